@@ -1,0 +1,19 @@
+# Installs the Debian packages given as arguments when they are missing (as root, or with sudo).
+installer_paquets() {
+    local manquants=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+    done
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installation des paquets : ${manquants[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${manquants[@]}"
+}
+
+PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    fonts-comic-neue fonts-dejavu-core
+    qt6-qpa-plugins)
+PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_fenetre_detail_tour.h"
+
+#include <QDialog>
+
+// Separate lap-detail window. It is created at start-up but never shown: the lap detail
+// is displayed inside the race window.
+// Its controls are reached through `ui`.
+class Tfenetre_detail_tour : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfenetre_detail_tour(QWidget* parent = nullptr);
+
+    Ui::Tfenetre_detail_tour ui;
+};

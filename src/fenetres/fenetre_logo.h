@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui_fenetre_logo.h"
+
+#include <QDialog>
+
+// About window: the maker's logo, name, town, telephone number and web site.
+// Its controls are reached through `ui`.
+class TFenetre_Logo : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFenetre_Logo(QWidget* parent = nullptr);
+
+    Ui::TFenetre_Logo ui;
+};

@@ -1,0 +1,59 @@
+#include "temps.h"
+
+#include <limits>
+
+namespace {
+
+QString deux_chiffres(qint64 valeur) {
+    return QString::number(valeur).rightJustified(2, QLatin1Char('0'));
+}
+
+QString texte_hms(qint64 heures, qint64 minutes, qint64 secondes, qint64 centiemes) {
+    return deux_chiffres(heures) + QLatin1Char(':') + deux_chiffres(minutes) + QLatin1Char(':')
+        + deux_chiffres(secondes) + QLatin1Char('.') + deux_chiffres(centiemes);
+}
+
+} // namespace
+
+QString convertion_temps(qint32 valeur) {
+    // Work on 64 bits so that the magnitude of the smallest 32-bit value does not overflow.
+    qint64 reste = valeur;
+    QString signe;
+    if (reste < 0) {
+        signe = QStringLiteral("-");
+        reste = -reste;
+    }
+    const qint64 heures = reste / CENTIEMES_PAR_HEURE;
+    reste -= heures * CENTIEMES_PAR_HEURE;
+    const qint64 minutes = reste / CENTIEMES_PAR_MINUTE;
+    reste -= minutes * CENTIEMES_PAR_MINUTE;
+    const qint64 secondes = reste / CENTIEMES_PAR_SECONDE;
+    const qint64 centiemes = reste - secondes * CENTIEMES_PAR_SECONDE;
+    return signe + texte_hms(heures, minutes, secondes, centiemes);
+}
+
+Chronometre Chronometre::decoder(qint64 ecart_millisecondes) {
+    qint64 ms = ecart_millisecondes < 0 ? 0 : ecart_millisecondes;
+    // The race-time formula must fit a signed 32-bit count of hundredths (about 5965 hours).
+    constexpr qint64 maximum = qint64(std::numeric_limits<qint32>::max()) * 10;
+    if (ms > maximum)
+        ms = maximum;
+    Chronometre c;
+    c.chrono_heures = static_cast<quint16>(ms / 3600000);
+    ms -= qint64(c.chrono_heures) * 3600000;
+    c.chrono_minutes = static_cast<quint16>(ms / 60000);
+    ms -= qint64(c.chrono_minutes) * 60000;
+    c.chrono_secondes = static_cast<quint16>(ms / 1000);
+    c.chrono_millisecondes = static_cast<quint16>(ms - qint64(c.chrono_secondes) * 1000);
+    c.chrono_centiemes = c.chrono_millisecondes / 10;
+    return c;
+}
+
+qint32 Chronometre::temps_passage() const {
+    return qint32(chrono_heures) * CENTIEMES_PAR_HEURE + qint32(chrono_minutes) * CENTIEMES_PAR_MINUTE
+        + qint32(chrono_secondes) * CENTIEMES_PAR_SECONDE + chrono_centiemes;
+}
+
+QString Chronometre::texte() const {
+    return texte_hms(chrono_heures, chrono_minutes, chrono_secondes, chrono_centiemes);
+}

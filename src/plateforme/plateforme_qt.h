@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plateforme/plateforme.h"
+
+// The platform seam on the real system: Qt's clock, message boxes, file dialogs,
+// printers and process start.
+class PlateformeQt : public Plateforme {
+public:
+    QDateTime maintenant() const override;
+    void bip() override;
+    void information(QWidget* parent, const QString& texte) override;
+    void erreur(QWidget* parent, const QString& texte) override;
+    QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
+    QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
+                                const QString& nom_propose) override;
+    QString choisir_dossier(QWidget* parent, const QString& titre) override;
+    std::unique_ptr<CanevasImpression> imprimante_par_defaut() override;
+    std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) override;
+    void lancer_visualiseur(const QString& programme) override;
+};
