@@ -1,0 +1,19 @@
+#include "configuration_course.h"
+
+#include "texte.h"
+
+ConfigurationCourse lire_configuration(const QString& chemin) {
+    const QStringList lignes = lire_lignes(chemin);
+    ConfigurationCourse configuration;
+    // value() gives an empty text for a line the file does not have.
+    configuration.nom_course = lignes.value(0);
+    configuration.fichier_pilotes = lignes.value(1);
+    configuration.repertoire_travail = lignes.value(2);
+    configuration.type_course = lignes.value(3);
+    return configuration;
+}
+
+void ecrire_configuration(const QString& chemin, const ConfigurationCourse& configuration) {
+    reecrire_fichier(chemin, {configuration.nom_course, configuration.fichier_pilotes,
+                              configuration.repertoire_travail, configuration.type_course});
+}

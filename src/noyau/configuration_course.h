@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The race configuration file: four lines, values byte for byte.
+struct ConfigurationCourse {
+    QString nom_course;
+    QString fichier_pilotes;
+    QString repertoire_travail; // ends with the path separator
+    QString type_course;        // "Sprint" or "Endurance"
+    bool operator==(const ConfigurationCourse&) const = default;
+};
+
+// Reads the four lines; missing lines give empty values, lines after the fourth are
+// ignored. Throws ErreurFichier ("Fichier introuvable" for a missing file).
+ConfigurationCourse lire_configuration(const QString& chemin);
+// Writes the four lines atomically. Throws ErreurFichier / ErreurEncodage.
+void ecrire_configuration(const QString& chemin, const ConfigurationCourse& configuration);

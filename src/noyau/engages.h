@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pilotes.h"
+
+#include <QString>
+#include <QStringList>
+
+// Integer fields of race files: optional leading spaces, an optional sign, digits, nothing
+// after them, within the signed 32-bit range. Throws ErreurConversion
+// ("'%s' n'est pas une valeur entière correcte") otherwise.
+qint32 convertir_entier(const QString& texte);
+
+// The entrants line of a rider, fields in file order joined by ";":
+// bib;discipline;category;genre;name;machine;points (no line end).
+QString ligne_engage(const Pilote& pilote);
+
+// The line of the rider list "Liste des pilotes": bib, two spaces, name.
+QString ligne_listing(const Pilote& pilote);
+
+// Loads an entrants file into the rider table, the category/genre list (element 0 empty,
+// then distinct genres and categories in order of first appearance, a rider's genre before
+// its category) and the rider list lines. All three are reset first.
+// Returns false when the file cannot be opened: the outputs then stay empty and the caller
+// shows "Fichier pilote introuvable". A line that is empty or only spaces is skipped; a bad
+// integer (ErreurConversion) or a line of fewer than seven fields (ErreurFormat, naming the
+// file and the line number) stops the load with the riders of the lines before it loaded,
+// and leaves no row for the failing line. A read error throws ErreurFichier.
+bool analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
+                             QStringList& liste_categories_genres, QStringList& listing);

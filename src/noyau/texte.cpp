@@ -1,0 +1,195 @@
+#include "texte.h"
+
+#include "erreurs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char* const nom_encodage = "windows-1252";
+const QByteArray fin_de_ligne = QByteArrayLiteral("\r\n");
+
+// The system's text for the last failed C library call.
+QString message_systeme(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+// Pushes what the system holds for the open descriptor `descripteur` to the disk.
+// Returns 0, or the error number of the failure.
+int synchroniser(int descripteur) {
+#ifdef Q_OS_WIN
+    const auto poignee = reinterpret_cast<HANDLE>(_get_osfhandle(descripteur));
+    if (poignee == INVALID_HANDLE_VALUE)
+        return EBADF;
+    return FlushFileBuffers(poignee) ? 0 : EIO;
+#elif defined(Q_OS_LINUX)
+    return ::fdatasync(descripteur) == 0 ? 0 : errno;
+#else
+    return ::fsync(descripteur) == 0 ? 0 : errno;
+#endif
+}
+
+// After a rename, the directory entry itself must reach the disk for the new file to survive
+// a power cut. Best effort: some file systems cannot sync a directory, and the file content
+// is already safe at this point.
+void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
+#ifndef Q_OS_WIN
+    const QByteArray repertoire = QFile::encodeName(QFileInfo(chemin_fichier).absolutePath());
+    const int descripteur = ::open(repertoire.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descripteur < 0)
+        return;
+    ::fsync(descripteur);
+    ::close(descripteur);
+#endif
+}
+
+} // namespace
+
+QByteArray encoder_windows1252(const QString& texte) {
+    QStringEncoder encodeur(nom_encodage);
+    QByteArray octets = encodeur.encode(texte);
+    // The converter substitutes a replacement byte for what it cannot encode and reports it
+    // here; such a byte must never reach a race file.
+    if (encodeur.hasError())
+        throw ErreurEncodage(texte);
+    return octets;
+}
+
+QString decoder_windows1252(const QByteArray& octets) {
+    // Every one of the 256 byte values decodes (the five unassigned ones to the matching C1
+    // control characters), so decoding then encoding gives the same bytes back.
+    QStringDecoder decodeur(nom_encodage);
+    return decodeur.decode(octets);
+}
+
+QStringList decouper_lignes(const QString& contenu) {
+    QStringList lignes;
+    qsizetype debut = 0;
+    while (debut < contenu.size()) {
+        const qsizetype fin = contenu.indexOf(QLatin1Char('\n'), debut);
+        if (fin < 0) {
+            // Last line without a line end; a CR there is not followed by LF, so it stays.
+            lignes.append(contenu.mid(debut));
+            break;
+        }
+        qsizetype longueur = fin - debut;
+        if (longueur > 0 && contenu.at(fin - 1) == QLatin1Char('\r'))
+            --longueur;
+        lignes.append(contenu.mid(debut, longueur));
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
+QStringList lire_lignes(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(chemin))
+            throw ErreurFichier::introuvable();
+        throw ErreurFichier(fichier.errorString());
+    }
+    const QByteArray contenu = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        throw ErreurFichier(fichier.errorString());
+    return decouper_lignes(decoder_windows1252(contenu));
+}
+
+void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
+    // Encode everything first: a text the file cannot hold stops the rewrite before the
+    // old file is touched in any way.
+    QByteArray contenu;
+    for (const QString& ligne : lignes) {
+        contenu += encoder_windows1252(ligne);
+        contenu += fin_de_ligne;
+    }
+
+    // Until commit() renames it over the target, the new content lives in a temporary file
+    // beside it; leaving this scope without a commit removes that temporary file.
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        throw ErreurFichier(fichier.errorString());
+    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
+        throw ErreurFichier(fichier.errorString());
+    // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
+    // first lets such a failure stop the rewrite while the old file is still in place.
+    if (const int numero = synchroniser(fichier.handle()); numero != 0)
+        throw ErreurFichier(message_systeme(numero));
+    if (!fichier.commit())
+        throw ErreurFichier(fichier.errorString());
+    synchroniser_repertoire(chemin);
+}
+
+struct FichierAjout::Impl {
+    QFile fichier;
+
+    void ouvrir(const QString& chemin, QIODevice::OpenMode mode) {
+        fichier.setFileName(chemin);
+        // Unbuffered: a line goes straight to the system in ajouter_ligne, and a line whose
+        // write failed cannot linger in a buffer and reach the file later.
+        if (!fichier.open(mode | QIODevice::Unbuffered))
+            throw ErreurFichier(fichier.errorString());
+    }
+};
+
+FichierAjout::FichierAjout() : impl_(std::make_unique<Impl>()) {}
+
+FichierAjout::~FichierAjout() {
+    // Every line is already on disk; a failure of the final close has nobody to report to.
+    impl_->fichier.close();
+}
+
+void FichierAjout::creer(const QString& chemin) {
+    fermer();
+    impl_->ouvrir(chemin, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void FichierAjout::ouvrir_en_ajout(const QString& chemin) {
+    fermer();
+    impl_->ouvrir(chemin, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void FichierAjout::ajouter_ligne(const QString& ligne) {
+    QFile& fichier = impl_->fichier;
+    const QByteArray octets = encoder_windows1252(ligne) + fin_de_ligne;
+    if (!fichier.isOpen())
+        throw ErreurFichier(message_systeme(EBADF));
+    // One write for the line and its end, so that a line is never left without its CR LF
+    // by this program; then out of the system's cache onto the disk.
+    if (fichier.write(octets) != octets.size() || !fichier.flush())
+        throw ErreurFichier(fichier.errorString());
+    if (const int numero = synchroniser(fichier.handle()); numero != 0)
+        throw ErreurFichier(message_systeme(numero));
+}
+
+void FichierAjout::fermer() {
+    QFile& fichier = impl_->fichier;
+    if (!fichier.isOpen())
+        return;
+    // close() flushes, and leaves an error set only when that flush or the close failed.
+    fichier.close();
+    if (fichier.error() != QFileDevice::NoError)
+        throw ErreurFichier(fichier.errorString());
+}
+
+bool FichierAjout::ouvert() const {
+    return impl_->fichier.isOpen();
+}
+
+QString FichierAjout::chemin() const {
+    return impl_->fichier.fileName();
+}
