@@ -1,0 +1,191 @@
+#include "feuille_classement.h"
+
+#include "temps.h"
+
+#include <algorithm>
+
+namespace {
+
+using Couleur = CanevasImpression::Couleur;
+
+constexpr int y_nom_course = 80;
+constexpr int taille_titre = 15;
+constexpr int taille_lignes = 10;
+// The first page holds a header: its rider lines are counted from here, so that fewer of
+// them fit than on a continuation page, whose counter starts at 1.
+constexpr int compteur_debut_premiere_page = 13;
+// A category page's header is taller than the first page's best-lap lines.
+constexpr int compteur_debut_page_categorie = 10;
+
+const QString texte_mesure = QStringLiteral("M");
+
+QString suffixe_heure(const DonneesFeuille& donnees) {
+    return QStringLiteral(" à ") + donnees.heure;
+}
+
+// Lays the pages out, keeping the pen's line position and the line counter across pages.
+class MiseEnPage {
+public:
+    MiseEnPage(CanevasImpression& canevas, const DonneesFeuille& donnees)
+        : canevas_(canevas), donnees_(donnees) {}
+
+    void imprimer() {
+        premiere_page();
+        // A composition has no laps, positions or best laps to list by category.
+        if (donnees_.type_course == QStringLiteral("Endurance") && !donnees_.impression_composition) {
+            for (qsizetype k = 1; k < donnees_.liste_categories_genres.size(); ++k)
+                page_categorie(donnees_.liste_categories_genres.at(k));
+        }
+        canevas_.couleur_police(Couleur::Noir);
+        canevas_.fin_document();
+    }
+
+private:
+    void premiere_page() {
+        canevas_.couleur_police(Couleur::Noir);
+        canevas_.debut_document();
+
+        canevas_.taille_police(taille_lignes);
+        mesurer_h10();
+        // Kept as a real number: the counter is compared with it, not with its integer part.
+        capacite_page_ = double(canevas_.hauteur_page()) / h10_ - 2;
+
+        canevas_.taille_police(taille_titre);
+        const int h15 = canevas_.hauteur_texte(texte_mesure);
+        ecrire_centre(y_nom_course, donnees_.nom_course);
+        ecrire_centre(y_nom_course + 2 * h15, titre_feuille(donnees_));
+
+        y_ = y_nom_course + 3 * h15;
+        if (!donnees_.impression_composition) {
+            canevas_.couleur_police(Couleur::Bleu);
+            canevas_.taille_police(taille_lignes);
+            if (donnees_.type_course == QStringLiteral("Sprint")) {
+                ecrire_centre(y_, QStringLiteral("Meilleur Tour de la manche : ")
+                                      + donnees_.texte_meilleur_tour);
+                ecrire_centre(y_ + h10_, QStringLiteral("Meilleur Tour Absolu : ")
+                                             + donnees_.texte_meilleur_tour_absolu);
+                y_ += 3 * h10_;
+            } else {
+                ecrire_centre(y_, QStringLiteral("Meilleur Tour : ") + donnees_.texte_meilleur_tour);
+                y_ += 2 * h10_;
+            }
+        }
+
+        canevas_.taille_police(taille_lignes);
+        y_ += 2 * h10_;
+        compteur_lignes_ = compteur_debut_premiere_page;
+        if (donnees_.pilotes == nullptr)
+            return;
+        const TableauPilotes& pilotes = *donnees_.pilotes;
+        for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+            const Pilote& pilote = pilotes[rang];
+            ligne_pilote(donnees_.impression_composition
+                             ? texte_ligne_composition(pilote)
+                             : texte_ligne_classement(pilote.position, pilote));
+        }
+    }
+
+    void page_categorie(const QString& element) {
+        canevas_.nouvelle_page();
+        canevas_.couleur_police(Couleur::Noir);
+        canevas_.taille_police(taille_titre);
+        const int h15 = canevas_.hauteur_texte(texte_mesure);
+        ecrire_centre(y_nom_course, donnees_.nom_course);
+        ecrire_centre(y_nom_course + 2 * h15, titre_page_categorie(donnees_, element));
+
+        y_ = y_nom_course + 5 * h15;
+        compteur_lignes_ = compteur_debut_page_categorie;
+        int numero = 0;
+        if (donnees_.pilotes == nullptr)
+            return;
+        const TableauPilotes& pilotes = *donnees_.pilotes;
+        for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+            canevas_.taille_police(taille_lignes);
+            mesurer_h10();
+            const Pilote& pilote = pilotes[rang];
+            if (pilote.categorie == element || pilote.genre == element)
+                ligne_pilote(texte_ligne_classement(++numero, pilote));
+        }
+    }
+
+    // One rider line in the colour of the counter's parity (odd red, even blue), then the
+    // next line position, starting a new page once the counter passes the page's capacity.
+    void ligne_pilote(const QString& texte) {
+        canevas_.couleur_police(compteur_lignes_ % 2 != 0 ? Couleur::Rouge : Couleur::Bleu);
+        canevas_.ecrire(x_lignes_pilotes, y_, texte);
+        y_ += h10_;
+        ++compteur_lignes_;
+        if (compteur_lignes_ > capacite_page_) {
+            canevas_.nouvelle_page();
+            compteur_lignes_ = 1;
+            y_ = y_debut_page_suite;
+        }
+    }
+
+    void mesurer_h10() {
+        // A device reporting no text height would make the capacity infinite; one unit keeps
+        // the pagination finite.
+        h10_ = std::max(1, canevas_.hauteur_texte(texte_mesure));
+    }
+
+    void ecrire_centre(int y, const QString& texte) {
+        canevas_.ecrire(x_centre(canevas_.largeur_page(), canevas_.largeur_texte(texte)), y, texte);
+    }
+
+    CanevasImpression& canevas_;
+    const DonneesFeuille& donnees_;
+    int h10_ = 1;
+    double capacite_page_ = 0;
+    int compteur_lignes_ = 0;
+    int y_ = 0;
+};
+
+} // namespace
+
+QString titre_feuille(const DonneesFeuille& donnees) {
+    if (donnees.impression_provisoire)
+        return QStringLiteral("Classement provisoire ") + donnees.nom_manche + suffixe_heure(donnees);
+    if (donnees.impression_composition)
+        return QStringLiteral("Composition ") + donnees.nom_manche;
+    return QStringLiteral("Classement Final ") + donnees.nom_manche;
+}
+
+QString titre_page_categorie(const DonneesFeuille& donnees, const QString& element) {
+    if (donnees.impression_provisoire)
+        return QStringLiteral("Classement provisoire ") + element + suffixe_heure(donnees);
+    return QStringLiteral("Classement ") + element;
+}
+
+QString texte_ligne_classement(int numero, const Pilote& pilote) {
+    return QString::number(numero) + QStringLiteral("    N° ") + QString::number(pilote.dossard)
+        + QLatin1Char(' ') + pilote.nom + QStringLiteral("  ") + QString::number(pilote.nbre_tours)
+        + QStringLiteral(" Tours  (MT: ") + convertion_temps(pilote.meilleur_tour) + QLatin1Char(')');
+}
+
+QString texte_ligne_composition(const Pilote& pilote) {
+    return QString::number(pilote.dossard) + QStringLiteral("   ") + pilote.nom;
+}
+
+int x_centre(int largeur_page, int largeur_texte) {
+    const qint64 ecart = qint64(largeur_page) - largeur_texte;
+    // Floor of the half, then an exact half goes to the even neighbour.
+    qint64 moitie = ecart >= 0 ? ecart / 2 : -((-ecart + 1) / 2);
+    const bool demi = (ecart % 2) != 0;
+    if (demi && (moitie % 2) != 0)
+        ++moitie;
+    return static_cast<int>(moitie);
+}
+
+void imprimer_feuille(CanevasImpression& canevas, const DonneesFeuille& donnees) {
+    MiseEnPage(canevas, donnees).imprimer();
+}
+
+QString nom_fichier_pdf(const QString& titre) {
+    static const QString interdits = QStringLiteral("\\/:*?\"<>|");
+    QString nom = titre;
+    for (QChar& c : nom) {
+        if (c.category() == QChar::Other_Control || interdits.contains(c))
+            c = QLatin1Char('-');
+    }
+    return nom + QStringLiteral(".pdf");
+}

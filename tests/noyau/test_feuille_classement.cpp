@@ -1,0 +1,370 @@
+#include "noyau/erreurs.h"
+#include "noyau/feuille_classement.h"
+#include "support/canevas_enregistreur.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Couleur = CanevasImpression::Couleur;
+using Ecriture = CanevasEnregistreur::Ecriture;
+
+// With the recording canvas: h10 = 100, h15 = 150, page 1000 x 6250, capacity 60.5.
+constexpr int y_titre = 80 + 2 * 150;
+constexpr int y_meilleurs_tours = 80 + 3 * 150;
+
+Pilote pilote(qint32 dossard, const QString& nom, qint32 tours, qint32 position, qint32 meilleur,
+              const QString& categorie = QStringLiteral("Junior"), const QString& genre = QStringLiteral("M")) {
+    Pilote p = pilote_engage(dossard, QStringLiteral("Quad"), categorie, genre, nom, QStringLiteral("250"), 0);
+    p.nbre_tours = tours;
+    p.position = position;
+    p.meilleur_tour = meilleur;
+    return p;
+}
+
+TableauPilotes pilotes_numerotes(int nbre) {
+    TableauPilotes t;
+    for (int r = 1; r <= nbre; ++r)
+        t.ajouter(pilote(100 + r, QStringLiteral("PILOTE %1").arg(r), 5, r, 6000 + r));
+    return t;
+}
+
+DonneesFeuille donnees(const TableauPilotes& t, const QString& type = QStringLiteral("Sprint")) {
+    DonneesFeuille d;
+    d.nom_course = QStringLiteral("Trophée des Étangs");
+    d.nom_manche = QStringLiteral("Manche 1");
+    d.type_course = type;
+    d.texte_meilleur_tour = QStringLiteral("Dossard N° 12 en 00:01:05.23");
+    d.texte_meilleur_tour_absolu = QStringLiteral("Qualif  Dossard N° 7 en 00:01:04.10");
+    d.heure = QStringLiteral("14:05:33");
+    d.pilotes = &t;
+    d.liste_categories_genres = {QString(), QStringLiteral("M"), QStringLiteral("Junior")};
+    return d;
+}
+
+CanevasEnregistreur imprimer(const DonneesFeuille& d) {
+    CanevasEnregistreur canevas;
+    imprimer_feuille(canevas, d);
+    EXPECT_TRUE(canevas.fautes.isEmpty()) << canevas.fautes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(canevas.nbre_documents(), 1);
+    EXPECT_TRUE(canevas.document_termine());
+    return canevas;
+}
+
+// Centred on the 1000-unit page at `taille` points (the recorder's text is taille units wide
+// per character).
+int centre(const QString& texte, int taille) {
+    return x_centre(1000, static_cast<int>(texte.size()) * taille);
+}
+
+void attendre_ecriture(const Ecriture& e, int x, int y, const QString& texte, int taille, Couleur couleur) {
+    EXPECT_EQ(e.texte, texte);
+    EXPECT_EQ(e.x, x) << texte.toStdString();
+    EXPECT_EQ(e.y, y) << texte.toStdString();
+    EXPECT_EQ(e.taille, taille) << texte.toStdString();
+    EXPECT_EQ(e.couleur, couleur) << texte.toStdString();
+}
+
+} // namespace
+
+TEST(FeuilleClassement, CentrageArrondiAuPairLePlusProche) {
+    const struct {
+        int page, texte, x;
+    } cas[] = {
+        {1000, 270, 365}, {1000, 375, 312}, {1000, 385, 308}, {999, 0, 500}, {997, 0, 498},
+        {1000, 1000, 0},  {1000, 1001, 0},  {1000, 1003, -2}, {1000, 1004, -2}, {4810, 1234, 1788},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(x_centre(c.page, c.texte), c.x) << c.page << " - " << c.texte;
+}
+
+TEST(FeuilleClassement, TexteDesLignesPilotes) {
+    EXPECT_EQ(texte_ligne_classement(1, pilote(12, QStringLiteral("PILOTE A"), 3, 1, 6523)),
+              QStringLiteral("1    N° 12 PILOTE A  3 Tours  (MT: 00:01:05.23)"));
+    // A rider without a lap: 0 laps and the no-lap best lap of two hours.
+    EXPECT_EQ(texte_ligne_classement(7, pilote(8, QStringLiteral("Éloïse"), 0, 7, TEMPS_SANS_TOUR)),
+              QStringLiteral("7    N° 8 Éloïse  0 Tours  (MT: 02:00:00.00)"));
+    EXPECT_EQ(texte_ligne_composition(pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
+              QStringLiteral("112   PILOTE B"));
+}
+
+TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
+    const TableauPilotes vide;
+    DonneesFeuille d = donnees(vide);
+    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement Final Manche 1"));
+    d.impression_composition = true;
+    EXPECT_EQ(titre_feuille(d), QStringLiteral("Composition Manche 1"));
+    d.impression_provisoire = true; // provisional wins over composition
+    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement provisoire Manche 1 à 14:05:33"));
+    d.impression_composition = false;
+    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement provisoire Manche 1 à 14:05:33"));
+    EXPECT_EQ(titre_page_categorie(d, QStringLiteral("Vétéran")),
+              QStringLiteral("Classement provisoire Vétéran à 14:05:33"));
+    d.impression_provisoire = false;
+    EXPECT_EQ(titre_page_categorie(d, QStringLiteral("Vétéran")), QStringLiteral("Classement Vétéran"));
+}
+
+TEST(FeuilleClassement, PremierePageSprint) {
+    TableauPilotes t;
+    t.ajouter(pilote(12, QStringLiteral("PILOTE A"), 3, 1, 6523));
+    t.ajouter(pilote(7, QStringLiteral("PILOTE B"), 0, 2, TEMPS_SANS_TOUR));
+    const DonneesFeuille d = donnees(t);
+    const CanevasEnregistreur c = imprimer(d);
+
+    const std::vector<Ecriture> e = c.ecritures();
+    ASSERT_EQ(e.size(), 6u);
+    const QString mt_manche = QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23");
+    const QString mt_absolu = QStringLiteral("Meilleur Tour Absolu : Qualif  Dossard N° 7 en 00:01:04.10");
+    // "Trophée des Étangs" is 18 characters: 270 units at 15 points, x = 365.
+    attendre_ecriture(e[0], 365, 80, d.nom_course, 15, Couleur::Noir);
+    // "Classement Final Manche 1", 25 characters: (1000 - 375) / 2 = 312.5 -> 312.
+    attendre_ecriture(e[1], 312, y_titre, QStringLiteral("Classement Final Manche 1"), 15, Couleur::Noir);
+    attendre_ecriture(e[2], centre(mt_manche, 10), y_meilleurs_tours, mt_manche, 10, Couleur::Bleu);
+    attendre_ecriture(e[3], centre(mt_absolu, 10), y_meilleurs_tours + 100, mt_absolu, 10, Couleur::Bleu);
+    // Best-lap block 3 lines, then 2 more: the riders start at 530 + 300 + 200.
+    attendre_ecriture(e[4], 200, 1030, QStringLiteral("1    N° 12 PILOTE A  3 Tours  (MT: 00:01:05.23)"), 10,
+                      Couleur::Rouge);
+    attendre_ecriture(e[5], 200, 1130, QStringLiteral("2    N° 7 PILOTE B  0 Tours  (MT: 02:00:00.00)"), 10,
+                      Couleur::Bleu);
+
+    // The job opens and closes in black, on one page.
+    EXPECT_EQ(c.nbre_pages(), 1);
+    ASSERT_GE(c.appels.size(), 2u);
+    EXPECT_EQ(c.appels.front().genre, CanevasEnregistreur::Genre::Couleur);
+    EXPECT_EQ(c.appels.front().couleur, Couleur::Noir);
+    EXPECT_EQ(c.appels[1].genre, CanevasEnregistreur::Genre::Debut);
+    EXPECT_EQ(c.appels.back().genre, CanevasEnregistreur::Genre::Fin);
+    EXPECT_EQ(c.appels.back().couleur, Couleur::Noir);
+}
+
+TEST(FeuilleClassement, AutresTypesDeCourseUneSeuleLigneDeMeilleurTour) {
+    const TableauPilotes t = pilotes_numerotes(1);
+    for (const QString& type : {QStringLiteral("Endurance"), QStringLiteral("Course libre"), QStringLiteral("sprint")}) {
+        SCOPED_TRACE(type.toStdString());
+        DonneesFeuille d = donnees(t, type);
+        d.liste_categories_genres = {QString()};
+        const CanevasEnregistreur c = imprimer(d);
+        const std::vector<Ecriture> e = c.ecritures();
+        ASSERT_EQ(e.size(), 4u);
+        const QString mt = QStringLiteral("Meilleur Tour : Dossard N° 12 en 00:01:05.23");
+        attendre_ecriture(e[2], centre(mt, 10), y_meilleurs_tours, mt, 10, Couleur::Bleu);
+        attendre_ecriture(e[3], 200, y_meilleurs_tours + 200 + 200,
+                          QStringLiteral("1    N° 101 PILOTE 1  5 Tours  (MT: 00:01:00.01)"), 10, Couleur::Rouge);
+    }
+}
+
+TEST(FeuilleClassement, FeuilleDeComposition) {
+    TableauPilotes t;
+    t.ajouter(pilote(31, QStringLiteral("GAGNANT A"), 0, 0, 0));
+    t.ajouter(pilote(32, QStringLiteral("GAGNANT B"), 0, 0, 0));
+    for (const QString& type : {QStringLiteral("Sprint"), QStringLiteral("Endurance")}) {
+        SCOPED_TRACE(type.toStdString());
+        DonneesFeuille d = donnees(t, type);
+        d.nom_manche = QStringLiteral("Finale A");
+        d.impression_composition = true;
+        const CanevasEnregistreur c = imprimer(d);
+        const std::vector<Ecriture> e = c.ecritures();
+        // No best-lap lines, and no category pages even for an endurance race.
+        ASSERT_EQ(e.size(), 4u);
+        EXPECT_EQ(c.nbre_pages(), 1);
+        attendre_ecriture(e[1], centre(QStringLiteral("Composition Finale A"), 15), y_titre,
+                          QStringLiteral("Composition Finale A"), 15, Couleur::Noir);
+        attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("31   GAGNANT A"), 10, Couleur::Rouge);
+        attendre_ecriture(e[3], 200, y_meilleurs_tours + 300, QStringLiteral("32   GAGNANT B"), 10, Couleur::Bleu);
+    }
+}
+
+TEST(FeuilleClassement, TitreProvisoireAvecLHeure) {
+    const TableauPilotes t = pilotes_numerotes(2);
+    DonneesFeuille d = donnees(t);
+    d.impression_provisoire = true;
+    const CanevasEnregistreur c = imprimer(d);
+    const QString titre = QStringLiteral("Classement provisoire Manche 1 à 14:05:33");
+    attendre_ecriture(c.ecritures().at(1), centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
+}
+
+TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
+    // Capacity 60.5: the first page counts lines 13 to 60 (48 lines), each next page 1 to 60.
+    const TableauPilotes t = pilotes_numerotes(110);
+    const CanevasEnregistreur c = imprimer(donnees(t));
+    ASSERT_EQ(c.nbre_pages(), 3);
+    const std::vector<Ecriture> page1 = c.ecritures_page(1);
+    const std::vector<Ecriture> page2 = c.ecritures_page(2);
+    const std::vector<Ecriture> page3 = c.ecritures_page(3);
+    ASSERT_EQ(page1.size(), 4u + 48u);
+    ASSERT_EQ(page2.size(), 60u);
+    ASSERT_EQ(page3.size(), 2u);
+
+    int rang = 1;
+    const auto verifier = [&](const std::vector<Ecriture>& lignes, std::size_t debut, int y0) {
+        for (std::size_t i = debut; i < lignes.size(); ++i, ++rang) {
+            const int k = static_cast<int>(i - debut);
+            attendre_ecriture(lignes[i], 200, y0 + 100 * k, texte_ligne_classement(rang, t[rang]), 10,
+                              k % 2 == 0 ? Couleur::Rouge : Couleur::Bleu);
+        }
+    };
+    verifier(page1, 4, 1030);
+    verifier(page2, 0, 200);
+    verifier(page3, 0, 200);
+    EXPECT_EQ(rang, 111);
+}
+
+TEST(FeuilleClassement, PageVideQuandLaDerniereLigneRemplitUnePage) {
+    const struct {
+        int pilotes;
+        int pages;
+        int lignes_derniere_page;
+    } cas[] = {{0, 1, 4}, {47, 1, 4 + 47}, {48, 2, 0}, {49, 2, 1}, {107, 2, 59}, {108, 3, 0}, {109, 3, 1}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.pilotes);
+        const TableauPilotes t = pilotes_numerotes(k.pilotes);
+        const CanevasEnregistreur c = imprimer(donnees(t));
+        EXPECT_EQ(c.nbre_pages(), k.pages);
+        EXPECT_EQ(c.ecritures_page(k.pages).size(), static_cast<std::size_t>(k.lignes_derniere_page));
+        EXPECT_EQ(c.ecritures().size(), static_cast<std::size_t>(4 + k.pilotes));
+    }
+}
+
+TEST(FeuilleClassement, TableauxVides) {
+    const TableauPilotes vide;
+    for (const bool sans_tableau : {false, true}) {
+        DonneesFeuille d = donnees(vide);
+        if (sans_tableau)
+            d.pilotes = nullptr;
+        const CanevasEnregistreur c = imprimer(d);
+        EXPECT_EQ(c.nbre_pages(), 1);
+        EXPECT_EQ(c.textes(), (QStringList{d.nom_course, QStringLiteral("Classement Final Manche 1"),
+                                           QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23"),
+                                           QStringLiteral("Meilleur Tour Absolu : Qualif  Dossard N° 7 en 00:01:04.10")}));
+        d.impression_composition = true;
+        EXPECT_EQ(imprimer(d).textes(), (QStringList{d.nom_course, QStringLiteral("Composition Manche 1")}));
+    }
+}
+
+TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
+    TableauPilotes t;
+    t.ajouter(pilote(12, QStringLiteral("PILOTE A"), 9, 1, 6523, QStringLiteral("Junior"), QStringLiteral("M")));
+    t.ajouter(pilote(14, QStringLiteral("PILOTE B"), 8, 2, 6600, QStringLiteral("Senior"), QStringLiteral("F")));
+    t.ajouter(pilote(15, QStringLiteral("PILOTE C"), 8, 3, 6700, QStringLiteral("Junior"), QStringLiteral("F")));
+    t.ajouter(pilote(16, QStringLiteral("PILOTE D"), 0, 4, TEMPS_SANS_TOUR, QStringLiteral("Senior"), QStringLiteral("M")));
+    DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
+    // Order of first appearance, and one element that no rider carries any more.
+    d.liste_categories_genres = {QString(), QStringLiteral("M"), QStringLiteral("Junior"), QStringLiteral("F"),
+                                 QStringLiteral("Senior"), QStringLiteral("Vétéran")};
+    const CanevasEnregistreur c = imprimer(d);
+    ASSERT_EQ(c.nbre_pages(), 6);
+    EXPECT_EQ(c.ecritures_page(1).size(), 3u + 4u);
+
+    const struct {
+        QString element;
+        std::vector<int> rangs;
+    } pages[] = {{QStringLiteral("M"), {1, 4}},
+                 {QStringLiteral("Junior"), {1, 3}},
+                 {QStringLiteral("F"), {2, 3}},
+                 {QStringLiteral("Senior"), {2, 4}},
+                 {QStringLiteral("Vétéran"), {}}};
+    int page = 2;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.element.toStdString());
+        const std::vector<Ecriture> e = c.ecritures_page(page++);
+        ASSERT_EQ(e.size(), 2 + p.rangs.size());
+        const QString titre = QStringLiteral("Classement ") + p.element;
+        attendre_ecriture(e[0], 365, 80, d.nom_course, 15, Couleur::Noir);
+        attendre_ecriture(e[1], centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
+        // Numbered from 1 on each page; the first line of a category page is blue (counter 10).
+        for (std::size_t i = 0; i < p.rangs.size(); ++i) {
+            const int numero = static_cast<int>(i) + 1;
+            attendre_ecriture(e[2 + i], 200, 80 + 5 * 150 + 100 * static_cast<int>(i),
+                              texte_ligne_classement(numero, t[p.rangs[i]]), 10,
+                              i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
+        }
+    }
+}
+
+TEST(FeuilleClassement, PagesParCategorieProvisoires) {
+    const TableauPilotes t = pilotes_numerotes(2);
+    DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
+    d.impression_provisoire = true;
+    const CanevasEnregistreur c = imprimer(d);
+    ASSERT_EQ(c.nbre_pages(), 3);
+    EXPECT_EQ(c.textes_page(2).at(1), QStringLiteral("Classement provisoire M à 14:05:33"));
+    EXPECT_EQ(c.textes_page(3).at(1), QStringLiteral("Classement provisoire Junior à 14:05:33"));
+}
+
+TEST(FeuilleClassement, PasDePagesParCategorieHorsEndurance) {
+    const TableauPilotes t = pilotes_numerotes(3);
+    for (const QString& type : {QStringLiteral("Sprint"), QStringLiteral("endurance"), QStringLiteral("Endurance ")}) {
+        SCOPED_TRACE(type.toStdString());
+        EXPECT_EQ(imprimer(donnees(t, type)).nbre_pages(), 1);
+    }
+}
+
+TEST(FeuilleClassement, SautDePageDansUnePageDeCategorie) {
+    // A category page counts from 10: 51 lines (10 to 60), then line 52 on a page of its own,
+    // red at y = 200.
+    const TableauPilotes t = pilotes_numerotes(52);
+    DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
+    d.liste_categories_genres = {QString(), QStringLiteral("M")};
+    const CanevasEnregistreur c = imprimer(d);
+    // First page: 48 lines then a page with 4 lines, then the category page and its follower.
+    ASSERT_EQ(c.nbre_pages(), 4);
+    EXPECT_EQ(c.ecritures_page(2).size(), 4u);
+    EXPECT_EQ(c.ecritures_page(3).size(), 2u + 51u);
+    const std::vector<Ecriture> suite = c.ecritures_page(4);
+    ASSERT_EQ(suite.size(), 1u);
+    attendre_ecriture(suite[0], 200, 200, texte_ligne_classement(52, t[52]), 10, Couleur::Rouge);
+}
+
+TEST(FeuilleClassement, PageVideAvantLaPremierePageDeCategorie) {
+    const TableauPilotes t = pilotes_numerotes(48);
+    DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
+    d.liste_categories_genres = {QString(), QStringLiteral("M")};
+    const CanevasEnregistreur c = imprimer(d);
+    ASSERT_EQ(c.nbre_pages(), 3);
+    EXPECT_TRUE(c.ecritures_page(2).empty());
+    EXPECT_EQ(c.textes_page(3).at(1), QStringLiteral("Classement M"));
+    EXPECT_EQ(c.ecritures_page(3).size(), 2u + 48u);
+}
+
+TEST(FeuilleClassement, CapaciteDePageNonArrondie) {
+    // The counter is compared with the capacity as a real number: 60.5 and 60.9 both stop the
+    // first page after 48 lines (rounding them to 61 would let a 49th line in); a capacity of
+    // exactly 61 takes the 49th; 59.99 stops after 47.
+    const struct {
+        int hauteur;
+        std::size_t lignes_page1;
+    } cas[] = {{6250, 48}, {6290, 48}, {6300, 49}, {6199, 47}};
+    const TableauPilotes t = pilotes_numerotes(60);
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.hauteur);
+        CanevasEnregistreur c;
+        c.hauteur_page_ = k.hauteur;
+        imprimer_feuille(c, donnees(t));
+        EXPECT_EQ(c.ecritures_page(1).size(), 4 + k.lignes_page1);
+    }
+}
+
+TEST(FeuilleClassement, ErreurDeLImprimantePropagee) {
+    const TableauPilotes t = pilotes_numerotes(1);
+    CanevasEnregistreur c;
+    c.echec_au_debut = QStringLiteral("Impression impossible : aucune imprimante");
+    EXPECT_THROW(imprimer_feuille(c, donnees(t)), ErreurImpression);
+    EXPECT_TRUE(c.ecritures().empty());
+}
+
+TEST(FeuilleClassement, NomDeFichierPdf) {
+    const struct {
+        QString titre;
+        QString nom;
+    } cas[] = {
+        {QStringLiteral("Classement provisoire Manche 1 à 14:05:33"),
+         QStringLiteral("Classement provisoire Manche 1 à 14-05-33.pdf")},
+        {QStringLiteral("Classement Final Finale A"), QStringLiteral("Classement Final Finale A.pdf")},
+        {QStringLiteral("Composition a\\b/c*d?e\"f<g>h|i"), QStringLiteral("Composition a-b-c-d-e-f-g-h-i.pdf")},
+        {QStringLiteral("Tab\there\nline"), QStringLiteral("Tab-here-line.pdf")},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(nom_fichier_pdf(c.titre), c.nom);
+}
