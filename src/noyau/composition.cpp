@@ -1,0 +1,160 @@
+#include "composition.h"
+
+#include "decoupage.h"
+#include "engages.h"
+#include "erreurs.h"
+#include "texte.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+// Only the first six fields of a ranking line are used: the points and anything after them
+// are dropped, since a composition starts everybody at 0.
+constexpr int nbre_champs_classement = 6;
+
+// A line with no rider in it: empty, or spaces only.
+bool ligne_blanche(const QString& ligne) {
+    for (QChar c : ligne)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// A ranking file as the list of its rider lines, best first, each with its line number in
+// the file (counted from 1, blank lines included) for the error messages.
+struct Classement {
+    QString nom_fichier;
+    QStringList lignes;
+    std::vector<int> numeros;
+    qsizetype suivant = 0;
+
+    bool fini() const { return suivant >= lignes.size(); }
+};
+
+Classement lire_classement(const QString& repertoire_travail, const QString& nom_fichier) {
+    Classement classement;
+    classement.nom_fichier = nom_fichier;
+    const QStringList lignes = lire_lignes(repertoire_travail + nom_fichier);
+    for (int i = 0; i < lignes.size(); ++i) {
+        if (ligne_blanche(lignes.at(i)))
+            continue;
+        classement.lignes.append(lignes.at(i));
+        classement.numeros.push_back(i + 1);
+    }
+    return classement;
+}
+
+// The next rider of `classement`, as a new entrant with 0 points. Call only when not fini().
+Pilote prendre_pilote(Classement& classement) {
+    const qsizetype k = classement.suivant++;
+    const QString& ligne = classement.lignes.at(k);
+    const Tmonarray champs = decoupage_champs(ligne);
+    if (champs.size() < nbre_champs_classement)
+        throw ErreurFormat(
+            QStringLiteral("Fichier « %1 », ligne %2 « %3 » : une ligne de classement doit avoir "
+                           "au moins six champs (dossard;discipline;catégorie;genre;nom;machine).")
+                .arg(classement.nom_fichier,
+                     QString::number(classement.numeros.at(static_cast<std::size_t>(k))), ligne));
+    return pilote_engage(convertir_entier(champs.at(0)), champs.at(1), champs.at(2),
+                         champs.at(3), champs.at(4), champs.at(5), 0);
+}
+
+// Takes riders alternately from both files, first file first, `tours` times at most; a file
+// that runs out is skipped while the other goes on.
+void prendre_alternativement(Classement& premier, Classement& second, qint64 tours,
+                             std::vector<Pilote>& resultat) {
+    for (qint64 t = 0; t < tours && !(premier.fini() && second.fini()); ++t) {
+        if (!premier.fini())
+            resultat.push_back(prendre_pilote(premier));
+        if (!second.fini())
+            resultat.push_back(prendre_pilote(second));
+    }
+}
+
+// Whether two paths name the same file: the same absolute path (without regard to case where
+// the file system ignores it), or, for existing files, the same file behind links.
+bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity casse = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity casse = Qt::CaseSensitive;
+#endif
+    const QFileInfo a(chemin_a);
+    const QFileInfo b(chemin_b);
+    if (QDir::cleanPath(a.absoluteFilePath()).compare(QDir::cleanPath(b.absoluteFilePath()), casse)
+        == 0)
+        return true;
+    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
+// The outputs are written after the ranking files have been read, but an output that
+// replaced a ranking file would destroy a heat's results: refuse it before writing anything.
+void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
+                     const LigneCalcul& ligne) {
+    for (const QString& classement : {ligne.fichier_classement_1, ligne.fichier_classement_2}) {
+        if (meme_fichier(repertoire_travail + sortie, repertoire_travail + classement))
+            throw ErreurFormat(
+                QStringLiteral("Le calcul « %1 » écrirait sa composition « %2 » à la place du "
+                               "fichier de classement « %3 » qu'il lit : rien n'a été écrit, "
+                               "donnez un autre nom de fichier dans le planning.")
+                    .arg(ligne.libelle, sortie, classement));
+    }
+}
+
+QStringList lignes_engages(const std::vector<Pilote>& composition) {
+    QStringList lignes;
+    lignes.reserve(static_cast<qsizetype>(composition.size()));
+    for (const Pilote& pilote : composition)
+        lignes.append(ligne_engage(pilote));
+    return lignes;
+}
+
+// Writes one output file, then shows its riders in the table and has its sheet printed.
+void ecrire_et_imprimer(const QString& repertoire_travail, const QString& nom_fichier,
+                        const std::vector<Pilote>& composition, TableauPilotes& pilotes,
+                        const std::function<void(const QString&)>& imprimer) {
+    reecrire_fichier(repertoire_travail + nom_fichier, lignes_engages(composition));
+    pilotes.vider();
+    for (const Pilote& pilote : composition)
+        pilotes.ajouter(pilote);
+    if (imprimer)
+        imprimer(nom_fichier);
+}
+
+} // namespace
+
+void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
+            const std::function<void(const QString& nom_fichier)>& imprimer) {
+    pilotes.vider();
+
+    const bool quart = ligne.type_calcul == TYPE_CALCUL_QUART;
+    const QString fichier_composition =
+        quart ? ligne.fichier_composition + SUFFIXE_GAGNANTS : ligne.fichier_composition;
+    const QString fichier_perdants =
+        quart ? ligne.fichier_composition + SUFFIXE_PERDANTS : QString();
+
+    verifier_sortie(repertoire_travail, fichier_composition, ligne);
+    if (quart)
+        verifier_sortie(repertoire_travail, fichier_perdants, ligne);
+
+    // Everything is read and converted first, so that a missing file or a bad line stops the
+    // computation before any output exists.
+    Classement premier = lire_classement(repertoire_travail, ligne.fichier_classement_1);
+    Classement second = lire_classement(repertoire_travail, ligne.fichier_classement_2);
+    std::vector<Pilote> qualifies;
+    prendre_alternativement(premier, second, ligne.nbre_qualifies, qualifies);
+    std::vector<Pilote> perdants;
+    if (quart)
+        prendre_alternativement(premier, second, premier.lignes.size() + second.lignes.size(),
+                                perdants);
+
+    ligne.fichier_composition = fichier_composition;
+    ligne.fichier_perdants = fichier_perdants;
+    ecrire_et_imprimer(repertoire_travail, fichier_composition, qualifies, pilotes, imprimer);
+    if (quart)
+        ecrire_et_imprimer(repertoire_travail, fichier_perdants, perdants, pilotes, imprimer);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pilotes.h"
+#include "planning.h"
+
+#include <QString>
+
+#include <functional>
+
+inline const QString SUFFIXE_GAGNANTS = QStringLiteral(" Gagnants");
+inline const QString SUFFIXE_PERDANTS = QStringLiteral(" Perdants");
+
+// Runs a computation line: builds a new entrants file (points 0) from the top
+// `ligne.nbre_qualifies` riders of two ranked entrants files, taken alternately (first file's
+// 1st, second file's 1st, first file's 2nd, ...). A ranking file shorter than the count gives
+// what it has. For "Calcul Quart" the output is the winners' file (output name + " Gagnants",
+// left in ligne.fichier_composition) and the riders not taken go, alternately again until both
+// files are exhausted, to the losers' file (output name + " Perdants", left in
+// ligne.fichier_perdants); for "Calcul", fichier_perdants is emptied.
+//
+// Each output is written whole and atomically. After it, `pilotes` holds the riders of that
+// file in the order written (points 0, no lap) and `imprimer` is called with the file's name,
+// so that the caller prints its composition sheet: once for "Calcul", twice for
+// "Calcul Quart", the winners' sheet before the losers' file is written.
+//
+// Both ranking files are read and checked before anything is written. Throws ErreurFichier
+// (a ranking file missing: "Fichier introuvable"; a read or write failure), ErreurConversion
+// (a bib that is not an integer), ErreurFormat (a ranking line of fewer than six fields, or an
+// output that would replace one of the ranking files). `pilotes` is emptied first in any case.
+void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
+            const std::function<void(const QString& nom_fichier)>& imprimer);

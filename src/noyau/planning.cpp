@@ -1,0 +1,121 @@
+#include "planning.h"
+
+#include "decoupage.h"
+#include "engages.h"
+#include "erreurs.h"
+#include "texte.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int nbre_champs_manche = 2;
+constexpr int nbre_champs_calcul = 6;
+
+// A line with no step in it: empty, or spaces only.
+bool ligne_blanche(const QString& ligne) {
+    for (QChar c : ligne)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+QString defaut_manche_courte() {
+    return QStringLiteral("une ligne de manche doit donner le nom de la manche puis son fichier "
+                          "d'engagés (nom;fichier)");
+}
+
+QString defaut_calcul_court() {
+    return QStringLiteral("une ligne de calcul doit avoir six champs "
+                          "(type;libellé;fichier à créer;classement 1;classement 2;nombre)");
+}
+
+// A fault of planning line `numero` (counted from 1, blank lines included, as an editor
+// shows it). All texts go through one arg() call so that a '%' in the line stays as it is.
+ErreurFormat erreur_planning(int numero, const QString& ligne, const QString& defaut) {
+    return ErreurFormat(QStringLiteral("Fichier « %1 », ligne %2 « %3 » : %4.")
+                            .arg(NOM_FICHIER_PLANNING, QString::number(numero), ligne, defaut));
+}
+
+} // namespace
+
+QString chemin_planning(const QString& repertoire_travail) {
+    return repertoire_travail + NOM_FICHIER_PLANNING;
+}
+
+bool est_ligne_calcul(const QString& ligne) {
+    const Tmonarray champs = decoupage_champs(ligne);
+    return !champs.isEmpty()
+        && (champs.at(0) == TYPE_CALCUL || champs.at(0) == TYPE_CALCUL_QUART);
+}
+
+LigneManche lire_ligne_manche(const QString& ligne) {
+    const Tmonarray champs = decoupage_champs(ligne);
+    if (champs.size() < nbre_champs_manche)
+        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(ligne, defaut_manche_courte()));
+    return LigneManche{champs.at(0), champs.at(1)};
+}
+
+LigneCalcul lire_ligne_calcul(const QString& ligne) {
+    const Tmonarray champs = decoupage_champs(ligne);
+    if (champs.size() < nbre_champs_calcul)
+        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(ligne, defaut_calcul_court()));
+    LigneCalcul calcul;
+    calcul.type_calcul = champs.at(0);
+    calcul.libelle = champs.at(1);
+    calcul.fichier_composition = champs.at(2);
+    calcul.fichier_classement_1 = champs.at(3);
+    calcul.fichier_classement_2 = champs.at(4);
+    calcul.nbre_qualifies = convertir_entier(champs.at(5));
+    return calcul;
+}
+
+QStringList lire_planning(const QString& repertoire_travail) {
+    const QString chemin = chemin_planning(repertoire_travail);
+    // No planning file is no heat to run (a race prepared without one); that is not an error.
+    if (!QFileInfo::exists(chemin))
+        return {};
+    const QStringList lignes_fichier = lire_lignes(chemin);
+
+    QStringList lignes;
+    // Number and text of the previous step when it was a computation line (0 otherwise):
+    // a computation line must be followed by the heat line that uses its output.
+    int numero_calcul_precedent = 0;
+    QString calcul_precedent;
+    for (int i = 0; i < lignes_fichier.size(); ++i) {
+        const QString& ligne = lignes_fichier.at(i);
+        if (ligne_blanche(ligne))
+            continue;
+        const int numero = i + 1;
+        if (est_ligne_calcul(ligne)) {
+            if (numero_calcul_precedent != 0)
+                throw erreur_planning(numero, ligne,
+                                      QStringLiteral("une ligne de calcul ne peut pas suivre la "
+                                                     "ligne de calcul %1, une ligne de manche "
+                                                     "doit les séparer")
+                                          .arg(numero_calcul_precedent));
+            if (decoupage_champs(ligne).size() < nbre_champs_calcul)
+                throw erreur_planning(numero, ligne, defaut_calcul_court());
+            // The count is checked here too, so that a race never stops halfway for a typo
+            // in a later computation line; its error is the usual integer message.
+            lire_ligne_calcul(ligne);
+            numero_calcul_precedent = numero;
+            calcul_precedent = ligne;
+        } else {
+            if (decoupage_champs(ligne).size() < nbre_champs_manche)
+                throw erreur_planning(numero, ligne, defaut_manche_courte());
+            numero_calcul_precedent = 0;
+        }
+        lignes.append(ligne);
+    }
+    if (numero_calcul_precedent != 0)
+        throw erreur_planning(numero_calcul_precedent, calcul_precedent,
+                              QStringLiteral("une ligne de calcul ne peut pas être la dernière "
+                                             "ligne du planning, la ligne de la manche qui "
+                                             "utilise son résultat doit la suivre"));
+    return lignes;
+}
+
+void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes) {
+    reecrire_fichier(chemin_planning(repertoire_travail), lignes);
+}

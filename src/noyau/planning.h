@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The planning file of a race: one step per line, in running order, in the working
+// directory. A heat line is "heat name;entrants file" (fields after the second ignored); a
+// computation line is "Calcul" or "Calcul Quart" followed by the label, the output name, the
+// two ranking files and the number of riders taken from each ranking file.
+inline const QString NOM_FICHIER_PLANNING = QStringLiteral("Planning Courses.txt");
+
+inline const QString TYPE_CALCUL = QStringLiteral("Calcul");
+inline const QString TYPE_CALCUL_QUART = QStringLiteral("Calcul Quart");
+
+// Path of the planning file: the working directory text ends with its separator.
+QString chemin_planning(const QString& repertoire_travail);
+
+// A heat line: the heat's name (empty means the race ends there) and its entrants file.
+struct LigneManche {
+    QString nom_manche;
+    QString fichier_engages;
+};
+
+// A computation line. fichier_perdants is not read from the line: the composition sets it
+// for "Calcul Quart" (output name + " Perdants"), and then fichier_composition carries the
+// " Gagnants" suffix.
+struct LigneCalcul {
+    QString type_calcul;
+    QString libelle;
+    QString fichier_composition;
+    QString fichier_classement_1;
+    QString fichier_classement_2;
+    qint32 nbre_qualifies = 0;
+    QString fichier_perdants;
+};
+
+// True when the first field of `ligne` is exactly "Calcul" or "Calcul Quart".
+bool est_ligne_calcul(const QString& ligne);
+
+// Fields of a heat line. Throws ErreurFormat when the line has fewer than two fields.
+LigneManche lire_ligne_manche(const QString& ligne);
+
+// Fields of a computation line. Throws ErreurFormat when the line has fewer than six fields
+// and ErreurConversion when the count is not an integer.
+LigneCalcul lire_ligne_calcul(const QString& ligne);
+
+// The planning lines to run, in file order, empty lines (or lines of spaces only) left out.
+// A missing or empty file gives an empty list, without error. The whole file is checked
+// first: a computation line that is last or followed by another computation line, a heat
+// line without an entrants file, or a computation line that is short or has a bad count
+// refuses the planning (ErreurFormat naming the line number and its text; ErreurConversion
+// for a bad count). Any other read failure throws ErreurFichier.
+QStringList lire_planning(const QString& repertoire_travail);
+
+// Rewrites the planning file with `lignes`, atomically: on any failure (ErreurFichier,
+// ErreurEncodage) the previous file stays whole. An empty list gives a zero-byte file.
+void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes);
