@@ -1,3 +1,4 @@
+#include "support/fichiers_test.h"
 #include "noyau/composition.h"
 #include "noyau/erreurs.h"
 #include "noyau/pilotes.h"
@@ -12,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray octets_du_fichier(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<absent>");
-    return fichier.readAll();
-}
-
-void ecrire_octets(const QString& chemin, const QByteArray& octets) {
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(fichier.write(octets), octets.size());
-}
 
 // Group A ranked at the end of its heat (Windows-1252, CR LF, running points).
 const QByteArray groupe_a = QByteArrayLiteral(

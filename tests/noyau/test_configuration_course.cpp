@@ -1,3 +1,4 @@
+#include "support/fichiers_test.h"
 #include "noyau/configuration_course.h"
 #include "noyau/erreurs.h"
 
@@ -10,19 +11,6 @@
 namespace {
 
 const QString donnees = QStringLiteral(TRELVANE_DONNEES);
-
-QByteArray octets_du_fichier(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<absent>");
-    return fichier.readAll();
-}
-
-void ecrire_octets(const QString& chemin, const QByteArray& octets) {
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(fichier.write(octets), octets.size());
-}
 
 TEST(ConfigurationCourse, AllerRetourOctetPourOctet) {
     QTemporaryDir dossier;

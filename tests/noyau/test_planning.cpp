@@ -1,3 +1,4 @@
+#include "support/fichiers_test.h"
 #include "noyau/erreurs.h"
 #include "noyau/planning.h"
 
@@ -8,19 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray octets_du_fichier(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<absent>");
-    return fichier.readAll();
-}
-
-void ecrire_octets(const QString& chemin, const QByteArray& octets) {
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(fichier.write(octets), octets.size());
-}
 
 class Planning : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "support/fichiers_test.h"
 #include "noyau/erreurs.h"
 #include "noyau/texte.h"
 
@@ -8,25 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 namespace {
-
-QByteArray octets_du_fichier(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<absent>");
-    return fichier.readAll();
-}
-
-void ecrire_octets(const QString& chemin, const QByteArray& octets) {
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(fichier.write(octets), octets.size());
-}
 
 // ---------------------------------------------------------------------------------------
 // Encoding
@@ -213,20 +196,13 @@ TEST(Texte, EcritureRefuseeEnCoursLaisseLAncienContenu) {
     ecrire_octets(chemin, ancien);
     const QStringList nouvelles(2000, QStringLiteral("13;Quad;Junior;M;PILOTE B;450 cm3;0"));
 
-    rlimit limite_avant{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite_avant), 0);
-    rlimit petite = limite_avant;
-    petite.rlim_cur = 4096;
-    auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petite), 0);
     QString message;
     try {
+        LimiteTailleFichiers limite(4096);
         reecrire_fichier(chemin, nouvelles);
     } catch (const ErreurFichier& e) {
         message = e.message();
     }
-    setrlimit(RLIMIT_FSIZE, &limite_avant);
-    std::signal(SIGXFSZ, signal_avant);
 
     EXPECT_FALSE(message.isEmpty()) << "la réécriture aurait dû échouer";
     EXPECT_EQ(octets_du_fichier(chemin), ancien);

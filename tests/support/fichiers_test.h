@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+// The bytes of a file, or "<absent>" when it cannot be read.
+inline QByteArray octets_du_fichier(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<absent>");
+    return fichier.readAll();
+}
+
+// Writes exact bytes (a fixture made in the test).
+inline void ecrire_octets(const QString& chemin, const QByteArray& octets) {
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(fichier.write(octets), octets.size());
+}
+
+#ifdef Q_OS_UNIX
+// While it lives, the system refuses to let this process grow any file past `octets` (the
+// limit applies to root too). SIGXFSZ is ignored so that the write fails with an error
+// instead of ending the test: a real disk refusal, for the failure paths of writers.
+class LimiteTailleFichiers {
+public:
+    explicit LimiteTailleFichiers(rlim_t octets) {
+        getrlimit(RLIMIT_FSIZE, &avant_);
+        signal_avant_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant_;
+        limite.rlim_cur = octets;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteTailleFichiers() {
+        setrlimit(RLIMIT_FSIZE, &avant_);
+        std::signal(SIGXFSZ, signal_avant_);
+    }
+    LimiteTailleFichiers(const LimiteTailleFichiers&) = delete;
+    LimiteTailleFichiers& operator=(const LimiteTailleFichiers&) = delete;
+
+private:
+    rlimit avant_{};
+    void (*signal_avant_)(int) = SIG_DFL;
+};
+#endif
