@@ -1,6 +1,8 @@
 #pragma once
 
 #include "noyau/course.h"
+#include "noyau/historique.h"
+#include "noyau/passages.h"
 #include "ui_fenetre_sprint.h"
 
 #include <QMainWindow>
@@ -9,6 +11,8 @@
 
 class Plateforme;
 struct Fenetres;
+class QKeyEvent;
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -25,6 +29,8 @@ public:
     EtatCourse etat;
 
     QTimer* Timer1 = nullptr;
+    // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
+    QLabel* Label_impression = nullptr;
     QMenu* menu_modif_passage = nullptr;
     QMenu* menu_modif_classement = nullptr;
     QAction* Supprimer_passage = nullptr;
@@ -55,6 +61,41 @@ public:
     void Information1Click();
     void Creer1Click();
 
+    // Entrants loading: the current heat's entrants file into the rider table and the list.
+    void analyse_fichier_pilotes();
+
+    // Race loading and heat sequence.
+    void charge_course();
+    void Boutton_valider_chargement_courseClick();
+    void Boutton_annuler_chargement_courseClick();
+    void lecture_planning_courses();
+    void manche_suivante();
+    void enregristrement_fichier_course();
+
+    // Printed sheets.
+    void Imprime_classement_manche();
+    void Boutton_imprimeClick();
+
+    // Passage entry and scratch ranking.
+    void saisie_dossard_entree();
+    void calcul_classement();
+    void affichage_classement_apres_triage();
+    void affichage_info_pilote();
+    void affichage_detail_tours();
+    void Dtaildestours1Click();
+    void Label_meilleur_tour2Click();
+    void Label_Meilleur_tour_absolu2Click();
+
+    // Heat run control.
+    void lancement_depart();
+    void ArriveeClick();
+    void RepriseClick();
+    void Boutton_faux_departClick();
+    void StopClick();
+
+    // The history file of the running heat.
+    const HistoriqueManche& historique() const { return historique_; }
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -66,8 +107,17 @@ protected:
     Fenetres& fenetres_;
 
 private:
+    void rafraichir_classement(const DeplacementClassement& deplacement);
+    void regle_focus();
+    void vider_journal_passages();
+    void fin_de_course();
+    bool filtrer_touche_saisie(QKeyEvent* evenement);
+
+    HistoriqueManche historique_;
+
     void creer_menus_contextuels();
     void relier_regle_focus();
     void afficher_groupes_chronometrage(bool visibles);
     void afficher_labels_meilleur_tour(bool visibles);
+    void boutons_course(bool start_actif, bool arrivee_actif);
 };

@@ -226,14 +226,48 @@ public:
     int taille() const { return static_cast<int>(passages_.size()); }
     bool vide() const { return passages_.empty(); }
     const Passage& operator[](int j) const { return passages_.at(static_cast<std::size_t>(j)); }
-    void ajouter(const Passage& p) { passages_.push_back(p); }
-    void inserer(int j, const Passage& p) { passages_.insert(passages_.begin() + j, p); }
-    void remplacer_dossard(int j, const QString& dossard) { passages_.at(static_cast<std::size_t>(j)).dossard = dossard; }
-    void supprimer(int j) { passages_.erase(passages_.begin() + j); }
-    void vider() { passages_.clear(); }
+    void ajouter(const Passage& p) {
+        passages_.push_back(p);
+        if (index_a_jour_)
+            index_[p.dossard].push_back(taille() - 1);
+    }
+    // The other changes move entries around: the index is rebuilt at its next use.
+    void inserer(int j, const Passage& p) {
+        passages_.insert(passages_.begin() + j, p);
+        index_a_jour_ = false;
+    }
+    void remplacer_dossard(int j, const QString& dossard) {
+        passages_.at(static_cast<std::size_t>(j)).dossard = dossard;
+        index_a_jour_ = false;
+    }
+    void supprimer(int j) {
+        passages_.erase(passages_.begin() + j);
+        index_a_jour_ = false;
+    }
+    void vider() {
+        passages_.clear();
+        index_.clear();
+        index_a_jour_ = true;
+    }
     auto begin() const { return passages_.begin(); }
     auto end() const { return passages_.end(); }
 
+    // Indexes, in log order, of the entries whose bib text is exactly `dossard`: the laps of
+    // one rider without going through the whole log.
+    const std::vector<int>& entrees_du_dossard(const QString& dossard) const {
+        if (!index_a_jour_) {
+            index_.clear();
+            for (int j = 0; j < taille(); ++j)
+                index_[passages_[static_cast<std::size_t>(j)].dossard].push_back(j);
+            index_a_jour_ = true;
+        }
+        static const std::vector<int> aucune;
+        const auto trouve = index_.constFind(dossard);
+        return trouve == index_.cend() ? aucune : *trouve;
+    }
+
 private:
     std::vector<Passage> passages_;
+    mutable QHash<QString, std::vector<int>> index_;
+    mutable bool index_a_jour_ = true;
 };

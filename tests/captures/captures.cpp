@@ -1,14 +1,22 @@
 // Puts the race window into typical states on the fake platform and saves a picture of the
 // screen for each, so that the look of the windows can be checked by eye under Xvfb.
+// Usage: captures <folder>
+#include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "noyau/planning.h"
+#include "noyau/texte.h"
+#include "plateforme/impression_qt.h"
 #include "support/plateforme_factice.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,28 +39,61 @@ int main(int argc, char** argv) {
     s.show();
     capturer(dossier, QStringLiteral("demarrage"));
 
-    // Every group of a running heat, with sample texts in the labels that hold the longest ones.
-    s.ui.Edit_en_course->setText(QStringLiteral("Manche 1 Groupe A"));
-    s.phase_manche_prete();
-    s.etat.heure_depart = plateforme.heure;
-    s.phase_manche_en_cours();
-    s.ui.Boutton_faux_depart->show();
-    s.ui.Boutton_imprime->show();
-    s.ui.Boutton_histo_pilote->show();
-    s.ui.Edit_comparatif->show();
-    s.ui.Boutton_valider_comparatif->show();
-    s.ui.Label_meilleur_tour2->show();
-    s.ui.Label_meilleur_tour->show();
-    s.ui.Label_Meilleur_tour_absolu2->show();
-    s.ui.Label_meilleur_tour_absolu->show();
-    s.ui.Label_meilleur_tour->setText(QStringLiteral("Dossard N° 123 en 00:01:05.23"));
-    s.ui.Label_meilleur_tour_absolu->setText(QStringLiteral("Manche 1 Groupe A  Dossard N° 123 en 00:01:05.23"));
-    s.ui.affichage_course_en_cours->setText(QStringLiteral("Manche 1 Groupe A  En course"));
-    s.ui.TList_courses_a_courrir->addItems({QStringLiteral("Manche 1 Groupe B;Groupe B"),
-                                            QStringLiteral("Finale;Finale")});
-    s.ui.saisie_dossard->setText(QStringLiteral("123"));
-    plateforme.avancer(3723049);
-    capturer(dossier, QStringLiteral("tous_les_groupes"));
+    // A race of twelve riders, loaded as the operator does it.
+    QTemporaryDir course;
+    const QString rep = course.path() + QLatin1Char('/');
+    const QStringList noms{QStringLiteral("Hélène Marchal"), QStringLiteral("Loïc Bérard"),
+                           QStringLiteral("Zoé Lefèvre"), QStringLiteral("François Dupré"),
+                           QStringLiteral("Jérôme Carrère"), QStringLiteral("Maëlle Thébault"),
+                           QStringLiteral("Cédric Noël"), QStringLiteral("Noé Gaëtan"),
+                           QStringLiteral("Agnès Périé"), QStringLiteral("Rémi Œttinger"),
+                           QStringLiteral("Joël Aubépine"), QStringLiteral("Inès Crémieux")};
+    QStringList engages;
+    for (int i = 0; i < noms.size(); ++i)
+        engages << QStringLiteral("%1;Quad;%2;%3;%4;450 cm3;0")
+                       .arg(QString::number(10 + i * 7), i % 2 ? QStringLiteral("Senior") : QStringLiteral("Junior"),
+                            i % 3 ? QStringLiteral("M") : QStringLiteral("F"), noms.at(i));
+    reecrire_fichier(rep + QStringLiteral("Groupe A"), engages);
+    reecrire_fichier(rep + NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1 Groupe A;Groupe A"),
+                                                  QStringLiteral("Manche 1 Groupe B;Groupe B"),
+                                                  QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;4"),
+                                                  QStringLiteral("Finale;Finale")});
+    reecrire_fichier(rep + QStringLiteral("course.cfg"),
+                     {QStringLiteral("Trophée des Écureuils"), rep + QStringLiteral("engages.csv"), rep,
+                      QStringLiteral("Sprint")});
+    plateforme.reponses_choix.push_back(rep + QStringLiteral("course.cfg"));
+    s.ui.Course_a_lancer->trigger();
+    capturer(dossier, QStringLiteral("course_choisie"));
+    s.ui.Boutton_valider_chargement_course->click();
+    capturer(dossier, QStringLiteral("manche_prete"));
+
+    // A running heat with a dozen passages.
+    s.ui.Start->click();
+    const int dossards[] = {31, 10, 52, 17, 31, 24, 10, 45, 31, 59, 17, 10, 66};
+    qint64 ms = 58000;
+    for (const int d : dossards) {
+        ms += 4000 + (d * 37) % 5000;
+        plateforme.regler_heure(s.etat.heure_depart.addMSecs(ms));
+        s.Timer1Timer();
+        QTest::keyClicks(s.ui.saisie_dossard, QString::number(d));
+        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    }
+    plateforme.avancer(2340);
+    s.Timer1Timer();
+    s.ui.saisie_dossard->setText(QStringLiteral("24"));
+    capturer(dossier, QStringLiteral("manche_en_cours"));
+
+    s.ui.saisie_dossard->clear();
+    s.ui.Arrivee->click();
+    capturer(dossier, QStringLiteral("manche_arretee"));
+
+    // End of the heat, its sheet kept as a PDF in the race's folder (copied beside the pictures).
+    plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
+    QTimer::singleShot(300, [&fenetres]() { fenetres->Fenetre_fin_manche->ui.boutton_confirmer->click(); });
+    s.ui.Stop->click();
+    capturer(dossier, QStringLiteral("manche_suivante"));
+    for (const QString& pdf : QDir(rep).entryList({QStringLiteral("*.pdf")}))
+        QFile::copy(rep + pdf, QDir(dossier).filePath(pdf));
 
     s.hide();
     fenetres->Fenetre_Logo->show();

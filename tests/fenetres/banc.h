@@ -1,30 +1,35 @@
 #pragma once
 
+#include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "noyau/texte.h"
+#include "support/canevas_enregistreur.h"
+#include "support/fichiers_test.h"
+#include "support/impression_gtest.h"
 #include "support/plateforme_factice.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
-// A test bench: the ten windows created as the program creates them, on the fake platform.
-struct Banc {
-    PlateformeFactice plateforme;
-    std::unique_ptr<Fenetres> fenetres = creer_fenetres(plateforme);
-
-    TFenetre_Sprint& sprint() { return *fenetres->Fenetre_Sprint; }
-
-    // Shows the race window and makes it the active window, so that focus changes are real.
-    void montrer() {
-        sprint().show();
-        QApplication::setActiveWindow(&sprint());
-        (void)QTest::qWaitForWindowActive(&sprint());
-    }
-};
+// The texts of a list box, in order.
+inline QStringList items(const QListWidget* liste) {
+    QStringList textes;
+    for (int i = 0; i < liste->count(); ++i)
+        textes << liste->item(i)->text();
+    return textes;
+}
 
 // Runs `action` on the next modal dialog once it is shown (the program's own dialogs are
 // real; a test answers them as an operator would).
@@ -38,3 +43,109 @@ inline void quand_modal(std::function<void(QWidget*)> action) {
         }
     });
 }
+
+// A printer for window tests: each document goes to a recording canvas that the test keeps.
+class CanevasPartage : public CanevasImpression {
+public:
+    explicit CanevasPartage(std::shared_ptr<CanevasEnregistreur> c) : c_(std::move(c)) {}
+    void debut_document() override { c_->debut_document(); }
+    void nouvelle_page() override { c_->nouvelle_page(); }
+    void fin_document() override { c_->fin_document(); }
+    int largeur_page() const override { return c_->largeur_page(); }
+    int hauteur_page() const override { return c_->hauteur_page(); }
+    int largeur_texte(const QString& t) const override { return c_->largeur_texte(t); }
+    int hauteur_texte(const QString& t) const override { return c_->hauteur_texte(t); }
+    void ecrire(int x, int y, const QString& t) override { c_->ecrire(x, y, t); }
+    void taille_police(int p) override { c_->taille_police(p); }
+    void couleur_police(Couleur c) override { c_->couleur_police(c); }
+
+private:
+    std::shared_ptr<CanevasEnregistreur> c_;
+};
+
+// A test bench: the ten windows created as the program creates them, on the fake platform,
+// with a working directory for the race's files.
+struct Banc {
+    PlateformeFactice plateforme;
+    std::unique_ptr<Fenetres> fenetres = creer_fenetres(plateforme);
+    QTemporaryDir dossier;
+    std::vector<std::shared_ptr<CanevasEnregistreur>> feuilles;
+    QString message_imprimante_en_panne;
+
+    TFenetre_Sprint& sprint() { return *fenetres->Fenetre_Sprint; }
+    TFenetre_fin_manche& fin_manche() { return *fenetres->Fenetre_fin_manche; }
+
+    // The race's working directory, ending with its separator.
+    QString rep() const { return dossier.path() + QLatin1Char('/'); }
+    void ecrire(const QString& nom, const QStringList& lignes) const { reecrire_fichier(rep() + nom, lignes); }
+    QStringList lire(const QString& nom) const { return lire_lignes(rep() + nom); }
+    QByteArray octets(const QString& nom) const { return octets_du_fichier(rep() + nom); }
+    bool existe(const QString& nom) const { return QFile::exists(rep() + nom); }
+
+    // Shows the race window and makes it the active window, so that focus changes are real.
+    void montrer() {
+        sprint().show();
+        QApplication::setActiveWindow(&sprint());
+        (void)QTest::qWaitForWindowActive(&sprint());
+    }
+
+    // A default printer whose documents are recorded in `feuilles` (one canvas per print).
+    // With a message, the printer fails at the beginning of every document.
+    void installer_imprimante(const QString& panne = QString()) {
+        message_imprimante_en_panne = panne;
+        plateforme.fabrique_imprimante = [this]() -> std::unique_ptr<CanevasImpression> {
+            auto canevas = std::make_shared<CanevasEnregistreur>();
+            if (!message_imprimante_en_panne.isEmpty())
+                canevas->echec_au_debut = message_imprimante_en_panne;
+            feuilles.push_back(canevas);
+            return std::make_unique<CanevasPartage>(canevas);
+        };
+    }
+    // Title line of every printed sheet, in print order.
+    QStringList titres_imprimes() const {
+        QStringList titres;
+        for (const auto& f : feuilles) {
+            const QStringList textes = f->textes_page(1);
+            titres << (textes.size() > 1 ? textes.at(1) : QString());
+        }
+        return titres;
+    }
+
+    // A race configuration file in the working directory.
+    QString ecrire_configuration(const QString& nom_course, const QString& type = QStringLiteral("Sprint"),
+                                 const QString& fichier = QStringLiteral("course.cfg")) const {
+        ecrire(fichier, {nom_course, rep() + QStringLiteral("engages.csv"), rep(), type});
+        return rep() + fichier;
+    }
+    // "Lancement" with the file chooser answered, then "Confirmer".
+    void lancer_course(const QString& chemin_cfg) {
+        plateforme.reponses_choix.push_back(chemin_cfg);
+        sprint().ui.Course_a_lancer->trigger();
+        sprint().ui.Boutton_valider_chargement_course->click();
+    }
+
+    // The chronometer: the clock set to `ms` after the heat's start, then one tick.
+    void top(qint64 ms) {
+        plateforme.regler_heure(sprint().etat.heure_depart.addMSecs(ms));
+        sprint().Timer1Timer();
+    }
+    // A bib typed in the entry and confirmed with Enter.
+    void saisir(const QString& dossard) {
+        QTest::keyClicks(sprint().ui.saisie_dossard, dossard);
+        QTest::keyClick(sprint().ui.saisie_dossard, Qt::Key_Return);
+    }
+    // A passage `dossard` at `ms` after the start.
+    void passage(const QString& dossard, qint64 ms) {
+        top(ms);
+        saisir(dossard);
+    }
+    // "Stop", answering the end-of-heat question with Confirmer (true) or Annuler (false).
+    void stop(bool confirmer) {
+        quand_modal([this, confirmer](QWidget* modal) {
+            if (modal != &fin_manche())
+                return;
+            (confirmer ? fin_manche().ui.boutton_confirmer : fin_manche().ui.boutton_annuler)->click();
+        });
+        sprint().ui.Stop->click();
+    }
+};

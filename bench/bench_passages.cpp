@@ -1,0 +1,259 @@
+// Passage processing of a large heat: 1,000 riders, 100,000 passages (random bibs drawn with
+// a fixed seed, increasing race times).
+//
+// - BM_Passages: the program's way, calcul_classement then replacer_pilote (bib index, the
+//   rider moved to his place), over the whole sequence from a freshly loaded heat.
+// - BM_Passages_Litteral: the baseline, written here as the straightforward algorithm: a scan
+//   of the table for the bib, the lap, then a whole-table exchange sort after every passage.
+//   It runs the whole sequence once (Iterations(1)): it is too slow to repeat.
+// - BM_*_Fenetre: both over the same measured window, the last 1,000 passages of the
+//   sequence, the 99,000 before them replayed (not timed) to prepare the state.
+// - BM_AjoutHistorique: the durable append of one history line (write, flush, fdatasync) in a
+//   temporary directory ($TMPDIR, else /tmp): the floor that every passage pays anyway.
+//
+// History writing and the ranking list refill are not part of the passage benchmarks.
+
+#include "noyau/passages.h"
+#include "noyau/texte.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int NBRE_PILOTES = 1000;
+constexpr int NBRE_PASSAGES = 100000;
+constexpr int FENETRE = 1000;
+
+struct Course {
+    std::vector<Pilote> engages;
+    std::vector<std::pair<qint32, qint32>> passages; // bib, race time
+};
+
+const Course& course() {
+    static const Course c = [] {
+        Course r;
+        std::mt19937 alea(20240615);
+        // Distinct bibs spread over a wide range, in entrants-file order.
+        std::vector<qint32> dossards;
+        for (qint32 d = 1; d <= 9999; ++d)
+            dossards.push_back(d);
+        std::shuffle(dossards.begin(), dossards.end(), alea);
+        dossards.resize(NBRE_PILOTES);
+        for (qint32 d : dossards)
+            r.engages.push_back(pilote_engage(d, QStringLiteral("Quad"), QStringLiteral("Senior"),
+                                              QStringLiteral("Homme"), QStringLiteral("Pilote %1").arg(d),
+                                              QStringLiteral("Yamaha"), 0));
+        qint32 temps = 0;
+        for (int k = 0; k < NBRE_PASSAGES; ++k) {
+            temps += static_cast<qint32>(alea() % 20);
+            r.passages.emplace_back(dossards[alea() % dossards.size()], temps);
+        }
+        return r;
+    }();
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// The program's processing
+
+EtatCourse manche_chargee() {
+    EtatCourse etat;
+    for (const Pilote& p : course().engages)
+        etat.pilotes.ajouter(p);
+    return etat;
+}
+
+void passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
+    etat.dossard_saisi = dossard;
+    etat.temps_saisi = temps;
+    if (etat.pilotes.rang_du_dossard(dossard) == 0)
+        saisie_dossard_inconnu(etat);
+    benchmark::DoNotOptimize(replacer_pilote(etat, calcul_classement(etat)));
+}
+
+void BM_Passages(benchmark::State& state) {
+    const auto& passages = course().passages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EtatCourse etat = manche_chargee();
+        state.ResumeTiming();
+        for (const auto& [dossard, temps] : passages)
+            passer(etat, dossard, temps);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        etat = EtatCourse{}; // freed outside the measure
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NBRE_PASSAGES);
+    state.counters["par_passage"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * NBRE_PASSAGES),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Passages_Fenetre(benchmark::State& state) {
+    const auto& passages = course().passages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EtatCourse etat = manche_chargee();
+        for (int k = 0; k < NBRE_PASSAGES - FENETRE; ++k)
+            passer(etat, passages[static_cast<std::size_t>(k)].first, passages[static_cast<std::size_t>(k)].second);
+        state.ResumeTiming();
+        for (int k = NBRE_PASSAGES - FENETRE; k < NBRE_PASSAGES; ++k)
+            passer(etat, passages[static_cast<std::size_t>(k)].first, passages[static_cast<std::size_t>(k)].second);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        etat = EtatCourse{};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * FENETRE);
+    state.counters["par_passage"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * FENETRE),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------------------------------
+// The baseline: the literal algorithm
+
+struct MancheLitterale {
+    std::vector<Pilote> lignes{Pilote{}};
+    QStringList chronologie_de_passage;
+    QStringList chronologie_de_temps;
+    qint32 meilleur_tour_manche = TEMPS_SANS_TOUR;
+    QString texte_meilleur_tour;
+
+    void passage(qint32 dossard, qint32 temps) {
+        const int n = static_cast<int>(lignes.size()) - 1;
+        int i = 0;
+        for (int r = 1; r <= n; ++r)
+            if (lignes[static_cast<std::size_t>(r)].dossard == dossard) {
+                i = r;
+                break;
+            }
+        if (i == 0) {
+            Pilote p;
+            p.dossard = dossard;
+            p.meilleur_tour = TEMPS_SANS_TOUR;
+            p.nom = QStringLiteral("Inconnu");
+            lignes.push_back(p);
+            i = n + 1;
+        }
+        Pilote& p = lignes[static_cast<std::size_t>(i)];
+        p.nbre_tours += 1;
+        const qint32 temps_tour = temps - p.temps_cumule;
+        p.temps_cumule = temps;
+        if (temps_tour < p.meilleur_tour)
+            p.meilleur_tour = temps_tour;
+        if (temps_tour < meilleur_tour_manche) {
+            meilleur_tour_manche = temps_tour;
+            texte_meilleur_tour = QStringLiteral("Dossard N° ") + QString::number(dossard) + QStringLiteral(" en ")
+                + convertion_temps(meilleur_tour_manche);
+        }
+        chronologie_de_passage.append(QString::number(dossard));
+        chronologie_de_temps.append(QString::number(temps));
+        boucle_de_triage();
+    }
+
+    void boucle_de_triage() {
+        const int n = static_cast<int>(lignes.size()) - 1;
+        for (int passe = n - 1; passe >= 1; --passe)
+            for (int j = 1; j <= passe; ++j) {
+                Pilote& a = lignes[static_cast<std::size_t>(j)];
+                Pilote& b = lignes[static_cast<std::size_t>(j + 1)];
+                if (a.nbre_tours < b.nbre_tours || (a.nbre_tours == b.nbre_tours && a.temps_cumule > b.temps_cumule))
+                    std::swap(a, b);
+            }
+    }
+};
+
+MancheLitterale manche_litterale() {
+    MancheLitterale m;
+    for (const Pilote& p : course().engages)
+        m.lignes.push_back(p);
+    return m;
+}
+
+void BM_Passages_Litteral(benchmark::State& state) {
+    const auto& passages = course().passages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MancheLitterale m = manche_litterale();
+        state.ResumeTiming();
+        for (const auto& [dossard, temps] : passages)
+            m.passage(dossard, temps);
+        benchmark::DoNotOptimize(m.lignes.data());
+        benchmark::ClobberMemory();
+        // Not timed: both ways must end in the same table.
+        state.PauseTiming();
+        EtatCourse etat = manche_chargee();
+        for (const auto& [dossard, temps] : passages)
+            passer(etat, dossard, temps);
+        if (std::as_const(etat.pilotes).lignes() != m.lignes || etat.texte_meilleur_tour != m.texte_meilleur_tour)
+            state.SkipWithError("le classement differe de celui de l'algorithme litteral");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NBRE_PASSAGES);
+    state.counters["par_passage"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * NBRE_PASSAGES),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Passages_Litteral_Fenetre(benchmark::State& state) {
+    const auto& passages = course().passages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The same state as the program's after 99,000 passages (the orders are identical),
+        // prepared with the program's processing to save time.
+        EtatCourse etat = manche_chargee();
+        for (int k = 0; k < NBRE_PASSAGES - FENETRE; ++k)
+            passer(etat, passages[static_cast<std::size_t>(k)].first, passages[static_cast<std::size_t>(k)].second);
+        MancheLitterale m;
+        m.lignes = std::as_const(etat.pilotes).lignes();
+        m.meilleur_tour_manche = etat.meilleur_tour_manche;
+        m.texte_meilleur_tour = etat.texte_meilleur_tour;
+        for (const Passage& p : etat.chronologie) {
+            m.chronologie_de_passage.append(p.dossard);
+            m.chronologie_de_temps.append(p.temps);
+        }
+        state.ResumeTiming();
+        for (int k = NBRE_PASSAGES - FENETRE; k < NBRE_PASSAGES; ++k)
+            m.passage(passages[static_cast<std::size_t>(k)].first, passages[static_cast<std::size_t>(k)].second);
+        benchmark::DoNotOptimize(m.lignes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FENETRE);
+    state.counters["par_passage"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * FENETRE),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------------------------------
+// The floor: one durable history line
+
+void BM_AjoutHistorique(benchmark::State& state) {
+    QTemporaryDir dossier;
+    if (!dossier.isValid()) {
+        state.SkipWithError("pas de dossier temporaire");
+        return;
+    }
+    FichierAjout fichier;
+    fichier.creer(dossier.filePath(QStringLiteral("Historique Manche 1")));
+    fichier.ajouter_ligne(QStringLiteral("14:05:33"));
+    const QString ligne = QStringLiteral("1234;4567890");
+    for (auto _ : state)
+        fichier.ajouter_ligne(ligne);
+    fichier.fermer();
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_Passages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passages_Litteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Passages_Fenetre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Passages_Litteral_Fenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AjoutHistorique)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,167 @@
+#include "passages.h"
+
+#include "decoupage.h"
+#include "engages.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString NOM_INCONNU = QStringLiteral("Inconnu");
+
+// Difference of two race times. Both fit 32 bits; the difference is taken on 64 bits and
+// brought back (modulo 2^32) so that absurd log values cannot cause undefined behaviour.
+qint32 ecart(qint32 temps, qint32 precedent) {
+    return static_cast<qint32>(static_cast<qint64>(temps) - static_cast<qint64>(precedent));
+}
+
+} // namespace
+
+void saisie_dossard_inconnu(EtatCourse& etat) {
+    Pilote p;
+    p.dossard = etat.dossard_saisi;
+    p.meilleur_tour = TEMPS_SANS_TOUR;
+    p.nom = NOM_INCONNU;
+    p.discipline = etat.pilotes.vide() ? QString() : std::as_const(etat.pilotes)[1].discipline;
+    p.categorie = QStringLiteral("Inconnue");
+    p.genre = NOM_INCONNU;
+    p.machine = QStringLiteral("Inconnue");
+    etat.pilotes.ajouter(p);
+}
+
+void compter_tour(EtatCourse& etat, int rang) {
+    Pilote& p = etat.pilotes[rang];
+    p.nbre_tours += 1;
+    etat.temps_tour = ecart(etat.temps_saisi, p.temps_cumule);
+    p.temps_cumule = etat.temps_saisi;
+    if (etat.temps_tour < p.meilleur_tour)
+        p.meilleur_tour = etat.temps_tour;
+    if (etat.temps_tour < etat.meilleur_tour_manche) {
+        etat.meilleur_tour_manche = etat.temps_tour;
+        etat.texte_meilleur_tour = QStringLiteral("Dossard N° ") + QString::number(p.dossard)
+            + QStringLiteral(" en ") + convertion_temps(etat.meilleur_tour_manche);
+    }
+}
+
+int calcul_classement(EtatCourse& etat) {
+    etat.ligne_pilote_courant = 0;
+    etat.texte_dossard_courant.clear();
+    const int rang = etat.pilotes.rang_du_dossard(etat.dossard_saisi);
+    if (rang != 0) {
+        compter_tour(etat, rang);
+        etat.ligne_pilote_courant = rang;
+        etat.texte_dossard_courant = QString::number(etat.dossard_saisi);
+    }
+    etat.chronologie.ajouter(
+        Passage{QString::number(etat.dossard_saisi), QString::number(etat.temps_saisi)});
+    return rang;
+}
+
+bool avant_au_scratch(const Pilote& a, const Pilote& b) {
+    if (a.nbre_tours != b.nbre_tours)
+        return a.nbre_tours > b.nbre_tours;
+    return a.temps_cumule < b.temps_cumule;
+}
+
+DeplacementClassement replacer_pilote(EtatCourse& etat, int rang) {
+    if (rang == 0)
+        return {0, 0};
+    const TableauPilotes& table = etat.pilotes;
+    const Pilote& pilote = table[rang];
+    // Up past every row that now ranks strictly behind the rider, or else down past every
+    // row that ranks strictly before him: rows equal on both keys keep him on the side he
+    // was, as a stable sort does.
+    int vers = rang;
+    while (vers > 1 && avant_au_scratch(pilote, table[vers - 1]))
+        --vers;
+    if (vers == rang)
+        while (vers < table.nbre_pilotes() && avant_au_scratch(table[vers + 1], pilote))
+            ++vers;
+    etat.pilotes.deplacer(rang, vers);
+    return {rang, vers};
+}
+
+void boucle_de_triage(EtatCourse& etat) {
+    std::vector<Pilote>& lignes = etat.pilotes.lignes();
+    std::stable_sort(lignes.begin() + 1, lignes.end(), avant_au_scratch);
+}
+
+QString ligne_classement(int rang, const Pilote& pilote) {
+    return QString::number(rang) + QStringLiteral("  N° ") + QString::number(pilote.dossard)
+        + QStringLiteral("  ") + pilote.nom;
+}
+
+QStringList lignes_classement(const TableauPilotes& pilotes) {
+    QStringList lignes;
+    for (int r = 1; r <= pilotes.nbre_pilotes(); ++r)
+        if (pilotes[r].nbre_tours >= 1)
+            lignes.append(ligne_classement(r, pilotes[r]));
+    return lignes;
+}
+
+QString dossard_de_ligne_classement(const QString& ligne) {
+    const Tmonarray mots = decoupage_mots(ligne);
+    return mots.size() > 3 ? mots[3] : QString();
+}
+
+QStringList test_si_dossard_inconnu(EtatCourse& etat) {
+    QStringList messages;
+    for (int r = etat.pilotes.nbre_pilotes(); r >= 1; --r) {
+        const Pilote& p = std::as_const(etat.pilotes)[r];
+        if (p.nom != NOM_INCONNU)
+            continue;
+        if (p.nbre_tours != 0)
+            messages.append(QStringLiteral("Dossard N°: ") + QString::number(p.dossard)
+                            + QStringLiteral(" pilote \"Inconnu\""));
+        else
+            etat.pilotes.supprimer(r);
+    }
+    return messages;
+}
+
+QStringList textes_info_pilote(const Pilote& pilote) {
+    return {
+        QStringLiteral("Dossard N° : ") + QString::number(pilote.dossard),
+        QStringLiteral("Nom : ") + pilote.nom,
+        QStringLiteral("Catégorie : ") + pilote.categorie,
+        QStringLiteral("Genre : ") + pilote.genre,
+        QStringLiteral("Machine : ") + pilote.machine,
+        QStringLiteral("Nbre de Tours : ") + QString::number(pilote.nbre_tours),
+        QStringLiteral("Temps Cumulé : ") + convertion_temps(pilote.temps_cumule),
+        QStringLiteral("Meilleur Tour : ") + convertion_temps(pilote.meilleur_tour),
+    };
+}
+
+QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard) {
+    QStringList lignes;
+    qint32 precedent = 0;
+    int tour = 0;
+    for (const int j : journal.entrees_du_dossard(texte_dossard)) {
+        const Passage& passage = journal[j];
+        ++tour;
+        const qint32 temps = convertir_entier(passage.temps);
+        lignes.append(QStringLiteral("Tour N° ") + QString::number(tour) + QStringLiteral(" en ")
+                      + convertion_temps(ecart(temps, precedent)));
+        precedent = temps;
+    }
+    return lignes;
+}
+
+bool maj_meilleur_tour_absolu(EtatCourse& etat, const QString& nom_manche) {
+    if (!(etat.meilleur_tour_manche < etat.meilleur_tour_absolu))
+        return false;
+    etat.meilleur_tour_absolu = etat.meilleur_tour_manche;
+    etat.texte_meilleur_tour_absolu = nom_manche + QStringLiteral("  ") + etat.texte_meilleur_tour;
+    return true;
+}
+
+void effacer_meilleur_tour_manche(EtatCourse& etat) {
+    etat.meilleur_tour_manche = TEMPS_SANS_TOUR;
+    etat.texte_meilleur_tour.clear();
+}
+
+void effacer_meilleur_tour_absolu(EtatCourse& etat) {
+    etat.texte_meilleur_tour_absolu.clear();
+    etat.meilleur_tour_absolu = TEMPS_SANS_TOUR;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "course.h"
+#include "pilotes.h"
+
+#include <QString>
+#include <QStringList>
+
+// Passage processing and the scratch ranking of a heat, as operations on the race state.
+// The race window calls them in this order for each confirmed bib: saisie_dossard_inconnu
+// when the bib has no row, calcul_classement, then (after its rider panel, lap detail and
+// history line) replacer_pilote, and refreshes the ranking lines that changed.
+
+// Appends the unknown-bib row for etat.dossard_saisi: name "Inconnu", category "Inconnue",
+// genre "Inconnu", machine "Inconnue", the discipline of row 1 at this moment (empty when
+// the table has no rider), no lap and no points. The name "Inconnu" is what marks the row.
+void saisie_dossard_inconnu(EtatCourse& etat);
+
+// Counts one lap for the rider in row `rang` with the passage (etat.dossard_saisi,
+// etat.temps_saisi): one more lap, temps_tour, temps_cumule, the rider's best lap and the
+// heat's best lap with texte_meilleur_tour (strict comparisons: on equal laps the earlier
+// passage keeps the record). Leaves ligne_pilote_courant, texte_dossard_courant and the
+// passage log alone, so the ranking rebuild applies it to log entries as they are.
+void compter_tour(EtatCourse& etat, int rang);
+
+// Processes the passage (etat.dossard_saisi, etat.temps_saisi): finds the rider's row by
+// bib, counts the lap (compter_tour), points ligne_pilote_courant and texte_dossard_courant
+// at that rider, and appends the passage to etat.chronologie (bib and time in decimal).
+// Returns the rider's row. The caller appends the unknown-bib row first when the bib has
+// none; a bib that still has no row counts for nobody: the passage is logged, and 0 is
+// returned with ligne_pilote_courant 0 and texte_dossard_courant empty.
+int calcul_classement(EtatCourse& etat);
+
+// Scratch order: more laps first; for equal laps, the smaller temps_cumule (the rider who
+// completed his last lap earlier) first. Rows equal on both keys keep their relative order.
+bool avant_au_scratch(const Pilote& a, const Pilote& b);
+
+// Where replacer_pilote moved a row: from rank `de` to rank `vers` (equal when it stayed).
+// Only the ranking lines between the two ranks changed.
+struct DeplacementClassement {
+    int de = 0;
+    int vers = 0;
+    bool operator==(const DeplacementClassement&) const = default;
+};
+
+// Moves the rider in row `rang`, whose keys have just changed, to his place in scratch
+// order, the other rows keeping their relative order. When the other rows were in scratch
+// order, the result is exactly the order of a full stable sort of the table, at the cost of
+// the distance moved. Rank 0 (no rider) moves nothing.
+DeplacementClassement replacer_pilote(EtatCourse& etat, int rang);
+
+// Sorts the whole table into scratch order (stable), for the ranking rebuild.
+void boucle_de_triage(EtatCourse& etat);
+
+// A line of the scratch ranking list: rank, two spaces, "N° ", bib, two spaces, name.
+QString ligne_classement(int rang, const Pilote& pilote);
+// The ranking list: the line of every row with at least one lap, in row order.
+QStringList lignes_classement(const TableauPilotes& pilotes);
+// The bib text of a ranking line: its fourth piece when cut at every single space (empty
+// text when the line has fewer pieces).
+QString dossard_de_ligne_classement(const QString& ligne);
+
+// End-of-heat check of the unknown-bib rows, from the last row up to row 1: a row named
+// exactly "Inconnu" with laps gives the message for its bib (in that order); one without a
+// lap is removed, the rows below moving up. Returns the messages, one box each.
+QStringList test_si_dossard_inconnu(EtatCourse& etat);
+
+// The eight captions of the rider panel, top to bottom: bib, name, category, genre,
+// machine, laps, cumulated time and best lap.
+QStringList textes_info_pilote(const Pilote& pilote);
+
+// The lap lines of a bib ("Tour N° k en " + lap time), from the passage log: entries whose
+// bib text equals `texte_dossard` exactly, the first lap measured from the start (race time
+// 0). Throws ErreurConversion for a time text that is not an integer.
+QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard);
+
+// End of heat: a heat's best lap strictly better than the absolute best lap replaces it,
+// with the text heat name + two spaces + texte_meilleur_tour. Returns true when it did;
+// an equal lap leaves the earlier holder in place.
+bool maj_meilleur_tour_absolu(EtatCourse& etat, const QString& nom_manche);
+
+// Discards of a best lap by the operator: back to "no lap" and an empty text, so that the
+// next completed lap sets it again.
+void effacer_meilleur_tour_manche(EtatCourse& etat);
+void effacer_meilleur_tour_absolu(EtatCourse& etat);

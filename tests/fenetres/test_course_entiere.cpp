@@ -1,0 +1,127 @@
+#include "banc.h"
+
+#include "noyau/planning.h"
+
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Windows-1252 bytes of lines ended by CR LF, as the program writes its files.
+QByteArray fichier(const QStringList& lignes) {
+    QByteArray octets;
+    for (const QString& l : lignes)
+        octets += encoder_windows1252(l) + QByteArrayLiteral("\r\n");
+    return octets;
+}
+
+// A whole sprint race driven like an operator: two group heats, a computed final, the final.
+TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
+    Banc banc;
+    banc.installer_imprimante();
+    TFenetre_Sprint& s = banc.sprint();
+    banc.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                             QStringLiteral("2;Quad;Junior;M;Loïc Bérard;250 cm3;0"),
+                                             QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                             QStringLiteral("4;Quad;Senior;M;François Dupré;450 cm3;0")});
+    banc.ecrire(QStringLiteral("Groupe B"), {QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0"),
+                                             QStringLiteral("12;Quad;Senior;M;Cédric Noël;450 cm3;0"),
+                                             QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;0")});
+    const QString calcul = QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2");
+    banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1 Groupe A;Groupe A"),
+                                       QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul,
+                                       QStringLiteral("Finale;Finale")});
+    banc.montrer();
+    banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Trophée des Écureuils")));
+
+    const auto manche = [&](QTime heure, const std::vector<std::pair<const char*, qint64>>& passages) {
+        banc.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), heure));
+        s.ui.Start->click();
+        for (const auto& [dossard, ms] : passages)
+            banc.passage(QString::fromLatin1(dossard), ms);
+        banc.top(passages.back().second + 5000);
+        s.ui.Arrivee->click();
+        banc.stop(true);
+    };
+
+    // Heat 1: rider 4 never completes a lap.
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1 Groupe A"));
+    manche(QTime(10, 0, 0), {{"3", 60000}, {"1", 61000}, {"3", 120000}, {"1", 125000}, {"2", 130000}});
+    EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe A")),
+              QByteArray("10:00:00\r\n3;6000\r\n1;6100\r\n3;12000\r\n1;12500\r\n2;13000\r\n"));
+    EXPECT_EQ(banc.octets(QStringLiteral("Groupe A")),
+              fichier({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"),
+                       QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;2"),
+                       QStringLiteral("2;Quad;Junior;M;Loïc Bérard;250 cm3;3"),
+                       QStringLiteral("4;Quad;Senior;M;François Dupré;450 cm3;4")}));
+    EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING),
+              fichier({QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul, QStringLiteral("Finale;Finale")}));
+
+    // Heat 2: an unknown bib 77 is ranked, scored and written like the others.
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1 Groupe B"));
+    manche(QTime(10, 30, 0), {{"13", 50000}, {"11", 52000}, {"77", 53000}, {"12", 54000}, {"13", 101000}});
+    EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe B")),
+              QByteArray("10:30:00\r\n13;5000\r\n11;5200\r\n77;5300\r\n12;5400\r\n13;10100\r\n"));
+    EXPECT_EQ(banc.octets(QStringLiteral("Groupe B")),
+              fichier({QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;1"),
+                       QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;2"),
+                       QStringLiteral("77;Quad;Inconnue;Inconnu;Inconnu;Inconnue;3"),
+                       QStringLiteral("12;Quad;Senior;M;Cédric Noël;450 cm3;4")}));
+    // The planning on disk starts with the computation line in front of the final.
+    EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING), fichier({calcul, QStringLiteral("Finale;Finale")}));
+    // The final was composed between the two heats from the rewritten rankings.
+    EXPECT_EQ(banc.octets(QStringLiteral("Finale")),
+              fichier({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                       QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;0"),
+                       QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                       QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0")}));
+
+    // The final.
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Finale"));
+    EXPECT_TRUE(banc.plateforme.informations.endsWith(QStringLiteral("Dossard N°: 77 pilote \"Inconnu\"")));
+    banc.plateforme.a_l_information = [&](const QString& texte) {
+        // While "La course est finie." is on screen the race display is still there.
+        if (texte == QStringLiteral("La course est finie.")) {
+            EXPECT_TRUE(s.ui.Groupe_Chono->isVisible());
+        }
+    };
+    manche(QTime(11, 0, 0), {{"1", 40000}, {"3", 41000}, {"13", 42000}});
+    EXPECT_EQ(banc.octets(QStringLiteral("Historique Finale")),
+              QByteArray("11:00:00\r\n1;4000\r\n3;4100\r\n13;4200\r\n"));
+    EXPECT_EQ(banc.octets(QStringLiteral("Finale")),
+              fichier({QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;1"),
+                       QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;2"),
+                       QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;3"),
+                       QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;4")}));
+    EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING), QByteArray()); // exists, zero bytes
+
+    // The printed sheets, in order.
+    EXPECT_EQ(banc.titres_imprimes(),
+              (QStringList{QStringLiteral("Classement Final Manche 1 Groupe A"),
+                           QStringLiteral("Classement Final Manche 1 Groupe B"), QStringLiteral("Composition Finale"),
+                           QStringLiteral("Classement Final Finale")}));
+    const QStringList premiere = banc.feuilles.at(0)->textes_page(1);
+    EXPECT_EQ(premiere.at(0), QStringLiteral("Trophée des Écureuils"));
+    EXPECT_EQ(premiere.mid(4),
+              (QStringList{QStringLiteral("1    N° 3 Zoé Lefèvre  2 Tours  (MT: 00:01:00.00)"),
+                           QStringLiteral("2    N° 1 Hélène Marchal  2 Tours  (MT: 00:01:01.00)"),
+                           QStringLiteral("3    N° 2 Loïc Bérard  1 Tours  (MT: 00:02:10.00)"),
+                           QStringLiteral("4    N° 4 François Dupré  0 Tours  (MT: 02:00:00.00)")}));
+    EXPECT_EQ(premiere.at(2), QStringLiteral("Meilleur Tour de la manche : Dossard N° 3 en 00:01:00.00"));
+
+    // "La course est finie." last, then the start-up look with the menus enabled.
+    EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
+    EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
+    for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (enfant != s.ui.affichage_course_en_cours) {
+            EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
+    EXPECT_TRUE(s.ui.Fichier1->menuAction()->isEnabled());
+    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 0);
+    EXPECT_FALSE(s.Timer1->isActive());
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+#include "banc.h"
+
+#include "noyau/historique.h"
+#include "noyau/planning.h"
+#include "plateforme/impression_qt.h"
+
+#include <QListWidget>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+// A race of two heats over one entrants file of three riders, loaded and ready.
+struct BancManche : Banc {
+    const QDateTime depart{QDate(2026, 6, 14), QTime(14, 5, 33, 470)};
+
+    BancManche() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés"),
+                                      QStringLiteral("Manche 3;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée"), QStringLiteral("Endurance")));
+        plateforme.regler_heure(depart);
+    }
+    void demarrer() {
+        plateforme.regler_heure(depart);
+        sprint().ui.Start->click();
+    }
+    QString historique() { return nom_fichier_historique(sprint().nom_manche()); }
+};
+
+// What the run buttons and the entry offer: visible and enabled states.
+struct Offre {
+    bool start, arrivee, reprise, stop, faux_depart, saisie;
+};
+
+void verifier_offre(TFenetre_Sprint& s, const Offre& o, const char* etape) {
+    EXPECT_EQ(s.ui.Start->isVisible() && s.ui.Start->isEnabled(), o.start) << etape;
+    EXPECT_EQ(s.ui.Arrivee->isVisible() && s.ui.Arrivee->isEnabled(), o.arrivee) << etape;
+    EXPECT_EQ(s.ui.Reprise->isVisible() && s.ui.Reprise->isEnabled(), o.reprise) << etape;
+    EXPECT_EQ(s.ui.Stop->isVisible() && s.ui.Stop->isEnabled(), o.stop) << etape;
+    EXPECT_EQ(s.ui.Boutton_faux_depart->isVisible(), o.faux_depart) << etape;
+    EXPECT_EQ(s.ui.saisie_dossard->isEnabled(), o.saisie) << etape;
+    EXPECT_EQ(s.Timer1->isActive(), o.saisie) << etape;
+    EXPECT_EQ(s.etat.chrono_actif, o.saisie ? 1 : 0) << etape;
+}
+
+bool menus_course_actifs(TFenetre_Sprint& s) {
+    return s.ui.Fichier1->menuAction()->isEnabled() && s.ui.Lancement_course->menuAction()->isEnabled()
+        && s.ui.RepriseCourse1->menuAction()->isEnabled() && s.ui.Archivage1->menuAction()->isEnabled();
+}
+
+TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    verifier_offre(s, {true, false, false, false, false, false}, "prête");
+    EXPECT_TRUE(menus_course_actifs(s));
+
+    // Start: the chronometer from 0, the history file with its header, menus disabled.
+    b.demarrer();
+    verifier_offre(s, {false, true, false, false, true, true}, "Start");
+    EXPECT_TRUE(s.ui.Start->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(s.ui.affichage_course_en_cours->text(), QStringLiteral("Manche 1  En course"));
+    EXPECT_FALSE(s.ui.Fichier1->menuAction()->isEnabled());
+    EXPECT_FALSE(s.ui.Lancement_course->menuAction()->isEnabled());
+    EXPECT_FALSE(s.ui.RepriseCourse1->menuAction()->isEnabled());
+    EXPECT_FALSE(s.ui.Archivage1->menuAction()->isEnabled());
+    EXPECT_TRUE(s.ui.Information1->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(s.ui.Boutton_imprime), static_cast<QWidget*>(s.ui.Boutton_histo_pilote),
+                       static_cast<QWidget*>(s.ui.Label_meilleur_tour2), static_cast<QWidget*>(s.ui.Label_meilleur_tour),
+                       static_cast<QWidget*>(s.ui.Label_Meilleur_tour_absolu2),
+                       static_cast<QWidget*>(s.ui.Label_meilleur_tour_absolu)})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
+
+    // The first passage hides "Faux départ".
+    b.passage(QStringLiteral("12"), 60000);
+    verifier_offre(s, {false, true, false, false, false, true}, "passage");
+
+    // Arrivée freezes the chronometer; Reprise 30 s later goes on from the same start.
+    b.top(65000);
+    s.ui.Arrivee->click();
+    verifier_offre(s, {false, false, true, true, false, false}, "Arrivée");
+    EXPECT_FALSE(s.ui.Start->isVisible());
+    EXPECT_FALSE(s.ui.Arrivee->isVisible());
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.00"));
+    b.plateforme.avancer(30000);
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.00"));
+    s.ui.Reprise->click();
+    verifier_offre(s, {false, true, false, false, false, true}, "Reprise");
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    s.Timer1Timer();
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:35.00"));
+
+    // Stop then "Annuler": still halted.
+    s.ui.Arrivee->click();
+    b.stop(false);
+    verifier_offre(s, {false, false, true, true, false, false}, "Annuler");
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    EXPECT_TRUE(b.feuilles.empty());
+
+    // Stop then "Confirmer": the next heat is ready, menus stay disabled between heats.
+    b.stop(true);
+    verifier_offre(s, {true, false, false, false, false, false}, "Confirmer");
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
+    EXPECT_FALSE(s.ui.Boutton_imprime->isVisible());
+    EXPECT_FALSE(s.ui.Boutton_histo_pilote->isVisible());
+    EXPECT_TRUE(s.ui.info_nom->text().isEmpty());
+    EXPECT_EQ(s.ui.List_detail_tours->count(), 0);
+    EXPECT_TRUE(s.ui.Label_meilleur_tour->text().isEmpty());
+    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
+    EXPECT_FALSE(menus_course_actifs(s));
+    EXPECT_TRUE(s.ui.Label_meilleur_tour2->isVisible()); // the best-lap labels stay between heats
+    EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
+    EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING),
+              (QStringList{QStringLiteral("Manche 2;Engagés"), QStringLiteral("Manche 3;Engagés")}));
+}
+
+TEST(ConduiteManche, FauxDepartAvantLePremierPassage) {
+    for (const bool arretee : {false, true}) {
+        BancManche b;
+        TFenetre_Sprint& s = b.sprint();
+        b.demarrer();
+        b.top(4000);
+        if (arretee)
+            s.ui.Arrivee->click();
+        s.ui.Boutton_faux_depart->click();
+        verifier_offre(s, {true, false, false, false, false, false}, "faux départ");
+        EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
+        EXPECT_FALSE(s.ui.Boutton_imprime->isVisible());
+        EXPECT_FALSE(s.ui.affichage_classement->isEnabled());
+        EXPECT_FALSE(s.ui.chronologie_de_passage->isEnabled());
+        EXPECT_FALSE(menus_course_actifs(s));
+        EXPECT_TRUE(s.ui.Boutton_histo_pilote->isVisible());
+        EXPECT_EQ(s.ui.affichage_course_en_cours->text(), QStringLiteral("Manche 1  En course"));
+        EXPECT_FALSE(b.sprint().historique().ouvert());
+        EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
+
+        // The next Start replaces the file with a new header.
+        b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 9, 2)));
+        s.ui.Start->click();
+        EXPECT_EQ(b.octets(b.historique()), QByteArray("14:09:02\r\n"));
+        b.passage(QStringLiteral("7"), 1234);
+        EXPECT_EQ(b.octets(b.historique()), QByteArray("14:09:02\r\n7;123\r\n"));
+    }
+}
+
+TEST(ConduiteManche, SansHistoriqueLaMancheNeDemarrePas) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    s.etat.repertoire_travail = b.rep() + QStringLiteral("absent/");
+    b.demarrer();
+    ASSERT_EQ(b.plateforme.erreurs.size(), 1);
+    verifier_offre(s, {true, false, false, false, false, false}, "création refusée");
+    EXPECT_TRUE(menus_course_actifs(s));
+    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
+}
+
+TEST(ConduiteManche, LaCaseDeFermetureVautAnnulerMemeApresUnConfirmer) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    s.ui.Arrivee->click();
+    b.stop(true);
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 5000);
+    s.ui.Arrivee->click();
+    quand_modal([&b](QWidget* modal) {
+        if (modal == &b.fin_manche())
+            modal->close();
+    });
+    s.ui.Stop->click();
+    verifier_offre(s, {false, false, true, true, false, false}, "fermeture");
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(b.titres_imprimes().size(), 1);
+}
+
+TEST(ConduiteManche, MeilleurTourAbsoluEgalOuStrictementMeilleur) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    const auto manche = [&](qint64 tour_ms) {
+        b.demarrer();
+        b.passage(QStringLiteral("12"), tour_ms);
+        s.ui.Arrivee->click();
+        b.stop(true);
+    };
+    manche(60000);
+    EXPECT_EQ(s.ui.Label_meilleur_tour_absolu->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    manche(60000); // equal: the earlier holder stays
+    EXPECT_EQ(s.ui.Label_meilleur_tour_absolu->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    EXPECT_EQ(s.etat.texte_meilleur_tour_absolu, QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    b.demarrer();
+    b.passage(QStringLiteral("21"), 59990); // strictly better
+    s.ui.Arrivee->click();
+    quand_modal([&b](QWidget*) { b.fin_manche().ui.boutton_confirmer->click(); });
+    s.ui.Stop->click();
+    EXPECT_EQ(s.etat.meilleur_tour_absolu, 5999);
+    // The last heat is over; the absolute best stays until the next race is loaded.
+    EXPECT_EQ(s.etat.texte_meilleur_tour_absolu, QStringLiteral("Manche 3  Dossard N° 21 en 00:00:59.99"));
+    EXPECT_EQ(b.plateforme.informations.last(), QStringLiteral("La course est finie."));
+}
+
+TEST(ConduiteManche, EffacerLesMeilleursTours) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("12"), 60000);
+    ASSERT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
+    QTest::mouseClick(s.ui.Label_meilleur_tour2, Qt::LeftButton);
+    EXPECT_TRUE(s.ui.Label_meilleur_tour->text().isEmpty());
+    EXPECT_EQ(s.etat.meilleur_tour_manche, TEMPS_SANS_TOUR);
+    // The next completed lap of any rider becomes the heat's best, whatever its length.
+    b.passage(QStringLiteral("12"), 200000);
+    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:02:20.00"));
+
+    s.etat.meilleur_tour_absolu = 100;
+    s.ui.Label_meilleur_tour_absolu->setText(QStringLiteral("ancien"));
+    QTest::mouseClick(s.ui.Label_Meilleur_tour_absolu2, Qt::LeftButton);
+    EXPECT_EQ(s.etat.meilleur_tour_absolu, TEMPS_SANS_TOUR);
+    EXPECT_TRUE(s.ui.Label_meilleur_tour_absolu->text().isEmpty());
+}
+
+TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.top(65230);
+    QLineEdit* saisie = s.ui.saisie_dossard;
+    QTest::keyClicks(saisie, QStringLiteral("0a0 -7x."));
+    EXPECT_EQ(saisie->text(), QStringLiteral("007"));
+    QTest::keyClick(saisie, Qt::Key_Backspace);
+    QTest::keyClicks(saisie, QStringLiteral("7"));
+    QTest::keyClick(saisie, Qt::Key_Return);
+    EXPECT_TRUE(saisie->text().isEmpty());
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(items(s.ui.chronologie_de_temps), QStringList{QStringLiteral("6523")});
+    EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n7;6523\r\n"));
+
+    // Enter on an empty field beeps and records nothing.
+    QTest::keyClick(saisie, Qt::Key_Enter);
+    EXPECT_EQ(b.plateforme.nbre_bips, 1);
+    EXPECT_EQ(s.ui.chronologie_de_passage->count(), 1);
+
+    // A bib too long for an integer: the error box, nothing recorded, the text kept.
+    QTest::keyClicks(saisie, QStringLiteral("99999999999"));
+    QTest::keyClick(saisie, Qt::Key_Return);
+    EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'99999999999' n'est pas une valeur entière correcte")});
+    EXPECT_EQ(saisie->text(), QStringLiteral("99999999999"));
+    EXPECT_EQ(s.ui.chronologie_de_passage->count(), 1);
+}
+
+TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 60000);
+    b.passage(QStringLiteral("12"), 61000);
+    b.passage(QStringLiteral("7"), 125000);
+    b.passage(QStringLiteral("999"), 130000); // unknown bib: a row of its own
+    b.passage(QStringLiteral("7"), 181000);
+    EXPECT_EQ(items(s.ui.affichage_classement),
+              (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal"),
+                           QStringLiteral("3  N° 999  Inconnu")}));
+    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 7"));
+    EXPECT_EQ(s.ui.info_nbre_tours->text(), QStringLiteral("Nbre de Tours : 3"));
+    EXPECT_EQ(s.ui.info_temps_cumule->text(), QStringLiteral("Temps Cumulé : 00:03:01.00"));
+    EXPECT_EQ(s.ui.info_meilleur_tour->text(), QStringLiteral("Meilleur Tour : 00:00:56.00"));
+    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 7"));
+    EXPECT_EQ(items(s.ui.List_detail_tours),
+              (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:05.00"),
+                           QStringLiteral("Tour N° 3 en 00:00:56.00")}));
+    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 7 en 00:00:56.00"));
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+
+    // "Détail des tours" from the ranking's pop-up menu shows another rider's laps.
+    s.ui.affichage_classement->setCurrentRow(1);
+    s.Dtaildestours1->trigger();
+    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
+    EXPECT_TRUE(s.ui.affichage_classement->selectedItems().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    // With no line selected it does nothing.
+    s.Dtaildestours1->trigger();
+    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+
+    EXPECT_EQ(b.octets(b.historique()),
+              QByteArray("14:05:33\r\n7;6000\r\n12;6100\r\n7;12500\r\n999;13000\r\n7;18100\r\n"));
+}
+
+TEST(SaisiePassage, StopSignaleLesInconnusDepuisLaDerniereLigne) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("501"), 1000);
+    b.passage(QStringLiteral("502"), 2000);
+    b.passage(QStringLiteral("503"), 3000);
+    // 502 loses its only passage: its row stays, with no lap, until the end-of-heat check.
+    s.etat.pilotes[s.etat.pilotes.rang_du_dossard(502)].nbre_tours = 0;
+    s.etat.pilotes[s.etat.pilotes.rang_du_dossard(502)].temps_cumule = 0;
+    boucle_de_triage(s.etat);
+    s.ui.Arrivee->click();
+    b.stop(false);
+    EXPECT_EQ(b.plateforme.informations,
+              (QStringList{QStringLiteral("Dossard N°: 503 pilote \"Inconnu\""),
+                           QStringLiteral("Dossard N°: 501 pilote \"Inconnu\"")}));
+    EXPECT_EQ(s.etat.pilotes.rang_du_dossard(502), 0);
+    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 5);
+    verifier_offre(s, {false, false, true, true, false, false}, "Annuler");
+}
+
+TEST(FinDeMancheFenetre, UneImprimanteEnPanneNeCoutePasLesResultats) {
+    BancManche b;
+    b.installer_imprimante(QStringLiteral("Impression impossible : imprimante hors ligne"));
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("21"), 6000);
+    b.passage(QStringLiteral("7"), 7000);
+    s.ui.Arrivee->click();
+    b.stop(true);
+    EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("Impression impossible : imprimante hors ligne")});
+    // Positions, points, order by points and the rewrite all happened.
+    EXPECT_EQ(b.octets(QStringLiteral("Engagés")),
+              QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;1\r\n"
+                             "7;Quad;Senior;F;Zoé Lefèvre;450 cm3;2\r\n"
+                             "12;Quad;Junior;M;Hélène Marchal;250 cm3;3\r\n")
+                  .toLatin1());
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_FALSE(s.etat.impression_provisoire);
+    EXPECT_FALSE(s.etat.impression_composition);
+}
+
+TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrable) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("12"), 6000);
+    s.ui.Arrivee->click();
+    // The entrants file cannot be replaced (a folder now stands in its place).
+    QFile::remove(b.rep() + QStringLiteral("Engagés"));
+    QDir(b.rep()).mkdir(QStringLiteral("Engagés"));
+    b.stop(true);
+    // The sequence went on with the next heat (whose entrants file is the same, now missing).
+    EXPECT_EQ(b.plateforme.informations, (QStringList{QStringLiteral("Problème d'enregistrement"),
+                                                      QStringLiteral("Fichier pilote introuvable")}));
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+}
+
+TEST(ImpressionProvisoire, PendantLaManche) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 6000);
+    b.passage(QStringLiteral("12"), 5000 + 6000);
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 20, 0)));
+    s.ui.Boutton_imprime->click();
+    EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement provisoire Manche 1 à 14:20:00")});
+    EXPECT_EQ(s.etat.pilotes[1].position, 1);
+    EXPECT_EQ(s.etat.pilotes[3].position, 3);
+    EXPECT_EQ(s.etat.pilotes[1].points, 0); // no points during the heat
+    EXPECT_FALSE(s.etat.impression_provisoire);
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("12"), 60000);
+    const QByteArray avant = b.octets(b.historique());
+    {
+        LimiteTailleFichiers limite(static_cast<rlim_t>(avant.size()));
+        b.passage(QStringLiteral("7"), 61000);
+    }
+    // The operator is told at once; the passage is in the log and on screen.
+    ASSERT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_TRUE(b.plateforme.erreurs.at(0).startsWith(QStringLiteral("Le passage du dossard 7 n'a pas pu être écrit")))
+        << b.plateforme.erreurs.at(0).toStdString();
+    EXPECT_EQ(b.octets(b.historique()), avant);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
+    EXPECT_EQ(items(s.ui.affichage_classement).size(), 2);
+    EXPECT_TRUE(s.historique().en_retard());
+
+    // Once the disk accepts again, the next passage brings the whole file up to date.
+    b.passage(QStringLiteral("21"), 62000);
+    EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n"));
+    EXPECT_FALSE(s.historique().en_retard());
+    b.passage(QStringLiteral("12"), 63000);
+    EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n12;6300\r\n"));
+    EXPECT_EQ(b.plateforme.erreurs.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImpressionProvisoire, ChaqueFeuilleEstGardeeEnPdfSansBoiteModale) {
+    BancManche b;
+    b.plateforme.fabrique_imprimante = nullptr; // no printer on this workstation
+    b.plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 6000);
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 20, 0)));
+    s.ui.Boutton_imprime->click();
+    const QString provisoire = QStringLiteral("Classement provisoire Manche 1 à 14-20-00.pdf");
+    EXPECT_TRUE(b.existe(provisoire));
+    EXPECT_TRUE(s.Label_impression->isVisible());
+    EXPECT_EQ(s.Label_impression->text(),
+              QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(provisoire));
+    EXPECT_TRUE(b.plateforme.messages.isEmpty()); // nothing modal interrupted the timing
+
+    s.ui.Arrivee->click();
+    b.stop(true);
+    EXPECT_TRUE(b.existe(QStringLiteral("Classement Final Manche 1.pdf")));
+    EXPECT_TRUE(b.octets(QStringLiteral("Classement Final Manche 1.pdf")).startsWith("%PDF"));
+}
+
+} // namespace

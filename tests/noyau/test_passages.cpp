@@ -1,0 +1,642 @@
+#include "noyau/erreurs.h"
+#include "noyau/passages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+Pilote pilote(qint32 dossard, const QString& nom = QString(), const QString& discipline = QStringLiteral("Quad")) {
+    return pilote_engage(dossard, discipline, QStringLiteral("Senior"), QStringLiteral("Homme"),
+                         nom.isEmpty() ? QStringLiteral("Pilote %1").arg(dossard) : nom,
+                         QStringLiteral("Yamaha"), 0);
+}
+
+EtatCourse etat_avec(const std::vector<qint32>& dossards) {
+    EtatCourse etat;
+    for (qint32 d : dossards)
+        etat.pilotes.ajouter(pilote(d));
+    return etat;
+}
+
+EtatCourse etat_de(int nbre) {
+    std::vector<qint32> dossards;
+    for (int d = 1; d <= nbre; ++d)
+        dossards.push_back(d);
+    return etat_avec(dossards);
+}
+
+// A confirmed bib as the race window handles it: the unknown-bib row first when the bib has
+// no row, the passage, then the rider moved to his place.
+DeplacementClassement passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
+    etat.dossard_saisi = dossard;
+    etat.temps_saisi = temps;
+    if (etat.pilotes.rang_du_dossard(dossard) == 0)
+        saisie_dossard_inconnu(etat);
+    return replacer_pilote(etat, calcul_classement(etat));
+}
+
+std::vector<qint32> dossards(const TableauPilotes& table) {
+    std::vector<qint32> resultat;
+    for (const Pilote& p : table)
+        resultat.push_back(p.dossard);
+    return resultat;
+}
+
+// First row holding `dossard`, by scanning.
+int rang_par_parcours(const TableauPilotes& table, qint32 dossard) {
+    for (int r = 1; r <= table.nbre_pilotes(); ++r)
+        if (table[r].dossard == dossard)
+            return r;
+    return 0;
+}
+
+// The index must answer like a scan, for every bib in the table and for absent ones.
+void verifier_index(const TableauPilotes& table, const std::vector<qint32>& autres = {}) {
+    for (int r = 1; r <= table.nbre_pilotes(); ++r) {
+        const qint32 d = table[r].dossard;
+        ASSERT_EQ(table.rang_du_dossard(d), rang_par_parcours(table, d)) << "dossard " << d;
+    }
+    for (qint32 d : autres)
+        ASSERT_EQ(table.rang_du_dossard(d), rang_par_parcours(table, d)) << "dossard " << d;
+}
+
+// ---------------------------------------------------------------------------------------
+// The literal algorithm, written out as the oracle: a scan for the bib, the unknown-bib row,
+// the lap, then the whole-table exchange sort.
+
+struct Oracle {
+    std::vector<Pilote> lignes{Pilote{}};
+    qint32 meilleur_tour_manche = TEMPS_SANS_TOUR;
+    QString texte_meilleur_tour;
+
+    void passage(qint32 dossard, qint32 temps, const QString& discipline_inconnue) {
+        const int n = static_cast<int>(lignes.size()) - 1;
+        int i = 0;
+        for (int r = 1; r <= n && i == 0; ++r)
+            if (lignes[r].dossard == dossard)
+                i = r;
+        if (i == 0) {
+            Pilote p;
+            p.dossard = dossard;
+            p.meilleur_tour = 720000;
+            p.nom = QStringLiteral("Inconnu");
+            p.discipline = discipline_inconnue;
+            p.categorie = QStringLiteral("Inconnue");
+            p.genre = QStringLiteral("Inconnu");
+            p.machine = QStringLiteral("Inconnue");
+            lignes.push_back(p);
+            i = n + 1;
+        }
+        Pilote& p = lignes[i];
+        p.nbre_tours += 1;
+        const qint32 tour = temps - p.temps_cumule;
+        p.temps_cumule = temps;
+        if (tour < p.meilleur_tour)
+            p.meilleur_tour = tour;
+        if (tour < meilleur_tour_manche) {
+            meilleur_tour_manche = tour;
+            texte_meilleur_tour = QStringLiteral("Dossard N° %1 en %2").arg(dossard).arg(convertion_temps(tour));
+        }
+        trier();
+    }
+
+    void trier() {
+        const int n = static_cast<int>(lignes.size()) - 1;
+        for (int passe = n - 1; passe >= 1; --passe)
+            for (int j = 1; j <= passe; ++j)
+                if (lignes[j].nbre_tours < lignes[j + 1].nbre_tours
+                    || (lignes[j].nbre_tours == lignes[j + 1].nbre_tours
+                        && lignes[j].temps_cumule > lignes[j + 1].temps_cumule))
+                    std::swap(lignes[j], lignes[j + 1]);
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Laps and best laps
+
+struct CasTours {
+    const char* nom;
+    std::vector<qint32> temps;          // successive passages of bib 12
+    std::vector<qint32> tours_attendus; // temps_tour after each
+    qint32 meilleur_attendu;
+};
+
+class ToursDUnPilote : public testing::TestWithParam<CasTours> {};
+
+TEST_P(ToursDUnPilote, TempsDeTourEtMeilleurTour) {
+    const CasTours& cas = GetParam();
+    EtatCourse etat = etat_avec({3, 12, 40});
+    for (std::size_t k = 0; k < cas.temps.size(); ++k) {
+        passer(etat, 12, cas.temps[k]);
+        EXPECT_EQ(etat.temps_tour, cas.tours_attendus[k]) << "passage " << k + 1;
+    }
+    const Pilote& p = etat.pilotes[etat.pilotes.rang_du_dossard(12)];
+    EXPECT_EQ(p.nbre_tours, static_cast<qint32>(cas.temps.size()));
+    EXPECT_EQ(p.temps_cumule, cas.temps.back());
+    EXPECT_EQ(p.meilleur_tour, cas.meilleur_attendu);
+    EXPECT_EQ(etat.meilleur_tour_manche, cas.meilleur_attendu);
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en ") + convertion_temps(cas.meilleur_attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passages, ToursDUnPilote,
+    testing::Values(CasTours{"DeuxTours", {12000, 25000}, {12000, 13000}, 12000},
+                    CasTours{"ToursDecroissants", {30000, 40000, 45000}, {30000, 10000, 5000}, 5000},
+                    CasTours{"ToursEgaux", {10000, 20000, 30000}, {10000, 10000, 10000}, 10000},
+                    CasTours{"PremierTourAZero", {0, 9000}, {0, 9000}, 0}),
+    [](const testing::TestParamInfo<CasTours>& cas) { return std::string(cas.param.nom); });
+
+TEST(Passages, CalculClassementDesigneLePiloteEtJournaliseLePassage) {
+    EtatCourse etat = etat_avec({3, 12, 40});
+    etat.dossard_saisi = 12;
+    etat.temps_saisi = 6523;
+    EXPECT_EQ(calcul_classement(etat), 2);
+    EXPECT_EQ(etat.ligne_pilote_courant, 2);
+    EXPECT_EQ(etat.texte_dossard_courant, QStringLiteral("12"));
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en 00:01:05.23"));
+    ASSERT_EQ(etat.chronologie.taille(), 1);
+    EXPECT_EQ(etat.chronologie[0], (Passage{QStringLiteral("12"), QStringLiteral("6523")}));
+    // Not sorted yet: the window shows the rider from his row before the sort.
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 12, 40}));
+}
+
+TEST(Passages, UnTourEgalAuMeilleurNeLeRemplacePas) {
+    EtatCourse etat = etat_avec({5, 7});
+    passer(etat, 5, 10000);
+    passer(etat, 7, 10000);
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 5 en 00:01:40.00"));
+    passer(etat, 7, 19999);
+    EXPECT_EQ(etat.meilleur_tour_manche, 9999);
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 7 en 00:01:39.99"));
+}
+
+TEST(Passages, UnDossardSansLigneNeCompteQuePourLeJournal) {
+    EtatCourse etat = etat_avec({3, 12});
+    const TableauPilotes avant = etat.pilotes;
+    etat.dossard_saisi = 77;
+    etat.temps_saisi = 500;
+    etat.texte_dossard_courant = QStringLiteral("3");
+    etat.ligne_pilote_courant = 1;
+    EXPECT_EQ(calcul_classement(etat), 0);
+    EXPECT_EQ(etat.ligne_pilote_courant, 0);
+    EXPECT_TRUE(etat.texte_dossard_courant.isEmpty());
+    EXPECT_EQ(etat.pilotes, avant);
+    EXPECT_EQ(etat.chronologie.taille(), 1);
+    EXPECT_EQ(etat.meilleur_tour_manche, TEMPS_SANS_TOUR);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scratch order
+
+TEST(Classement, ToursEgauxLePlusTotDevantEtEgaliteParfaiteGardeLOrdre) {
+    EtatCourse etat = etat_avec({1, 2, 3, 4});
+    passer(etat, 3, 1000);
+    passer(etat, 4, 1200);
+    passer(etat, 2, 1100);
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 2, 4, 1}));
+    // Rider 1 finishes his lap at exactly rider 2's time: he stays behind him.
+    passer(etat, 1, 1100);
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 2, 1, 4}));
+    // A second lap puts a rider ahead of everyone with one lap.
+    const DeplacementClassement d = passer(etat, 4, 2000);
+    EXPECT_EQ(d, (DeplacementClassement{4, 1}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{4, 3, 2, 1}));
+}
+
+TEST(Classement, ReplacerPiloteSansPassageNeBougeRien) {
+    EtatCourse etat = etat_avec({1, 2});
+    EXPECT_EQ(replacer_pilote(etat, 0), (DeplacementClassement{0, 0}));
+    EXPECT_EQ(replacer_pilote(etat, 2), (DeplacementClassement{2, 2}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{1, 2}));
+}
+
+TEST(Classement, ReplacerPiloteRedescendUnPiloteQuiARecule) {
+    // A rider whose keys got worse (a lap taken away) goes down past the rows now before
+    // him, and stays before a row equal to him.
+    EtatCourse etat = etat_avec({1, 2, 3, 4});
+    for (qint32 d : {1, 2, 3, 4})
+        passer(etat, d, 1000 * d);
+    passer(etat, 1, 5000);
+    passer(etat, 2, 6000);
+    ASSERT_EQ(dossards(etat.pilotes), (std::vector<qint32>{1, 2, 3, 4}));
+    etat.pilotes[1].nbre_tours = 1;
+    etat.pilotes[1].temps_cumule = 3000;
+    EXPECT_EQ(replacer_pilote(etat, 1), (DeplacementClassement{1, 2}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{2, 1, 3, 4}));
+}
+
+// The moved-row sort against the literal exchange sort after every passage, on random heats
+// with unknown bibs, repeated times (exact ties) and riders who never pass.
+TEST(Classement, ReplacerPiloteDonneLOrdreDuTriParEchanges) {
+    for (unsigned graine = 1; graine <= 60; ++graine) {
+        std::mt19937 alea(graine);
+        const int nbre = 1 + static_cast<int>(alea() % 25);
+        EtatCourse etat;
+        Oracle oracle;
+        std::vector<qint32> engages;
+        for (int k = 0; k < nbre; ++k) {
+            const qint32 d = 1 + static_cast<qint32>(alea() % 60);
+            if (std::find(engages.begin(), engages.end(), d) != engages.end())
+                continue;
+            engages.push_back(d);
+            const Pilote p = pilote(d, QString(), QStringLiteral("Discipline %1").arg(k));
+            etat.pilotes.ajouter(p);
+            oracle.lignes.push_back(p);
+        }
+        qint32 temps = 0;
+        for (int k = 0; k < 250; ++k) {
+            // Mostly entrants, sometimes an unknown bib (900 and up), a few of them again.
+            const qint32 d = alea() % 8 == 0 ? 900 + static_cast<qint32>(alea() % 4)
+                                            : engages[alea() % engages.size()];
+            if (alea() % 4 != 0)
+                temps += static_cast<qint32>(alea() % 300);
+            const std::vector<Pilote> avant(std::as_const(etat.pilotes).begin(), std::as_const(etat.pilotes).end());
+            const QString discipline = oracle.lignes.size() > 1 ? oracle.lignes[1].discipline : QString();
+            oracle.passage(d, temps, discipline);
+            const DeplacementClassement deplacement = passer(etat, d, temps);
+
+            const std::vector<Pilote>& lignes = std::as_const(etat.pilotes).lignes();
+            ASSERT_EQ(lignes, oracle.lignes) << "graine " << graine << ", passage " << k;
+            ASSERT_EQ(etat.meilleur_tour_manche, oracle.meilleur_tour_manche);
+            ASSERT_EQ(etat.texte_meilleur_tour, oracle.texte_meilleur_tour);
+            ASSERT_EQ(lignes[static_cast<std::size_t>(deplacement.vers)].dossard, d);
+            // Only the ranking lines between the two ranks changed.
+            const int haut = std::min(deplacement.de, deplacement.vers);
+            const int bas = std::max(deplacement.de, deplacement.vers);
+            for (int r = 1; r <= etat.pilotes.nbre_pilotes(); ++r) {
+                if ((r < haut || r > bas) && r <= static_cast<int>(avant.size())) {
+                    ASSERT_EQ(lignes[static_cast<std::size_t>(r)].dossard,
+                              avant[static_cast<std::size_t>(r - 1)].dossard);
+                }
+            }
+            verifier_index(etat.pilotes);
+        }
+    }
+}
+
+TEST(Classement, BoucleDeTriageDonneLOrdreDuTriParEchanges) {
+    for (unsigned graine = 1; graine <= 40; ++graine) {
+        std::mt19937 alea(graine);
+        EtatCourse etat;
+        Oracle oracle;
+        const int nbre = static_cast<int>(alea() % 40);
+        for (int k = 0; k < nbre; ++k) {
+            Pilote p = pilote(k + 1);
+            p.nbre_tours = static_cast<qint32>(alea() % 4);
+            p.temps_cumule = p.nbre_tours == 0 ? 0 : static_cast<qint32>(alea() % 5) * 100;
+            etat.pilotes.ajouter(p);
+            oracle.lignes.push_back(p);
+        }
+        ASSERT_EQ(etat.pilotes.rang_du_dossard(1), nbre > 0 ? 1 : 0);
+        boucle_de_triage(etat);
+        oracle.trier();
+        ASSERT_EQ(std::as_const(etat.pilotes).lignes(), oracle.lignes) << "graine " << graine;
+        verifier_index(etat.pilotes);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Unknown bibs
+
+TEST(DossardInconnu, UnDossardInconnuDansUneMancheDeVingt) {
+    EtatCourse etat = etat_de(20);
+    etat.pilotes[1].discipline = QStringLiteral("Moto");
+    const TableauPilotes avant = etat.pilotes;
+
+    etat.dossard_saisi = 999;
+    etat.temps_saisi = 4200;
+    ASSERT_EQ(etat.pilotes.rang_du_dossard(999), 0);
+    saisie_dossard_inconnu(etat);
+    ASSERT_EQ(calcul_classement(etat), 21);
+
+    ASSERT_EQ(etat.pilotes.nbre_pilotes(), 21);
+    const Pilote& inconnu = etat.pilotes[21];
+    EXPECT_EQ(inconnu.dossard, 999);
+    EXPECT_EQ(inconnu.nom, QStringLiteral("Inconnu"));
+    EXPECT_EQ(inconnu.discipline, QStringLiteral("Moto"));
+    EXPECT_EQ(inconnu.categorie, QStringLiteral("Inconnue"));
+    EXPECT_EQ(inconnu.genre, QStringLiteral("Inconnu"));
+    EXPECT_EQ(inconnu.machine, QStringLiteral("Inconnue"));
+    EXPECT_EQ(inconnu.points, 0);
+    EXPECT_EQ(inconnu.nbre_tours, 1);
+    EXPECT_EQ(inconnu.temps_cumule, 4200);
+    EXPECT_EQ(inconnu.meilleur_tour, 4200);
+    EXPECT_EQ(inconnu.position, 0);
+    for (int r = 1; r <= 20; ++r)
+        EXPECT_EQ(etat.pilotes[r], avant[r]) << "rang " << r;
+
+    EXPECT_EQ(replacer_pilote(etat, 21), (DeplacementClassement{21, 1}));
+    EXPECT_EQ(lignes_classement(etat.pilotes), QStringList{QStringLiteral("1  N° 999  Inconnu")});
+    for (int r = 2; r <= 21; ++r)
+        EXPECT_EQ(etat.pilotes[r], avant[r - 1]) << "rang " << r;
+}
+
+TEST(DossardInconnu, TableVideDonneUneDisciplineVide) {
+    EtatCourse etat;
+    etat.dossard_saisi = 5;
+    saisie_dossard_inconnu(etat);
+    ASSERT_EQ(etat.pilotes.nbre_pilotes(), 1);
+    EXPECT_TRUE(etat.pilotes[1].discipline.isEmpty());
+    EXPECT_EQ(etat.pilotes[1].meilleur_tour, TEMPS_SANS_TOUR);
+    EXPECT_EQ(etat.pilotes.rang_du_dossard(5), 1);
+}
+
+TEST(DossardInconnu, ControleDeFinDeManche) {
+    EtatCourse etat;
+    auto inconnu = [&](qint32 dossard, qint32 tours) {
+        etat.dossard_saisi = dossard;
+        saisie_dossard_inconnu(etat);
+        etat.pilotes[etat.pilotes.nbre_pilotes()].nbre_tours = tours;
+    };
+    etat.pilotes.ajouter(pilote(1));
+    inconnu(901, 2);
+    etat.pilotes.ajouter(pilote(2));
+    inconnu(902, 0);
+    inconnu(903, 1);
+    etat.pilotes.ajouter(pilote(3, QStringLiteral("inconnu")));  // not exactly the mark
+    etat.pilotes.ajouter(pilote(4, QStringLiteral("Inconnue")));
+    inconnu(904, 0);
+    ASSERT_EQ(etat.pilotes.rang_du_dossard(904), 8);
+
+    const QStringList messages = test_si_dossard_inconnu(etat);
+
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Dossard N°: 903 pilote \"Inconnu\""),
+                                     QStringLiteral("Dossard N°: 901 pilote \"Inconnu\"")}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{1, 901, 2, 903, 3, 4}));
+    verifier_index(etat.pilotes, {902, 904});
+    EXPECT_TRUE(test_si_dossard_inconnu(etat).size() == 2);
+    EXPECT_EQ(etat.pilotes.nbre_pilotes(), 6);
+}
+
+// ---------------------------------------------------------------------------------------
+// Ranking lines
+
+struct CasLigne {
+    int rang;
+    qint32 dossard;
+    const char* nom;
+    const char* ligne;
+};
+
+TEST(LigneClassement, LigneEtDossardRelu) {
+    const CasLigne cas[] = {
+        {1, 12, "Dupont", "1  N° 12  Dupont"},
+        {10, 7, "Jean Dupont", "10  N° 7  Jean Dupont"},
+        {123, 4567, "", "123  N° 4567  "},
+        {2, -3, "Zoé", "2  N° -3  Zoé"},
+    };
+    for (const CasLigne& c : cas) {
+        Pilote p = pilote(c.dossard, QString::fromUtf8(c.nom));
+        p.nom = QString::fromUtf8(c.nom);
+        const QString ligne = ligne_classement(c.rang, p);
+        EXPECT_EQ(ligne, QString::fromUtf8(c.ligne));
+        EXPECT_EQ(dossard_de_ligne_classement(ligne), QString::number(c.dossard)) << c.ligne;
+    }
+}
+
+TEST(LigneClassement, LigneTropCourteDonneUnDossardVide) {
+    for (const char* ligne : {"", "1", "1  N°", "1  N° "})
+        EXPECT_TRUE(dossard_de_ligne_classement(QString::fromUtf8(ligne)).isEmpty()) << ligne;
+}
+
+TEST(LigneClassement, SeulsLesPilotesAvecUnTourSontListes) {
+    EtatCourse etat = etat_avec({4, 8, 15, 16, 23, 42});
+    for (int k = 0; k < 12; ++k)
+        passer(etat, 8, 1000 * (k + 1));
+    passer(etat, 42, 1500);
+    for (int r = 1; r <= 9; ++r)
+        etat.pilotes.ajouter(pilote(100 + r));
+    etat.pilotes.deplacer(etat.pilotes.rang_du_dossard(23), etat.pilotes.nbre_pilotes());
+    etat.pilotes[etat.pilotes.nbre_pilotes()].nbre_tours = 1;  // a lap on row 15
+    const QStringList lignes = lignes_classement(etat.pilotes);
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], QStringLiteral("1  N° 8  Pilote 8"));
+    EXPECT_EQ(lignes[1], QStringLiteral("2  N° 42  Pilote 42"));
+    EXPECT_EQ(lignes[2], QStringLiteral("15  N° 23  Pilote 23"));
+    EXPECT_EQ(dossard_de_ligne_classement(lignes[2]), QStringLiteral("23"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Rider panel and lap detail
+
+TEST(InfoPilote, LesHuitLibelles) {
+    Pilote p = pilote_engage(12, QStringLiteral("Quad"), QStringLiteral("Vétéran"), QStringLiteral("Femme"),
+                             QStringLiteral("Zoé Lefèvre"), QStringLiteral("KTM 450"), 30);
+    p.nbre_tours = 3;
+    p.temps_cumule = 18100;
+    p.meilleur_tour = 5600;
+    EXPECT_EQ(textes_info_pilote(p),
+              (QStringList{QStringLiteral("Dossard N° : 12"), QStringLiteral("Nom : Zoé Lefèvre"),
+                           QStringLiteral("Catégorie : Vétéran"), QStringLiteral("Genre : Femme"),
+                           QStringLiteral("Machine : KTM 450"), QStringLiteral("Nbre de Tours : 3"),
+                           QStringLiteral("Temps Cumulé : 00:03:01.00"),
+                           QStringLiteral("Meilleur Tour : 00:00:56.00")}));
+    EXPECT_EQ(textes_info_pilote(pilote_engage(1, {}, {}, {}, {}, {}, 0)).last(),
+              QStringLiteral("Meilleur Tour : 02:00:00.00"));
+}
+
+JournalPassages journal(std::initializer_list<std::pair<const char*, const char*>> passages) {
+    JournalPassages j;
+    for (const auto& [dossard, temps] : passages)
+        j.ajouter(Passage{QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+    return j;
+}
+
+TEST(DetailTours, ToursDUnDossardAvecDAutresPassagesEntreEux) {
+    const JournalPassages j = journal({{"12", "6000"}, {"7", "6100"}, {"120", "6200"}, {"12", "12500"},
+                                       {"5", "13000"}, {"012", "14000"}, {"7", "15000"}, {"12", "18100"}});
+    EXPECT_EQ(detail_tours(j, QStringLiteral("12")),
+              (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:05.00"),
+                           QStringLiteral("Tour N° 3 en 00:00:56.00")}));
+    // Bibs are compared as typed: "012" is a bib text of its own here.
+    EXPECT_EQ(detail_tours(j, QStringLiteral("012")), QStringList{QStringLiteral("Tour N° 1 en 00:02:20.00")});
+    EXPECT_EQ(detail_tours(j, QStringLiteral("7")),
+              (QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00"), QStringLiteral("Tour N° 2 en 00:01:29.00")}));
+    EXPECT_TRUE(detail_tours(j, QStringLiteral("99")).isEmpty());
+    EXPECT_TRUE(detail_tours(JournalPassages{}, QStringLiteral("12")).isEmpty());
+}
+
+TEST(DetailTours, UnTempsIllisibleDuDossardEstUneErreur) {
+    const JournalPassages j = journal({{"7", "x"}, {"12", "6000"}, {"12", "60a0"}});
+    try {
+        detail_tours(j, QStringLiteral("12"));
+        ADD_FAILURE() << "pas d'erreur";
+    } catch (const ErreurConversion& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'60a0' n'est pas une valeur entière correcte"));
+    }
+    EXPECT_THROW(detail_tours(j, QStringLiteral("7")), ErreurConversion);
+    // The times of other bibs are not read.
+    EXPECT_TRUE(detail_tours(j, QStringLiteral("5")).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Best laps of the heat and of the race
+
+struct CasAbsolu {
+    const char* nom;
+    qint32 manche;
+    qint32 absolu;
+    bool remplace;
+};
+
+class MeilleurTourAbsolu : public testing::TestWithParam<CasAbsolu> {};
+
+TEST_P(MeilleurTourAbsolu, SeulUnTourStrictementMeilleurRemplace) {
+    const CasAbsolu& cas = GetParam();
+    EtatCourse etat;
+    etat.meilleur_tour_manche = cas.manche;
+    etat.texte_meilleur_tour = QStringLiteral("Dossard N° 12 en ") + convertion_temps(cas.manche);
+    etat.meilleur_tour_absolu = cas.absolu;
+    etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en ") + convertion_temps(cas.absolu);
+    const QString texte_avant = etat.texte_meilleur_tour_absolu;
+
+    EXPECT_EQ(maj_meilleur_tour_absolu(etat, QStringLiteral("Manche 2")), cas.remplace);
+    if (cas.remplace) {
+        EXPECT_EQ(etat.meilleur_tour_absolu, cas.manche);
+        EXPECT_EQ(etat.texte_meilleur_tour_absolu,
+                  QStringLiteral("Manche 2  Dossard N° 12 en ") + convertion_temps(cas.manche));
+    } else {
+        EXPECT_EQ(etat.meilleur_tour_absolu, cas.absolu);
+        EXPECT_EQ(etat.texte_meilleur_tour_absolu, texte_avant);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BestLaps, MeilleurTourAbsolu,
+    testing::Values(CasAbsolu{"Egal", 5000, 5000, false}, CasAbsolu{"StrictementMeilleur", 4999, 5000, true},
+                    CasAbsolu{"Moins bon", 5001, 5000, false},
+                    CasAbsolu{"AucunTour", TEMPS_SANS_TOUR, TEMPS_SANS_TOUR, false},
+                    CasAbsolu{"PremierAbsolu", 7000, TEMPS_SANS_TOUR, true}),
+    [](const testing::TestParamInfo<CasAbsolu>& cas) {
+        std::string nom = cas.param.nom;
+        std::replace(nom.begin(), nom.end(), ' ', '_');
+        return nom;
+    });
+
+TEST(MeilleursTours, EffacerLeMeilleurTourDeLaManche) {
+    EtatCourse etat = etat_avec({5, 7});
+    passer(etat, 5, 3000);
+    effacer_meilleur_tour_manche(etat);
+    EXPECT_EQ(etat.meilleur_tour_manche, TEMPS_SANS_TOUR);
+    EXPECT_TRUE(etat.texte_meilleur_tour.isEmpty());
+    // The next completed lap sets it again, however long.
+    passer(etat, 7, 9000);
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 7 en 00:01:30.00"));
+    // A heat best that was discarded with no lap after it leaves the absolute one alone.
+    etat.meilleur_tour_absolu = 2500;
+    etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en 00:00:25.00");
+    effacer_meilleur_tour_manche(etat);
+    EXPECT_FALSE(maj_meilleur_tour_absolu(etat, QStringLiteral("Manche 2")));
+    EXPECT_EQ(etat.texte_meilleur_tour_absolu, QStringLiteral("Manche 1  Dossard N° 3 en 00:00:25.00"));
+}
+
+TEST(MeilleursTours, EffacerLeMeilleurTourAbsolu) {
+    EtatCourse etat;
+    etat.meilleur_tour_absolu = 2500;
+    etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en 00:00:25.00");
+    effacer_meilleur_tour_absolu(etat);
+    EXPECT_EQ(etat.meilleur_tour_absolu, TEMPS_SANS_TOUR);
+    EXPECT_TRUE(etat.texte_meilleur_tour_absolu.isEmpty());
+    // At the next end of heat, the heat's best lap becomes the absolute one, however long.
+    etat.meilleur_tour_manche = 9000;
+    etat.texte_meilleur_tour = QStringLiteral("Dossard N° 7 en 00:01:30.00");
+    EXPECT_TRUE(maj_meilleur_tour_absolu(etat, QStringLiteral("Finale")));
+    EXPECT_EQ(etat.texte_meilleur_tour_absolu, QStringLiteral("Finale  Dossard N° 7 en 00:01:30.00"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The bib index of the rider table
+
+TEST(IndexDossards, DoublonsDeplacementsSuppressionsEtChangements) {
+    TableauPilotes t;
+    for (qint32 d : {5, 7, 5, 9, 7})
+        t.ajouter(pilote(d));
+    EXPECT_EQ(t.rang_du_dossard(5), 1);
+    EXPECT_EQ(t.rang_du_dossard(7), 2);
+    EXPECT_EQ(t.rang_du_dossard(9), 4);
+    EXPECT_EQ(t.rang_du_dossard(42), 0);
+
+    t.deplacer(1, 5);  // 7 5 9 7 5
+    EXPECT_EQ(dossards(t), (std::vector<qint32>{7, 5, 9, 7, 5}));
+    EXPECT_EQ(t.rang_du_dossard(7), 1);
+    EXPECT_EQ(t.rang_du_dossard(5), 2);
+    EXPECT_EQ(t.rang_du_dossard(9), 3);
+
+    t.supprimer(1);  // 5 9 7 5
+    EXPECT_EQ(t.rang_du_dossard(5), 1);
+    EXPECT_EQ(t.rang_du_dossard(9), 2);
+    EXPECT_EQ(t.rang_du_dossard(7), 3);
+
+    t.changer_dossard(1, 9);  // 9 9 7 5
+    EXPECT_EQ(t.rang_du_dossard(9), 1);
+    EXPECT_EQ(t.rang_du_dossard(5), 4);
+    t.changer_dossard(4, 8);  // 9 9 7 8
+    EXPECT_EQ(t.rang_du_dossard(5), 0);
+    EXPECT_EQ(t.rang_du_dossard(8), 4);
+
+    t.deplacer(4, 1);  // 8 9 9 7
+    EXPECT_EQ(dossards(t), (std::vector<qint32>{8, 9, 9, 7}));
+    EXPECT_EQ(t.rang_du_dossard(8), 1);
+    EXPECT_EQ(t.rang_du_dossard(9), 2);
+    EXPECT_EQ(t.rang_du_dossard(7), 4);
+
+    std::vector<Pilote>& lignes = t.lignes();
+    std::stable_sort(lignes.begin() + 1, lignes.end(),
+                     [](const Pilote& a, const Pilote& b) { return a.dossard < b.dossard; });
+    EXPECT_EQ(t.rang_du_dossard(7), 1);
+    EXPECT_EQ(t.rang_du_dossard(8), 2);
+    EXPECT_EQ(t.rang_du_dossard(9), 3);
+
+    t.vider();
+    EXPECT_EQ(t.rang_du_dossard(7), 0);
+    t.ajouter(pilote(7));
+    EXPECT_EQ(t.rang_du_dossard(7), 1);
+}
+
+// Random sequences of every mutating operation, the index checked against a scan after each.
+TEST(IndexDossards, ToujoursConformeAUnParcours) {
+    for (unsigned graine = 1; graine <= 40; ++graine) {
+        std::mt19937 alea(graine);
+        TableauPilotes t;
+        const std::vector<qint32> tous{1, 2, 3, 4, 5, 6, 7, 8, 1000000, -4};
+        auto au_hasard = [&] { return tous[alea() % tous.size()]; };
+        for (int k = 0; k < 400; ++k) {
+            const int n = t.nbre_pilotes();
+            const unsigned operation = alea() % 100;
+            if (operation < 35 || n == 0) {
+                t.ajouter(pilote(au_hasard()));
+            } else if (operation < 50) {
+                t.supprimer(1 + static_cast<int>(alea() % static_cast<unsigned>(n)));
+            } else if (operation < 75) {
+                t.deplacer(1 + static_cast<int>(alea() % static_cast<unsigned>(n)),
+                           1 + static_cast<int>(alea() % static_cast<unsigned>(n)));
+            } else if (operation < 90) {
+                t.changer_dossard(1 + static_cast<int>(alea() % static_cast<unsigned>(n)), au_hasard());
+            } else if (operation < 95) {
+                std::vector<Pilote>& lignes = t.lignes();
+                std::shuffle(lignes.begin() + 1, lignes.end(), alea);
+            } else if (operation < 97) {
+                for (Pilote& p : t)  // rows exchanged through the iterators
+                    std::swap(p, *t.begin());
+            } else if (operation < 98) {
+                t.vider();
+            }
+            ASSERT_NO_FATAL_FAILURE(verifier_index(t, tous)) << "graine " << graine << ", operation " << k;
+        }
+    }
+}
+
+TEST(IndexDossards, DesRangsHorsDuTableauSontRefuses) {
+    TableauPilotes t;
+    t.ajouter(pilote(1));
+    EXPECT_THROW(t.supprimer(0), std::out_of_range);
+    EXPECT_THROW(t.deplacer(1, 2), std::out_of_range);
+    EXPECT_THROW(t.changer_dossard(2, 3), std::out_of_range);
+    EXPECT_EQ(t.rang_du_dossard(1), 1);
+}
+
+} // namespace
