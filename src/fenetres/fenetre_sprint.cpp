@@ -174,6 +174,9 @@ void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
         gestionnaire();
     } catch (const ErreurTrelvane& e) {
         plateforme_.erreur(this, e.message());
+    } catch (const std::exception& e) {
+        // A fault of the program itself: reported, and the operator can go on timing.
+        plateforme_.erreur(this, QStringLiteral("Erreur interne : %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 
@@ -638,7 +641,7 @@ void TFenetre_Sprint::Boutton_faux_departClick() {
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
     // The file keeps its header only; the next Start replaces it.
-    historique_.fermer();
+    executer([this]() { historique_.fermer(); });
 }
 
 void TFenetre_Sprint::StopClick() {
@@ -672,7 +675,7 @@ void TFenetre_Sprint::StopClick() {
 
     // The history gets every passage before it is closed, if the disk allows it now.
     executer([this]() { historique_.rattraper(etat.chronologie); });
-    historique_.fermer();
+    executer([this]() { historique_.fermer(); });
 
     // End of the heat, in this order. A file that cannot be written is reported and the
     // sequence goes on: the heat's results are never lost to a disk or printer problem.
