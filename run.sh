@@ -46,4 +46,4 @@ echo
 echo "Course de démonstration prête. Ouvrir avec « Lancement Course » > « Lancement » le fichier :"
 echo "    $demo/Course démo.cfg"
 echo
-exec ./build/trelvane
+exec ./build/src/trelvane

@@ -14,6 +14,6 @@ installer_paquets() {
 }
 
 PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    fonts-comic-neue fonts-dejavu-core
+    fonts-comic-neue fonts-dejavu-core qt6-translations-l10n
     qt6-qpa-plugins)
 PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)

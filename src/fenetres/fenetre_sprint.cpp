@@ -403,6 +403,7 @@ void TFenetre_Sprint::manche_suivante() {
 
     analyse_fichier_pilotes();
     delete liste->takeItem(0);
+    liste->setCurrentItem(nullptr); // the list shows what is to come; nothing is chosen in it
 }
 
 void TFenetre_Sprint::enregristrement_fichier_course() {
