@@ -76,6 +76,13 @@ void passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
     benchmark::DoNotOptimize(replacer_pilote(etat, calcul_classement(etat)));
 }
 
+// Passages per second and time per passage, for `par_iteration` passages timed each iteration.
+void compter_passages(benchmark::State& state, int par_iteration) {
+    state.SetItemsProcessed(state.iterations() * par_iteration);
+    state.counters["par_passage"] = benchmark::Counter(static_cast<double>(state.iterations() * par_iteration),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Passages(benchmark::State& state) {
     const auto& passages = course().passages;
     for (auto _ : state) {
@@ -89,10 +96,7 @@ void BM_Passages(benchmark::State& state) {
         etat = EtatCourse{}; // freed outside the measure
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * NBRE_PASSAGES);
-    state.counters["par_passage"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * NBRE_PASSAGES),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    compter_passages(state, NBRE_PASSAGES);
 }
 
 void BM_Passages_Fenetre(benchmark::State& state) {
@@ -110,10 +114,7 @@ void BM_Passages_Fenetre(benchmark::State& state) {
         etat = EtatCourse{};
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * FENETRE);
-    state.counters["par_passage"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * FENETRE),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    compter_passages(state, FENETRE);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -196,10 +197,7 @@ void BM_Passages_Litteral(benchmark::State& state) {
             state.SkipWithError("le classement differe de celui de l'algorithme litteral");
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * NBRE_PASSAGES);
-    state.counters["par_passage"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * NBRE_PASSAGES),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    compter_passages(state, NBRE_PASSAGES);
 }
 
 void BM_Passages_Litteral_Fenetre(benchmark::State& state) {
@@ -225,10 +223,7 @@ void BM_Passages_Litteral_Fenetre(benchmark::State& state) {
         benchmark::DoNotOptimize(m.lignes.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * FENETRE);
-    state.counters["par_passage"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * FENETRE),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    compter_passages(state, FENETRE);
 }
 
 // ---------------------------------------------------------------------------------------
