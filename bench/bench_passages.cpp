@@ -15,6 +15,7 @@
 
 #include "noyau/passages.h"
 #include "noyau/texte.h"
+#include "support/manche_litterale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,58 +119,8 @@ void BM_Passages_Fenetre(benchmark::State& state) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The baseline: the literal algorithm
-
-struct MancheLitterale {
-    std::vector<Pilote> lignes{Pilote{}};
-    QStringList chronologie_de_passage;
-    QStringList chronologie_de_temps;
-    qint32 meilleur_tour_manche = TEMPS_SANS_TOUR;
-    QString texte_meilleur_tour;
-
-    void passage(qint32 dossard, qint32 temps) {
-        const int n = static_cast<int>(lignes.size()) - 1;
-        int i = 0;
-        for (int r = 1; r <= n; ++r)
-            if (lignes[static_cast<std::size_t>(r)].dossard == dossard) {
-                i = r;
-                break;
-            }
-        if (i == 0) {
-            Pilote p;
-            p.dossard = dossard;
-            p.meilleur_tour = TEMPS_SANS_TOUR;
-            p.nom = QStringLiteral("Inconnu");
-            lignes.push_back(p);
-            i = n + 1;
-        }
-        Pilote& p = lignes[static_cast<std::size_t>(i)];
-        p.nbre_tours += 1;
-        const qint32 temps_tour = temps - p.temps_cumule;
-        p.temps_cumule = temps;
-        if (temps_tour < p.meilleur_tour)
-            p.meilleur_tour = temps_tour;
-        if (temps_tour < meilleur_tour_manche) {
-            meilleur_tour_manche = temps_tour;
-            texte_meilleur_tour = QStringLiteral("Dossard N° ") + QString::number(dossard) + QStringLiteral(" en ")
-                + convertion_temps(meilleur_tour_manche);
-        }
-        chronologie_de_passage.append(QString::number(dossard));
-        chronologie_de_temps.append(QString::number(temps));
-        boucle_de_triage();
-    }
-
-    void boucle_de_triage() {
-        const int n = static_cast<int>(lignes.size()) - 1;
-        for (int passe = n - 1; passe >= 1; --passe)
-            for (int j = 1; j <= passe; ++j) {
-                Pilote& a = lignes[static_cast<std::size_t>(j)];
-                Pilote& b = lignes[static_cast<std::size_t>(j + 1)];
-                if (a.nbre_tours < b.nbre_tours || (a.nbre_tours == b.nbre_tours && a.temps_cumule > b.temps_cumule))
-                    std::swap(a, b);
-            }
-    }
-};
+// The baseline: the literal algorithm (tests/support/manche_litterale.h, also the oracle of
+// the passage tests)
 
 MancheLitterale manche_litterale() {
     MancheLitterale m;

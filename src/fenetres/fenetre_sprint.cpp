@@ -355,13 +355,18 @@ void TFenetre_Sprint::vider_journal_passages() {
     etat.chronologie.vider();
 }
 
-void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
-    phase_manche_prete();
-    vider_journal_passages();
-    ui.chronologie_de_passage->setEnabled(true);
+void TFenetre_Sprint::preparer_listes_manche() {
+    // Empty ranking, entry and passage log, ready for a heat's passages.
     ui.affichage_classement->clear();
     ui.affichage_classement->setEnabled(true);
     ui.saisie_dossard->clear();
+    vider_journal_passages();
+    ui.chronologie_de_passage->setEnabled(true);
+}
+
+void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
+    phase_manche_prete();
+    preparer_listes_manche();
     // A new race starts with no absolute best lap (neither value nor holder).
     effacer_meilleur_tour_absolu(etat);
     ui.Label_meilleur_tour_absolu->clear();
@@ -395,12 +400,7 @@ void TFenetre_Sprint::manche_suivante() {
     ui.Edit_en_course->setText(manche.nom_manche);
     etat.fichier_engages = manche.fichier_engages;
 
-    ui.affichage_classement->clear();
-    ui.affichage_classement->setEnabled(true);
-    ui.saisie_dossard->clear();
-    vider_journal_passages();
-    ui.chronologie_de_passage->setEnabled(true);
-
+    preparer_listes_manche();
     analyse_fichier_pilotes();
     delete liste->takeItem(0);
     liste->setCurrentItem(nullptr); // the list shows what is to come; nothing is chosen in it
@@ -522,7 +522,7 @@ void TFenetre_Sprint::calcul_classement() {
         erreur_historique = e.message();
     }
 
-    rafraichir_classement(replacer_pilote(etat, rang));
+    affichage_classement_apres_triage(replacer_pilote(etat, rang));
 
     if (!erreur_historique.isEmpty())
         plateforme_.erreur(this, QStringLiteral("Le passage du dossard %1 n'a pas pu être écrit dans l'historique "
@@ -531,12 +531,7 @@ void TFenetre_Sprint::calcul_classement() {
                                      .arg(passage.dossard, erreur_historique));
 }
 
-void TFenetre_Sprint::affichage_classement_apres_triage() {
-    ui.affichage_classement->clear();
-    ui.affichage_classement->addItems(lignes_classement(etat.pilotes));
-}
-
-void TFenetre_Sprint::rafraichir_classement(const DeplacementClassement& deplacement) {
+void TFenetre_Sprint::affichage_classement_apres_triage(const DeplacementClassement& deplacement) {
     // Only the rows between the rider's old and new places changed; the riders without a lap,
     // who are not listed, come after every listed rider.
     QListWidget* liste = ui.affichage_classement;
@@ -606,11 +601,7 @@ void TFenetre_Sprint::lancement_depart() {
 
     etat.heure_depart = depart;
     etat.chrono = Chronometre{};
-    ui.affichage_classement->clear();
-    ui.affichage_classement->setEnabled(true);
-    ui.saisie_dossard->clear();
-    vider_journal_passages();
-    ui.chronologie_de_passage->setEnabled(true);
+    preparer_listes_manche();
     phase_manche_en_cours();
     ui.affichage_course_en_cours->setText(nom_manche() + QStringLiteral("  En course"));
     etat.meilleur_tour_manche = TEMPS_SANS_TOUR;

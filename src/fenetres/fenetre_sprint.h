@@ -79,7 +79,9 @@ public:
     // Passage entry and scratch ranking.
     void saisie_dossard_entree();
     void calcul_classement();
-    void affichage_classement_apres_triage();
+    // Refreshes the ranking lines that the rider's move changed (the rows between his old and
+    // new places), appending his line at his first lap.
+    void affichage_classement_apres_triage(const DeplacementClassement& deplacement);
     void affichage_info_pilote();
     void affichage_detail_tours();
     void Dtaildestours1Click();
@@ -107,9 +109,9 @@ protected:
     Fenetres& fenetres_;
 
 private:
-    void rafraichir_classement(const DeplacementClassement& deplacement);
     void regle_focus();
     void vider_journal_passages();
+    void preparer_listes_manche();
     void fin_de_course();
     bool filtrer_touche_saisie(QKeyEvent* evenement);
 

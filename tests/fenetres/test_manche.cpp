@@ -430,3 +430,24 @@ TEST(ImpressionProvisoire, ChaqueFeuilleEstGardeeEnPdfSansBoiteModale) {
 }
 
 } // namespace
+
+namespace {
+
+// The ranking list is refreshed line by line; after any sequence of passages it must read as
+// a complete refill from the table would.
+TEST(SaisiePassage, LeClassementRafraichiLigneParLigneResteCompletEtJuste) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    const char* const dossards[] = {"7", "12", "7", "40", "21", "12", "12", "41", "21", "7", "40", "21"};
+    qint64 ms = 0;
+    for (const char* d : dossards) {
+        ms += 1000;
+        b.passage(QString::fromLatin1(d), ms);
+        ASSERT_EQ(items(s.ui.affichage_classement), lignes_classement(s.etat.pilotes)) << "après " << d;
+    }
+    EXPECT_EQ(items(s.ui.affichage_classement).size(), 5);
+    EXPECT_EQ(items(s.ui.affichage_classement).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
+}
+
+} // namespace

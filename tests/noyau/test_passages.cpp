@@ -1,5 +1,6 @@
 #include "noyau/erreurs.h"
 #include "noyau/passages.h"
+#include "support/manche_litterale.h"
 
 #include <gtest/gtest.h>
 
@@ -63,57 +64,6 @@ void verifier_index(const TableauPilotes& table, const std::vector<qint32>& autr
     for (qint32 d : autres)
         ASSERT_EQ(table.rang_du_dossard(d), rang_par_parcours(table, d)) << "dossard " << d;
 }
-
-// ---------------------------------------------------------------------------------------
-// The literal algorithm, written out as the oracle: a scan for the bib, the unknown-bib row,
-// the lap, then the whole-table exchange sort.
-
-struct Oracle {
-    std::vector<Pilote> lignes{Pilote{}};
-    qint32 meilleur_tour_manche = TEMPS_SANS_TOUR;
-    QString texte_meilleur_tour;
-
-    void passage(qint32 dossard, qint32 temps, const QString& discipline_inconnue) {
-        const int n = static_cast<int>(lignes.size()) - 1;
-        int i = 0;
-        for (int r = 1; r <= n && i == 0; ++r)
-            if (lignes[r].dossard == dossard)
-                i = r;
-        if (i == 0) {
-            Pilote p;
-            p.dossard = dossard;
-            p.meilleur_tour = 720000;
-            p.nom = QStringLiteral("Inconnu");
-            p.discipline = discipline_inconnue;
-            p.categorie = QStringLiteral("Inconnue");
-            p.genre = QStringLiteral("Inconnu");
-            p.machine = QStringLiteral("Inconnue");
-            lignes.push_back(p);
-            i = n + 1;
-        }
-        Pilote& p = lignes[i];
-        p.nbre_tours += 1;
-        const qint32 tour = temps - p.temps_cumule;
-        p.temps_cumule = temps;
-        if (tour < p.meilleur_tour)
-            p.meilleur_tour = tour;
-        if (tour < meilleur_tour_manche) {
-            meilleur_tour_manche = tour;
-            texte_meilleur_tour = QStringLiteral("Dossard N° %1 en %2").arg(dossard).arg(convertion_temps(tour));
-        }
-        trier();
-    }
-
-    void trier() {
-        const int n = static_cast<int>(lignes.size()) - 1;
-        for (int passe = n - 1; passe >= 1; --passe)
-            for (int j = 1; j <= passe; ++j)
-                if (lignes[j].nbre_tours < lignes[j + 1].nbre_tours
-                    || (lignes[j].nbre_tours == lignes[j + 1].nbre_tours
-                        && lignes[j].temps_cumule > lignes[j + 1].temps_cumule))
-                    std::swap(lignes[j], lignes[j + 1]);
-    }
-};
 
 // ---------------------------------------------------------------------------------------
 // Laps and best laps
@@ -236,7 +186,7 @@ TEST(Classement, ReplacerPiloteDonneLOrdreDuTriParEchanges) {
         std::mt19937 alea(graine);
         const int nbre = 1 + static_cast<int>(alea() % 25);
         EtatCourse etat;
-        Oracle oracle;
+        MancheLitterale oracle;
         std::vector<qint32> engages;
         for (int k = 0; k < nbre; ++k) {
             const qint32 d = 1 + static_cast<qint32>(alea() % 60);
@@ -255,8 +205,7 @@ TEST(Classement, ReplacerPiloteDonneLOrdreDuTriParEchanges) {
             if (alea() % 4 != 0)
                 temps += static_cast<qint32>(alea() % 300);
             const std::vector<Pilote> avant(std::as_const(etat.pilotes).begin(), std::as_const(etat.pilotes).end());
-            const QString discipline = oracle.lignes.size() > 1 ? oracle.lignes[1].discipline : QString();
-            oracle.passage(d, temps, discipline);
+            oracle.passage(d, temps);
             const DeplacementClassement deplacement = passer(etat, d, temps);
 
             const std::vector<Pilote>& lignes = std::as_const(etat.pilotes).lignes();
@@ -282,7 +231,7 @@ TEST(Classement, BoucleDeTriageDonneLOrdreDuTriParEchanges) {
     for (unsigned graine = 1; graine <= 40; ++graine) {
         std::mt19937 alea(graine);
         EtatCourse etat;
-        Oracle oracle;
+        MancheLitterale oracle;
         const int nbre = static_cast<int>(alea() % 40);
         for (int k = 0; k < nbre; ++k) {
             Pilote p = pilote(k + 1);
