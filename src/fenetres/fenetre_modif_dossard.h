@@ -4,13 +4,18 @@
 
 #include <QDialog>
 
+class Plateforme;
+
 // Dialog in which the operator corrects the bib number of a passage.
 // Its controls are reached through `ui`.
 class TFenetre_modif_dossard : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFenetre_modif_dossard(QWidget* parent = nullptr);
+    explicit TFenetre_modif_dossard(Plateforme& plateforme, QWidget* parent = nullptr);
 
     Ui::TFenetre_modif_dossard ui;
+
+private:
+    Plateforme& plateforme_;
 };

@@ -1,6 +1,7 @@
 #include "fenetres/fenetre_modif_info_pilote.h"
 
-TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(QWidget* parent) : QDialog(parent) {
+TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent)
+    : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     move(300, 300);
 }

@@ -4,13 +4,18 @@
 
 #include <QDialog>
 
+class Plateforme;
+
 // Dialog in which the operator corrects a rider's record during a heat.
 // Its controls are reached through `ui`.
 class TFenetre_modif_info_pilote : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFenetre_modif_info_pilote(QWidget* parent = nullptr);
+    explicit TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent = nullptr);
 
     Ui::TFenetre_modif_info_pilote ui;
+
+private:
+    Plateforme& plateforme_;
 };

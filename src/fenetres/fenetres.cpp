@@ -51,13 +51,13 @@ std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme) {
     auto f = std::make_unique<Fenetres>();
     f->Fenetre_Sprint = std::make_unique<TFenetre_Sprint>(plateforme, *f);
     f->Fenetre_Logo = std::make_unique<TFenetre_Logo>();
-    f->Fenetre_modif_dossard = std::make_unique<TFenetre_modif_dossard>();
-    f->Fenetre_Configuration = std::make_unique<TFenetre_Configuration>();
-    f->Fenetre_reprise_course = std::make_unique<TFenetre_reprise_course>();
-    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>();
+    f->Fenetre_modif_dossard = std::make_unique<TFenetre_modif_dossard>(plateforme);
+    f->Fenetre_Configuration = std::make_unique<TFenetre_Configuration>(plateforme, *f);
+    f->Fenetre_reprise_course = std::make_unique<TFenetre_reprise_course>(plateforme);
+    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>(plateforme, *f);
     f->Fenetre_fin_manche = std::make_unique<TFenetre_fin_manche>();
-    f->fenetre_insere_dossard = std::make_unique<Tfenetre_insere_dossard>();
+    f->fenetre_insere_dossard = std::make_unique<Tfenetre_insere_dossard>(plateforme);
     f->fenetre_detail_tour = std::make_unique<Tfenetre_detail_tour>();
-    f->Fenetre_modif_info_pilote = std::make_unique<TFenetre_modif_info_pilote>();
+    f->Fenetre_modif_info_pilote = std::make_unique<TFenetre_modif_info_pilote>(plateforme);
     return f;
 }

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -19,12 +21,19 @@ public:
     // Local date and time of day, to the millisecond.
     virtual QDateTime maintenant() const = 0;
 
+    // The clock that stamps the input events (QInputEvent::timestamp()), read now, in
+    // milliseconds: the monotonic clock on X11 and Wayland, the tick count on Windows. Only
+    // differences between its readings and event timestamps mean anything.
+    virtual quint64 horloge_evenements() const = 0;
+
     // The system beep (a refused action).
     virtual void bip() = 0;
     // Information box with an OK button; returns once it is closed.
     virtual void information(QWidget* parent, const QString& texte) = 0;
     // The application's standard error box.
     virtual void erreur(QWidget* parent, const QString& texte) = 0;
+    // A question with the buttons "Oui" and "Non"; true for "Oui" (closing the box is "Non").
+    virtual bool question(QWidget* parent, const QString& texte) = 0;
 
     // File choosers. Filters use Qt's form ("Configuration (*.cfg);;Tous les fichiers (*.*)").
     // An empty result means the operator cancelled.
@@ -38,6 +47,19 @@ public:
     // A PDF document written to `chemin`.
     virtual std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) = 0;
 
-    // Starts the external viewer program; the result of the start is not used.
-    virtual void lancer_visualiseur(const QString& programme) = 0;
+    // The program's own folder, ending with the path separator: "C:\\Trelvane\\" on Windows,
+    // the folder "Trelvane" of the user's home directory elsewhere. The comparison file and
+    // the external viewer have fixed paths in it.
+    virtual QString dossier_trelvane() const = 0;
+    // The folder of the running program (where the viewer shipped with it is installed).
+    virtual QString dossier_programme() const = 0;
+    // Whether `chemin` names a program that can be started.
+    virtual bool programme_present(const QString& chemin) const = 0;
+    // The two fixed paths of the lap comparison, both in dossier_trelvane().
+    QString chemin_comparatif() const { return dossier_trelvane() + QStringLiteral("Comparatif.csv"); }
+    QString chemin_visionneuse() const { return dossier_trelvane() + QStringLiteral("Quessart.exe"); }
+
+    // Starts the external viewer program without waiting for it; the result of the start is
+    // not used.
+    virtual void lancer_visualiseur(const QString& programme, const QStringList& arguments) = 0;
 };

@@ -3,11 +3,18 @@
 #include "plateforme/impression_qt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
+#include <QProcess>
+#include <QPushButton>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <time.h>
+#endif
 
 namespace {
 const QString TITRE_APPLICATION = QStringLiteral("Trelvane");
@@ -15,6 +22,19 @@ const QString TITRE_APPLICATION = QStringLiteral("Trelvane");
 
 QDateTime PlateformeQt::maintenant() const {
     return QDateTime::currentDateTime();
+}
+
+quint64 PlateformeQt::horloge_evenements() const {
+#ifdef Q_OS_WIN
+    // Window messages are stamped with the tick count (GetMessageTime).
+    return GetTickCount();
+#else
+    // X11 servers and Wayland compositors stamp input events with the monotonic clock, in
+    // milliseconds.
+    timespec instant{};
+    clock_gettime(CLOCK_MONOTONIC, &instant);
+    return static_cast<quint64>(instant.tv_sec) * 1000 + static_cast<quint64>(instant.tv_nsec) / 1000000;
+#endif
 }
 
 void PlateformeQt::bip() {
@@ -27,6 +47,15 @@ void PlateformeQt::information(QWidget* parent, const QString& texte) {
 
 void PlateformeQt::erreur(QWidget* parent, const QString& texte) {
     QMessageBox::critical(parent, TITRE_APPLICATION, texte, QMessageBox::Ok);
+}
+
+bool PlateformeQt::question(QWidget* parent, const QString& texte) {
+    QMessageBox boite(QMessageBox::Question, TITRE_APPLICATION, texte, QMessageBox::NoButton, parent);
+    QPushButton* oui = boite.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    boite.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    boite.setDefaultButton(oui);
+    boite.exec();
+    return boite.clickedButton() == oui;
 }
 
 QString PlateformeQt::ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) {
@@ -53,7 +82,24 @@ std::unique_ptr<CanevasImpression> PlateformeQt::document_pdf(const QString& che
     return creer_document_pdf(chemin);
 }
 
-void PlateformeQt::lancer_visualiseur(const QString& programme) {
-    // The shell's "open" action; the program neither waits for the viewer nor uses the result.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programme));
+QString PlateformeQt::dossier_trelvane() const {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\Trelvane\\");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Trelvane/"));
+#endif
+}
+
+QString PlateformeQt::dossier_programme() const {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+bool PlateformeQt::programme_present(const QString& chemin) const {
+    const QFileInfo fichier(chemin);
+    return fichier.isFile() && fichier.isExecutable();
+}
+
+void PlateformeQt::lancer_visualiseur(const QString& programme, const QStringList& arguments) {
+    // A separate process: the program neither waits for the viewer nor uses the result.
+    QProcess::startDetached(programme, arguments);
 }

@@ -7,14 +7,19 @@
 class PlateformeQt : public Plateforme {
 public:
     QDateTime maintenant() const override;
+    quint64 horloge_evenements() const override;
     void bip() override;
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
+    bool question(QWidget* parent, const QString& texte) override;
     QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
     QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                 const QString& nom_propose) override;
     QString choisir_dossier(QWidget* parent, const QString& titre) override;
     std::unique_ptr<CanevasImpression> imprimante_par_defaut() override;
     std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) override;
-    void lancer_visualiseur(const QString& programme) override;
+    QString dossier_trelvane() const override;
+    QString dossier_programme() const override;
+    bool programme_present(const QString& chemin) const override;
+    void lancer_visualiseur(const QString& programme, const QStringList& arguments) override;
 };

@@ -15,6 +15,16 @@ void PlateformeFactice::erreur(QWidget*, const QString& texte) {
     messages << QStringLiteral("E: ") + texte;
 }
 
+bool PlateformeFactice::question(QWidget*, const QString& texte) {
+    questions << texte;
+    messages << QStringLiteral("Q: ") + texte;
+    if (reponses_questions.empty())
+        return false;
+    const bool reponse = reponses_questions.front();
+    reponses_questions.pop_front();
+    return reponse;
+}
+
 QString PlateformeFactice::prochaine_reponse(const QString& titre, const QString& filtres) {
     titres_choix << titre;
     filtres_choix << filtres;

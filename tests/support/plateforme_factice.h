@@ -15,10 +15,13 @@ class PlateformeFactice : public Plateforme {
 public:
     PlateformeFactice();
 
-    // Clock.
+    // Clock. The clock of the input events follows it: its reading is the time of day in
+    // milliseconds since the epoch, so a test stamps a key event with horodatage(t) for
+    // the moment t.
     QDateTime heure;
     void regler_heure(const QDateTime& h) { heure = h; }
     void avancer(qint64 millisecondes) { heure = heure.addMSecs(millisecondes); }
+    static quint64 horodatage(const QDateTime& instant) { return static_cast<quint64>(instant.toMSecsSinceEpoch()); }
 
     // What the program showed, in order.
     int nbre_bips = 0;
@@ -29,6 +32,10 @@ public:
     // Called when an information box is shown (for instance to check the window's state
     // while the box would be open).
     std::function<void(const QString&)> a_l_information;
+    // Questions asked ("Q: text" in `messages` too) and their answers, taken in order; a
+    // question with no answer left is answered "Non".
+    QStringList questions;
+    std::deque<bool> reponses_questions;
 
     // Answers of the file and folder choosers, taken in order; an empty answer is a cancel.
     // A chooser asked with no answer left is a cancel too, and is counted.
@@ -42,19 +49,31 @@ public:
     std::function<std::unique_ptr<CanevasImpression>(const QString&)> fabrique_pdf;
     QStringList documents_pdf;
 
-    QStringList visualiseurs_lances;
+    // The program's own folder (a test points it at a temporary folder), the programs that
+    // "are there", and every viewer start: the program followed by its arguments.
+    QString dossier_trelvane_factice;
+    QString dossier_programme_factice = QStringLiteral("/opt/trelvane/bin/");
+    QStringList programmes_presents;
+    QList<QStringList> visualiseurs_lances;
 
     QDateTime maintenant() const override { return heure; }
+    quint64 horloge_evenements() const override { return horodatage(heure); }
     void bip() override { ++nbre_bips; }
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
+    bool question(QWidget* parent, const QString& texte) override;
     QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
     QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                 const QString& nom_propose) override;
     QString choisir_dossier(QWidget* parent, const QString& titre) override;
     std::unique_ptr<CanevasImpression> imprimante_par_defaut() override;
     std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) override;
-    void lancer_visualiseur(const QString& programme) override { visualiseurs_lances << programme; }
+    QString dossier_trelvane() const override { return dossier_trelvane_factice; }
+    QString dossier_programme() const override { return dossier_programme_factice; }
+    bool programme_present(const QString& chemin) const override { return programmes_presents.contains(chemin); }
+    void lancer_visualiseur(const QString& programme, const QStringList& arguments) override {
+        visualiseurs_lances << (QStringList{programme} + arguments);
+    }
 
 private:
     QString prochaine_reponse(const QString& titre, const QString& filtres);
