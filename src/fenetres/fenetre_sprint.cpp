@@ -474,7 +474,8 @@ void TFenetre_Sprint::Boutton_imprimeClick() {
 bool TFenetre_Sprint::filtrer_touche_saisie(QKeyEvent* evenement) {
     const int touche = evenement->key();
     if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-        executer([this]() { saisie_dossard_entree(); });
+        const quint64 horodatage = evenement->timestamp();
+        executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
         return true; // Enter never reaches the field
     }
     const QString texte = evenement->text();
@@ -484,7 +485,7 @@ bool TFenetre_Sprint::filtrer_touche_saisie(QKeyEvent* evenement) {
     return !(texte.size() == 1 && texte.at(0) >= QLatin1Char('0') && texte.at(0) <= QLatin1Char('9'));
 }
 
-void TFenetre_Sprint::saisie_dossard_entree() {
+void TFenetre_Sprint::saisie_dossard_entree(quint64 horodatage) {
     const QString texte = ui.saisie_dossard->text();
     if (texte.isEmpty()) {
         ui.saisie_dossard->clear();
@@ -494,7 +495,12 @@ void TFenetre_Sprint::saisie_dossard_entree() {
     // A bib too long for an integer stops here: nothing is recorded, the field keeps its text.
     const qint32 dossard = convertir_entier(texte);
     etat.dossard_saisi = dossard;
-    etat.temps_saisi = etat.chrono.temps_passage();
+    // The passage carries the moment its Enter key was pressed, not the moment the program got
+    // round to it (the chronometer's display is only a view of the race time).
+    const qint64 anciennete = anciennete_evenement(plateforme_.horloge_evenements(), horodatage);
+    const QDateTime maintenant = plateforme_.maintenant();
+    const QDateTime instant = anciennete < 0 ? maintenant : maintenant.addMSecs(-anciennete);
+    etat.temps_saisi = temps_apres_dernier_passage(etat.chronologie, temps_de_course(etat.heure_depart, instant));
     if (etat.pilotes.rang_du_dossard(dossard) == 0)
         saisie_dossard_inconnu(etat);
     calcul_classement();

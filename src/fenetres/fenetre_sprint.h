@@ -77,7 +77,8 @@ public:
     void Boutton_imprimeClick();
 
     // Passage entry and scratch ranking.
-    void saisie_dossard_entree();
+    // Enter in the bib entry; `horodatage` is the key event's own timestamp (0 when unknown).
+    void saisie_dossard_entree(quint64 horodatage);
     void calcul_classement();
     // Refreshes the ranking lines that the rider's move changed (the rows between his old and
     // new places), appending his line at his first lap.

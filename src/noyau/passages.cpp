@@ -58,6 +58,14 @@ int calcul_classement(EtatCourse& etat) {
     return rang;
 }
 
+qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps) {
+    if (journal.vide())
+        return temps;
+    bool lu = false;
+    const qint32 dernier = journal[journal.taille() - 1].temps.toInt(&lu);
+    return lu && dernier > temps ? dernier : temps;
+}
+
 bool avant_au_scratch(const Pilote& a, const Pilote& b) {
     if (a.nbre_tours != b.nbre_tours)
         return a.nbre_tours > b.nbre_tours;

@@ -31,6 +31,10 @@ void compter_tour(EtatCourse& etat, int rang);
 // returned with ligne_pilote_courant 0 and texte_dossard_courant empty.
 int calcul_classement(EtatCourse& etat);
 
+// Race time of a new passage at `temps`, never earlier than the log's last passage: times
+// never go backwards in the log, whatever the clock did between two passages.
+qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps);
+
 // Scratch order: more laps first; for equal laps, the smaller temps_cumule (the rider who
 // completed his last lap earlier) first. Rows equal on both keys keep their relative order.
 bool avant_au_scratch(const Pilote& a, const Pilote& b);

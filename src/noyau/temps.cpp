@@ -57,3 +57,22 @@ qint32 Chronometre::temps_passage() const {
 QString Chronometre::texte() const {
     return texte_hms(chrono_heures, chrono_minutes, chrono_secondes, chrono_centiemes);
 }
+
+qint32 temps_de_course(const QDateTime& heure_depart, const QDateTime& instant) {
+    return Chronometre::decoder(heure_depart.msecsTo(instant)).temps_passage();
+}
+
+qint64 anciennete_evenement(quint64 horloge, quint64 horodatage) {
+    // A passage is timed at its own key press: a key that waited behind a synced write, a
+    // print or a stalled process still gets the moment it was typed. The stamp is refused, and
+    // the passage then takes the moment it is processed, when it is missing (0: an event made
+    // by the program or a test), ahead of now (which wraps round to a huge age), or older than
+    // a minute: no stall lasts that long at the line, so such an age rather means that the
+    // event clock is not the one read here.
+    if (horodatage == 0)
+        return -1;
+    const quint32 age = static_cast<quint32>(horloge) - static_cast<quint32>(horodatage);
+    if (age > ANCIENNETE_MAXI_EVENEMENT_MS)
+        return -1;
+    return age;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -36,3 +37,16 @@ struct Chronometre {
 };
 
 inline constexpr const char* TEXTE_CHRONO_ZERO = "00:00:00.00";
+
+// Race time of the moment `instant` in a heat started at `heure_depart`: the elapsed time
+// truncated to the hundredth, as the chronometer shows it (never negative, hours not wrapped).
+qint32 temps_de_course(const QDateTime& heure_depart, const QDateTime& instant);
+
+// Oldest input event whose own timestamp is still believed; see anciennete_evenement.
+inline constexpr qint64 ANCIENNETE_MAXI_EVENEMENT_MS = 60000;
+
+// How many milliseconds ago an input event happened, from its timestamp `horodatage` and
+// `horloge`, the clock that stamps the events read now; -1 when the timestamp cannot be
+// trusted. The event clocks are 32-bit millisecond counters on every system (X11 and Wayland
+// server time, the Windows tick count) that wrap around, so only the low 32 bits are compared.
+qint64 anciennete_evenement(quint64 horloge, quint64 horodatage);

@@ -216,22 +216,19 @@ TEST(TopChronometre, LeTopAfficheLeTempsEcouleDepuisLeDepart) {
     EXPECT_EQ(s.etat.chrono.temps_passage(), 372304);
 }
 
-TEST(TopChronometre, DeuxDossardsEntreLesMemesTopsOntLeMemeTemps) {
+TEST(TopChronometre, LeTopNeFaitQueLAffichage) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
     const QDateTime depart(QDate(2026, 6, 14), QTime(10, 0, 0));
     s.etat.heure_depart = depart;
     banc.plateforme.regler_heure(depart.addMSecs(6523 * 10 + 1));
     s.Timer1Timer();
-    const qint32 premier = s.etat.chrono.temps_passage();
-    // The clock moves on, but no tick has happened: a passage takes the last tick's time.
-    banc.plateforme.avancer(8); // 65239 ms: still the same hundredth
-    const qint32 second = s.etat.chrono.temps_passage();
-    EXPECT_EQ(premier, 6523);
-    EXPECT_EQ(second, 6523);
-    banc.plateforme.avancer(2);
+    // The clock moves on without a tick: the label keeps the last tick's time.
+    banc.plateforme.avancer(5000);
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.23"));
+    EXPECT_EQ(s.etat.chrono.temps_passage(), 6523);
     s.Timer1Timer();
-    EXPECT_EQ(s.etat.chrono.temps_passage(), 6524);
+    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:10.23"));
 }
 
 TEST(TopChronometre, UneMancheCommenceeAvantMinuitContinueDeCompter) {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QDir>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,55 @@ TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'99999999999' n'est pas une valeur entière correcte")});
     EXPECT_EQ(saisie->text(), QStringLiteral("99999999999"));
     EXPECT_EQ(s.ui.chronologie_de_passage->count(), 1);
+}
+
+// A bib typed in the entry as the system delivers it: key events carrying their own timestamp,
+// queued until the program gets round to them.
+void poster_dossard(QWidget* saisie, const QString& dossard, quint64 horodatage) {
+    const auto poster = [&](int touche, const QString& texte) {
+        auto* evenement = new QKeyEvent(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+        evenement->setTimestamp(horodatage);
+        QCoreApplication::postEvent(saisie, evenement);
+    };
+    for (const QChar chiffre : dossard)
+        poster(Qt::Key_0 + chiffre.digitValue(), QString(chiffre));
+    poster(Qt::Key_Return, QStringLiteral("\r"));
+}
+
+TEST(SaisiePassage, ChaquePassageGardeLInstantDeSaTouche) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    const QDateTime depart = s.etat.heure_depart;
+    const auto a = [&](qint64 ms) { return PlateformeFactice::horodatage(depart.addMSecs(ms)); };
+
+    // Rider 12 is timed at once. Then the program is held busy (a slow sync, a printer driver)
+    // while 7, 21 and 7 again are typed 0.75 s apart; the last tick before the stall was at 9 s.
+    b.passage(QStringLiteral("12"), 9000);
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(10000));
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("21"), a(10750));
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(11500));
+    // One key without a timestamp (made by a program): it takes the moment it is processed.
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("12"), 0);
+    // One key whose stamp is older than a minute: not believed, the moment it is processed.
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("21"), a(12600 - 60001));
+    b.plateforme.regler_heure(depart.addMSecs(12600)); // the program gets round to the keys
+    QCoreApplication::sendPostedEvents(s.ui.saisie_dossard);
+
+    EXPECT_EQ(items(s.ui.chronologie_de_passage),
+              (QStringList{"12", "7", "21", "7", "12", "21"}));
+    EXPECT_EQ(items(s.ui.chronologie_de_temps),
+              (QStringList{"900", "1000", "1075", "1150", "1260", "1260"}));
+    EXPECT_EQ(b.octets(b.historique()),
+              QByteArray("14:05:33\r\n12;900\r\n7;1000\r\n21;1075\r\n7;1150\r\n12;1260\r\n21;1260\r\n"));
+    // The laps are the typing gaps, not the stall.
+    EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.rang_du_dossard(7)].meilleur_tour, 150);
+
+    // A stamp earlier than the last passage (a clock set back) never puts a time before it.
+    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(12000));
+    QCoreApplication::sendPostedEvents(s.ui.saisie_dossard);
+    EXPECT_EQ(items(s.ui.chronologie_de_temps).last(), QStringLiteral("1260"));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 
 TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {

@@ -142,6 +142,16 @@ TEST(Passages, UnDossardSansLigneNeCompteQuePourLeJournal) {
 // ---------------------------------------------------------------------------------------
 // Scratch order
 
+TEST(Passages, UnTempsNeRemonteJamaisAvantLeDernierPassage) {
+    JournalPassages journal;
+    EXPECT_EQ(temps_apres_dernier_passage(journal, 1200), 1200);
+    journal.ajouter({QStringLiteral("7"), QStringLiteral("6000")});
+    EXPECT_EQ(temps_apres_dernier_passage(journal, 6001), 6001);
+    EXPECT_EQ(temps_apres_dernier_passage(journal, 6000), 6000);
+    EXPECT_EQ(temps_apres_dernier_passage(journal, 5999), 6000);
+    EXPECT_EQ(temps_apres_dernier_passage(journal, 0), 6000);
+}
+
 TEST(Classement, ToursEgauxLePlusTotDevantEtEgaliteParfaiteGardeLOrdre) {
     EtatCourse etat = etat_avec({1, 2, 3, 4});
     passer(etat, 3, 1000);

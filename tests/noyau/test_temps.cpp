@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <limits>
 
 namespace {
@@ -72,6 +74,43 @@ TEST(Chronometre, ChampsDecodes) {
 TEST(Chronometre, UnTempsDeCourseTropGrandResteDansLaPlageDuCompteur) {
     const Chronometre c = Chronometre::decoder(std::numeric_limits<qint64>::max() / 4);
     EXPECT_EQ(c.temps_passage(), std::numeric_limits<qint32>::max());
+}
+
+TEST(TempsDeCourse, InstantDUnPassageTronqueAuCentieme) {
+    const QDateTime depart(QDate(2026, 6, 14), QTime(23, 59, 50, 500));
+    struct Cas {
+        qint64 apres_ms;
+        qint32 temps;
+    };
+    const Cas cas[] = {{0, 0}, {9, 0}, {10, 1}, {65239, 6523}, {20250, 2025} /* past midnight */,
+                       {-1000, 0} /* before the start: held at 0 */};
+    for (const auto& c : cas)
+        EXPECT_EQ(temps_de_course(depart, depart.addMSecs(c.apres_ms)), c.temps) << c.apres_ms;
+}
+
+TEST(AncienneteEvenement, SeulUnHorodatageCredibleEstCru) {
+    constexpr quint64 tour_du_compteur = quint64(1) << 32;
+    struct Cas {
+        const char* quoi;
+        quint64 horloge;
+        quint64 horodatage;
+        qint64 anciennete;
+    };
+    const Cas cas[] = {
+        {"just now", 575769, 575769, 0},
+        {"typed during a two-second stall", 578141, 576100, 2041},
+        {"exactly a minute ago", 700000, 640000, 60000},
+        {"a minute and a millisecond ago", 700000, 639999, -1},
+        {"missing", 575769, 0, -1},
+        {"ahead of now", 575769, 575770, -1},
+        // A 32-bit event clock that wrapped between the key and now.
+        {"across the wrap of a 32-bit clock", 5, tour_du_compteur - 20, 25},
+        // The event clock keeps 32 bits while the clock read now has more.
+        {"32-bit stamp, wider clock", 3 * tour_du_compteur + 1000, 400, 600},
+        {"clocks that do not match", 900000000, 1200, -1},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(anciennete_evenement(c.horloge, c.horodatage), c.anciennete) << c.quoi;
 }
 
 } // namespace
