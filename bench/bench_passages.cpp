@@ -13,61 +13,15 @@
 //
 // History writing and the ranking list refill are not part of the passage benchmarks.
 
+#include "grande_manche.h"
 #include "noyau/passages.h"
-#include "noyau/texte.h"
 #include "support/manche_litterale.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include <random>
-#include <vector>
-
 namespace {
 
-constexpr int NBRE_PILOTES = 1000;
-constexpr int NBRE_PASSAGES = 100000;
 constexpr int FENETRE = 1000;
-
-struct Course {
-    std::vector<Pilote> engages;
-    std::vector<std::pair<qint32, qint32>> passages; // bib, race time
-};
-
-const Course& course() {
-    static const Course c = [] {
-        Course r;
-        std::mt19937 alea(20240615);
-        // Distinct bibs spread over a wide range, in entrants-file order.
-        std::vector<qint32> dossards;
-        for (qint32 d = 1; d <= 9999; ++d)
-            dossards.push_back(d);
-        std::shuffle(dossards.begin(), dossards.end(), alea);
-        dossards.resize(NBRE_PILOTES);
-        for (qint32 d : dossards)
-            r.engages.push_back(pilote_engage(d, QStringLiteral("Quad"), QStringLiteral("Senior"),
-                                              QStringLiteral("Homme"), QStringLiteral("Pilote %1").arg(d),
-                                              QStringLiteral("Yamaha"), 0));
-        qint32 temps = 0;
-        for (int k = 0; k < NBRE_PASSAGES; ++k) {
-            temps += static_cast<qint32>(alea() % 20);
-            r.passages.emplace_back(dossards[alea() % dossards.size()], temps);
-        }
-        return r;
-    }();
-    return c;
-}
-
-// ---------------------------------------------------------------------------------------
-// The program's processing
-
-EtatCourse manche_chargee() {
-    EtatCourse etat;
-    for (const Pilote& p : course().engages)
-        etat.pilotes.ajouter(p);
-    return etat;
-}
 
 void passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
     etat.dossard_saisi = dossard;
@@ -75,13 +29,6 @@ void passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
     if (etat.pilotes.rang_du_dossard(dossard) == 0)
         saisie_dossard_inconnu(etat);
     benchmark::DoNotOptimize(replacer_pilote(etat, calcul_classement(etat)));
-}
-
-// Passages per second and time per passage, for `par_iteration` passages timed each iteration.
-void compter_passages(benchmark::State& state, int par_iteration) {
-    state.SetItemsProcessed(state.iterations() * par_iteration);
-    state.counters["par_passage"] = benchmark::Counter(static_cast<double>(state.iterations() * par_iteration),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Passages(benchmark::State& state) {
@@ -175,25 +122,6 @@ void BM_Passages_Litteral_Fenetre(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     compter_passages(state, FENETRE);
-}
-
-// ---------------------------------------------------------------------------------------
-// The floor: one durable history line
-
-void BM_AjoutHistorique(benchmark::State& state) {
-    QTemporaryDir dossier;
-    if (!dossier.isValid()) {
-        state.SkipWithError("pas de dossier temporaire");
-        return;
-    }
-    FichierAjout fichier;
-    fichier.creer(dossier.filePath(QStringLiteral("Historique Manche 1")));
-    fichier.ajouter_ligne(QStringLiteral("14:05:33"));
-    const QString ligne = QStringLiteral("1234;4567890");
-    for (auto _ : state)
-        fichier.ajouter_ligne(ligne);
-    fichier.fermer();
-    state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "noyau/course.h"
 #include "noyau/historique.h"
 #include "noyau/passages.h"
+#include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
 #include <QMainWindow>
@@ -27,6 +28,13 @@ public:
 
     Ui::TFenetre_Sprint ui;
     EtatCourse etat;
+    // The passage log shown by chronologie_de_passage (bibs) and chronologie_de_temps (times);
+    // every change of etat.chronologie goes through it.
+    ModeleJournal* modele_journal = nullptr;
+    // The lap detail shown by List_detail_tours.
+    ModeleDetailTours* modele_detail_tours = nullptr;
+    // The scratch ranking shown by affichage_classement.
+    ModeleClassement* modele_classement = nullptr;
 
     QTimer* Timer1 = nullptr;
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
@@ -68,12 +76,16 @@ public:
     void charge_course();
     void Boutton_valider_chargement_courseClick();
     void Boutton_annuler_chargement_courseClick();
-    void lecture_planning_courses();
+    // Puts the window in the Heat ready phase with the planning lines `planning` still to run,
+    // and takes the first heat (running a computation line in front of it).
+    void lecture_planning_courses(const QStringList& planning);
     void manche_suivante();
-    void enregristrement_fichier_course();
+    // The planning lines still to run, as the list of heats shows them.
+    QStringList lignes_courses_a_courrir() const;
 
-    // Printed sheets.
-    void Imprime_classement_manche();
+    // Printed sheets: the current rows, or the rows given (the finishing order kept at the end
+    // of a heat).
+    void Imprime_classement_manche(const TableauPilotes* pilotes = nullptr);
     void Boutton_imprimeClick();
 
     // Passage entry and scratch ranking.
@@ -81,11 +93,22 @@ public:
     void saisie_dossard_entree(quint64 horodatage);
     void calcul_classement();
     // Refreshes the ranking lines that the rider's move changed (the rows between his old and
-    // new places), appending his line at his first lap.
+    // new places), adding his line at his first lap.
     void affichage_classement_apres_triage(const DeplacementClassement& deplacement);
+    // The bib of the selected ranking line, or an empty text when none is selected.
+    QString dossard_classement_selectionne() const;
     void affichage_info_pilote();
     void affichage_detail_tours();
     void Dtaildestours1Click();
+
+    // Corrections of the passage log (its pop-up menu) and the rebuild of the heat.
+    void Supprimer_passageClick();
+    void Inserer_passageClick();
+    void Modifier_passageClick();
+    void nouveau_classement();
+
+    // Resume of an interrupted heat.
+    void Reprise_course();
     void Label_meilleur_tour2Click();
     void Label_Meilleur_tour_absolu2Click();
 
@@ -112,9 +135,16 @@ protected:
 private:
     void regle_focus();
     void vider_journal_passages();
+    // The selected passage of the log, or -1.
+    int passage_selectionne() const;
+    // Shows a bib dialog through `demander` (which returns the bib typed, empty when the
+    // operator gave up) until a bib of the heat is typed; returns it, or an empty text.
+    QString demander_dossard_connu(const std::function<QString()>& demander);
+    // After a correction: the rider panel of the rider now holding texte_dossard_courant, the
+    // lap detail, the log deselected and the focus rule.
+    void apres_correction(bool panneau);
     void preparer_listes_manche();
     void fin_de_course();
-    bool filtrer_touche_saisie(QKeyEvent* evenement);
 
     HistoriqueManche historique_;
 

@@ -50,14 +50,17 @@ std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme) {
     installer_polices_de_remplacement();
     auto f = std::make_unique<Fenetres>();
     f->Fenetre_Sprint = std::make_unique<TFenetre_Sprint>(plateforme, *f);
-    f->Fenetre_Logo = std::make_unique<TFenetre_Logo>();
-    f->Fenetre_modif_dossard = std::make_unique<TFenetre_modif_dossard>(plateforme);
-    f->Fenetre_Configuration = std::make_unique<TFenetre_Configuration>(plateforme, *f);
-    f->Fenetre_reprise_course = std::make_unique<TFenetre_reprise_course>(plateforme);
-    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>(plateforme, *f);
-    f->Fenetre_fin_manche = std::make_unique<TFenetre_fin_manche>();
-    f->fenetre_insere_dossard = std::make_unique<Tfenetre_insere_dossard>(plateforme);
-    f->fenetre_detail_tour = std::make_unique<Tfenetre_detail_tour>();
-    f->Fenetre_modif_info_pilote = std::make_unique<TFenetre_modif_info_pilote>(plateforme);
+    // The other windows are dialogs of the race window: shown over it, and when one closes the
+    // race window is active again, with the keyboard focus where it was (the bib entry).
+    QWidget* const principale = f->Fenetre_Sprint.get();
+    f->Fenetre_Logo = std::make_unique<TFenetre_Logo>(principale);
+    f->Fenetre_modif_dossard = std::make_unique<TFenetre_modif_dossard>(plateforme, principale);
+    f->Fenetre_Configuration = std::make_unique<TFenetre_Configuration>(plateforme, *f, principale);
+    f->Fenetre_reprise_course = std::make_unique<TFenetre_reprise_course>(plateforme, principale);
+    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>(plateforme, *f, principale);
+    f->Fenetre_fin_manche = std::make_unique<TFenetre_fin_manche>(principale);
+    f->fenetre_insere_dossard = std::make_unique<Tfenetre_insere_dossard>(plateforme, principale);
+    f->fenetre_detail_tour = std::make_unique<Tfenetre_detail_tour>(principale);
+    f->Fenetre_modif_info_pilote = std::make_unique<TFenetre_modif_info_pilote>(plateforme, principale);
     return f;
 }

@@ -55,3 +55,21 @@ public:
     explicit ErreurEncodage(const QString& texte)
         : ErreurTrelvane(QStringLiteral("Le texte « %1 » contient des caractères qu'un fichier de course ne peut pas enregistrer").arg(texte)) {}
 };
+
+// A text quoted in a message, cut to a readable length: a line of a million characters must
+// not become a message of a million characters.
+inline QString citation(const QString& texte) {
+    constexpr qsizetype longueur_maxi = 80;
+    if (texte.size() <= longueur_maxi)
+        return texte;
+    return texte.left(longueur_maxi) + QStringLiteral("…");
+}
+
+// A fault of line `numero` (counted from 1, as an editor shows it) of the file `nom_fichier`:
+// the message names the file and the line, quotes the line and says what is wrong with it.
+inline ErreurFormat erreur_de_ligne(const QString& nom_fichier, int numero, const QString& ligne,
+                                    const QString& defaut) {
+    // One arg() call: a '%' in the file name or the line must not be taken for a placeholder.
+    return ErreurFormat(QStringLiteral("Fichier « %1 », ligne %2 « %3 » : %4.")
+                            .arg(nom_fichier, QString::number(numero), citation(ligne), defaut));
+}

@@ -118,6 +118,13 @@ void HistoriqueManche::reecrire(const QString& chemin, const QDateTime& heure_de
     reecrire(heure_depart, journal);
 }
 
+void HistoriqueManche::reprendre(const QString& chemin, const QDateTime& heure_depart) {
+    fichier_.fermer();
+    chemin_ = chemin;
+    entete_ = texte_heure_depart(heure_depart);
+    en_retard_ = true;
+}
+
 void HistoriqueManche::fermer() {
     // Forget the file first: even when the close reports an error, the handle is gone.
     chemin_.clear();

@@ -65,6 +65,10 @@ public:
     void reecrire(const QDateTime& heure_depart, const JournalPassages& journal);
     void reecrire(const QString& chemin, const QDateTime& heure_depart, const JournalPassages& journal);
 
+    // Names the file of a resumed heat and its start time without writing anything: the file
+    // is behind until the next reecrire or rattraper rewrites it from the log.
+    void reprendre(const QString& chemin, const QDateTime& heure_depart);
+
     // Closes the file; the object then names no file until the next creer or reecrire.
     // Lines written so far are already on disk; a file behind stays behind on disk (call
     // rattraper first to bring it up to date).

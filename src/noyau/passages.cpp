@@ -142,18 +142,18 @@ QStringList textes_info_pilote(const Pilote& pilote) {
 }
 
 QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard) {
+    const std::vector<int>& entrees = journal.entrees_du_dossard(texte_dossard);
     QStringList lignes;
-    qint32 precedent = 0;
-    int tour = 0;
-    for (const int j : journal.entrees_du_dossard(texte_dossard)) {
-        const Passage& passage = journal[j];
-        ++tour;
-        const qint32 temps = convertir_entier(passage.temps);
-        lignes.append(QStringLiteral("Tour N° ") + QString::number(tour) + QStringLiteral(" en ")
-                      + convertion_temps(ecart(temps, precedent)));
-        precedent = temps;
-    }
+    for (int k = 1; k <= static_cast<int>(entrees.size()); ++k)
+        lignes.append(ligne_detail_tour(journal, entrees, k));
     return lignes;
+}
+
+QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
+    const qint32 temps = convertir_entier(journal[entrees.at(static_cast<std::size_t>(k - 1))].temps);
+    const qint32 precedent = k > 1 ? convertir_entier(journal[entrees[static_cast<std::size_t>(k - 2)]].temps) : 0;
+    return QStringLiteral("Tour N° ") + QString::number(k) + QStringLiteral(" en ")
+        + convertion_temps(ecart(temps, precedent));
 }
 
 bool maj_meilleur_tour_absolu(EtatCourse& etat, const QString& nom_manche) {

@@ -77,6 +77,9 @@ QStringList textes_info_pilote(const Pilote& pilote);
 // bib text equals `texte_dossard` exactly, the first lap measured from the start (race time
 // 0). Throws ErreurConversion for a time text that is not an integer.
 QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard);
+// Line k (from 1) of that list, for the rider whose log entries are `entrees` (the indexes of
+// entrees_du_dossard): a lap can be shown without computing all the others.
+QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k);
 
 // End of heat: a heat's best lap strictly better than the absolute best lap replaces it,
 // with the text heat name + two spaces + texte_meilleur_tour. Returns true when it did;

@@ -30,11 +30,9 @@ QString defaut_calcul_court() {
                           "(type;libellé;fichier à créer;classement 1;classement 2;nombre)");
 }
 
-// A fault of planning line `numero` (counted from 1, blank lines included, as an editor
-// shows it). All texts go through one arg() call so that a '%' in the line stays as it is.
+// A fault of planning line `numero` (counted from 1, blank lines included, as an editor shows it).
 ErreurFormat erreur_planning(int numero, const QString& ligne, const QString& defaut) {
-    return ErreurFormat(QStringLiteral("Fichier « %1 », ligne %2 « %3 » : %4.")
-                            .arg(NOM_FICHIER_PLANNING, QString::number(numero), ligne, defaut));
+    return erreur_de_ligne(NOM_FICHIER_PLANNING, numero, ligne, defaut);
 }
 
 } // namespace

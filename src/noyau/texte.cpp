@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +62,10 @@ void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
 } // namespace
 
 QByteArray encoder_windows1252(const QString& texte) {
+    // ASCII is the same in Windows-1252: the common case (bibs, times) needs no converter.
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (std::all_of(texte.cbegin(), texte.cend(), ascii))
+        return texte.toLatin1();
     QStringEncoder encodeur(nom_encodage);
     QByteArray octets = encodeur.encode(texte);
     // The converter substitutes a replacement byte for what it cannot encode and reports it
@@ -79,20 +84,21 @@ QString decoder_windows1252(const QByteArray& octets) {
 
 QStringList decouper_lignes(const QString& contenu) {
     QStringList lignes;
+    const qsizetype n = contenu.size();
     qsizetype debut = 0;
-    while (debut < contenu.size()) {
-        const qsizetype fin = contenu.indexOf(QLatin1Char('\n'), debut);
-        if (fin < 0) {
-            // Last line without a line end; a CR there is not followed by LF, so it stays.
-            lignes.append(contenu.mid(debut));
-            break;
-        }
-        qsizetype longueur = fin - debut;
-        if (longueur > 0 && contenu.at(fin - 1) == QLatin1Char('\r'))
-            --longueur;
-        lignes.append(contenu.mid(debut, longueur));
-        debut = fin + 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = contenu.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lignes.append(contenu.mid(debut, i - debut));
+        // CR LF is one line end.
+        if (c == QLatin1Char('\r') && i + 1 < n && contenu.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        debut = i + 1;
     }
+    // A last line without a line end.
+    if (debut < n)
+        lignes.append(contenu.mid(debut));
     return lignes;
 }
 
@@ -110,12 +116,24 @@ QStringList lire_lignes(const QString& chemin) {
 }
 
 void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
-    // Encode everything first: a text the file cannot hold stops the rewrite before the
-    // old file is touched in any way.
-    QByteArray contenu;
+    // Encode everything first, in one go: a text the file cannot hold stops the rewrite before
+    // the old file is touched in any way, and the message names the line that holds it.
+    qsizetype taille = 0;
+    for (const QString& ligne : lignes)
+        taille += ligne.size() + 2;
+    QString texte;
+    texte.reserve(taille);
     for (const QString& ligne : lignes) {
-        contenu += encoder_windows1252(ligne);
-        contenu += fin_de_ligne;
+        texte += ligne;
+        texte += QLatin1String("\r\n");
+    }
+    QByteArray contenu;
+    try {
+        contenu = encoder_windows1252(texte);
+    } catch (const ErreurEncodage&) {
+        for (const QString& ligne : lignes)
+            encoder_windows1252(ligne);
+        throw;
     }
 
     // Until commit() renames it over the target, the new content lives in a temporary file

@@ -7,7 +7,7 @@
 #include <memory>
 
 // Race files are single-byte Windows-1252 text. Lines are written with CR LF; on reading,
-// LF or CR LF ends a line and a last line without a line end is read like any other.
+// CR LF, LF or CR alone ends a line and a last line without a line end is read like any other.
 
 // Windows-1252 bytes of `texte`; throws ErreurEncodage when a character cannot be encoded.
 QByteArray encoder_windows1252(const QString& texte);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fenetres/fenetre_fin_manche.h"
+#include "fenetres/fenetre_insere_dossard.h"
+#include "fenetres/fenetre_modif_dossard.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
 #include "noyau/texte.h"
@@ -10,9 +12,11 @@
 #include "support/plateforme_factice.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,11 +28,27 @@
 #include <vector>
 
 // The texts of a list box, in order.
-inline QStringList items(const QListWidget* liste) {
+inline QStringList items(const QAbstractItemView* liste) {
+    QStringList textes;
+    const QAbstractItemModel* modele = liste->model();
+    for (int i = 0; i < modele->rowCount(); ++i)
+        textes << modele->index(i, 0).data().toString();
+    return textes;
+}
+inline QStringList items(const ListeJournal* liste) {
     QStringList textes;
     for (int i = 0; i < liste->count(); ++i)
-        textes << liste->item(i)->text();
+        textes << liste->texte(i);
     return textes;
+}
+
+// The widget that holds the keyboard focus once a dialog of `fenetre` has closed and the
+// window system has made `fenetre` active again (a window manager does it; the offscreen test
+// platform does not, so the test does it in its place).
+inline QWidget* focus_apres_dialogue(QWidget* fenetre) {
+    QApplication::setActiveWindow(fenetre);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
 }
 
 // Runs `action` on the next modal dialog once it is shown (the program's own dialogs are
@@ -139,6 +159,51 @@ struct Banc {
         top(ms);
         saisir(dossard);
     }
+    // A right click on passage `j` of the log, then a click on `entree` of its pop-up menu,
+    // as the operator does it.
+    void menu_passage(int j, QAction* entree) {
+        ListeJournal* journal = sprint().ui.chronologie_de_passage;
+        const QPoint point = journal->rectangle_ligne(j).center();
+        // The right button selects the passage, then asks for the context menu (the test
+        // platform does not turn the click into the menu request itself).
+        QTest::mouseClick(journal->viewport(), Qt::RightButton, {}, point);
+        QContextMenuEvent demande(QContextMenuEvent::Mouse, point, journal->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(journal->viewport(), &demande);
+        QMenu* menu = sprint().menu_modif_passage;
+        ASSERT_TRUE(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entree).center());
+    }
+    // The answers typed into the next showings of a bib dialog (insertion or correction), one
+    // per showing: digits then Enter; an empty answer closes the dialog with its close box.
+    // `champ` gives the dialog's bib field.
+    void repondre_dialogue_dossard(QDialog* dialogue, QLineEdit* champ, QStringList reponses) {
+        if (reponses.isEmpty())
+            return;
+        quand_modal([this, dialogue, champ, reponses](QWidget* modal) mutable {
+            if (modal != dialogue)
+                return;
+            const QString reponse = reponses.takeFirst();
+            repondre_dialogue_dossard(dialogue, champ, reponses);
+            if (reponse.isEmpty()) {
+                dialogue->close();
+                return;
+            }
+            QTest::keyClicks(champ, reponse);
+            QTest::keyClick(champ, Qt::Key_Return);
+        });
+    }
+    void inserer(int j, const QStringList& reponses) {
+        Tfenetre_insere_dossard& d = *fenetres->fenetre_insere_dossard;
+        repondre_dialogue_dossard(&d, d.ui.Edit_insere_dossard, reponses);
+        menu_passage(j, sprint().Inserer_passage);
+    }
+    void modifier(int j, const QStringList& reponses) {
+        TFenetre_modif_dossard& d = *fenetres->Fenetre_modif_dossard;
+        repondre_dialogue_dossard(&d, d.ui.Edit_nouveau_dossard, reponses);
+        menu_passage(j, sprint().Modifier_passage);
+    }
+    void supprimer(int j) { menu_passage(j, sprint().Supprimer_passage); }
+
     // "Stop", answering the end-of-heat question with Confirmer (true) or Annuler (false).
     void stop(bool confirmer) {
         quand_modal([this, confirmer](QWidget* modal) {

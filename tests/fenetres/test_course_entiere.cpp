@@ -8,14 +8,6 @@
 
 namespace {
 
-// Windows-1252 bytes of lines ended by CR LF, as the program writes its files.
-QByteArray fichier(const QStringList& lignes) {
-    QByteArray octets;
-    for (const QString& l : lignes)
-        octets += encoder_windows1252(l) + QByteArrayLiteral("\r\n");
-    return octets;
-}
-
 // A whole sprint race driven like an operator: two group heats, a computed final, the final.
 TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     Banc banc;
@@ -51,12 +43,12 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe A")),
               QByteArray("10:00:00\r\n3;6000\r\n1;6100\r\n3;12000\r\n1;12500\r\n2;13000\r\n"));
     EXPECT_EQ(banc.octets(QStringLiteral("Groupe A")),
-              fichier({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"),
+              octets_crlf({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"),
                        QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;2"),
                        QStringLiteral("2;Quad;Junior;M;Loïc Bérard;250 cm3;3"),
                        QStringLiteral("4;Quad;Senior;M;François Dupré;450 cm3;4")}));
     EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING),
-              fichier({QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul, QStringLiteral("Finale;Finale")}));
+              octets_crlf({QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul, QStringLiteral("Finale;Finale")}));
 
     // Heat 2: an unknown bib 77 is ranked, scored and written like the others.
     ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1 Groupe B"));
@@ -64,15 +56,15 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe B")),
               QByteArray("10:30:00\r\n13;5000\r\n11;5200\r\n77;5300\r\n12;5400\r\n13;10100\r\n"));
     EXPECT_EQ(banc.octets(QStringLiteral("Groupe B")),
-              fichier({QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;1"),
+              octets_crlf({QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;1"),
                        QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;2"),
                        QStringLiteral("77;Quad;Inconnue;Inconnu;Inconnu;Inconnue;3"),
                        QStringLiteral("12;Quad;Senior;M;Cédric Noël;450 cm3;4")}));
     // The planning on disk starts with the computation line in front of the final.
-    EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING), fichier({calcul, QStringLiteral("Finale;Finale")}));
+    EXPECT_EQ(banc.octets(NOM_FICHIER_PLANNING), octets_crlf({calcul, QStringLiteral("Finale;Finale")}));
     // The final was composed between the two heats from the rewritten rankings.
     EXPECT_EQ(banc.octets(QStringLiteral("Finale")),
-              fichier({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+              octets_crlf({QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
                        QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;0"),
                        QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
                        QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0")}));
@@ -90,7 +82,7 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(banc.octets(QStringLiteral("Historique Finale")),
               QByteArray("11:00:00\r\n1;4000\r\n3;4100\r\n13;4200\r\n"));
     EXPECT_EQ(banc.octets(QStringLiteral("Finale")),
-              fichier({QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;1"),
+              octets_crlf({QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;1"),
                        QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;2"),
                        QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;3"),
                        QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;4")}));

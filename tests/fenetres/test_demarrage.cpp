@@ -271,19 +271,18 @@ TEST_P(RegleFocus, UnClicSurLeJournalRendLeFocusALaSaisieSeulementEnCourse) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
     s.phase_manche_prete();
-    s.ui.chronologie_de_passage->addItems({QStringLiteral("12"), QStringLiteral("7")});
+    s.modele_journal->ajouter([&s]() { s.etat.chronologie.ajouter({QStringLiteral("12"), QStringLiteral("6000")}); });
+    s.modele_journal->ajouter([&s]() { s.etat.chronologie.ajouter({QStringLiteral("7"), QStringLiteral("6100")}); });
     s.ui.chronologie_de_passage->setEnabled(true);
     banc.montrer();
     s.phase_manche_en_cours();
     if (!en_course)
         s.phase_manche_arretee();
 
-    QListWidget* journal = s.ui.chronologie_de_passage;
-    const QRect rect = journal->visualItemRect(journal->item(1));
-    QTest::mouseClick(journal->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ListeJournal* journal = s.ui.chronologie_de_passage;
+    QTest::mouseClick(journal->viewport(), Qt::LeftButton, Qt::NoModifier, journal->rectangle_ligne(1).center());
 
-    EXPECT_EQ(journal->currentRow(), 1); // the list still reacts to the click
-    EXPECT_TRUE(journal->item(1)->isSelected());
+    EXPECT_EQ(journal->ligne_selectionnee(), 1); // the list still reacts to the click
     if (en_course)
         EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
     else

@@ -116,7 +116,7 @@ TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     EXPECT_FALSE(s.ui.Boutton_imprime->isVisible());
     EXPECT_FALSE(s.ui.Boutton_histo_pilote->isVisible());
     EXPECT_TRUE(s.ui.info_nom->text().isEmpty());
-    EXPECT_EQ(s.ui.List_detail_tours->count(), 0);
+    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{});
     EXPECT_TRUE(s.ui.Label_meilleur_tour->text().isEmpty());
     EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
     EXPECT_FALSE(menus_course_actifs(s));
@@ -333,11 +333,11 @@ TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
     EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
 
     // "Détail des tours" from the ranking's pop-up menu shows another rider's laps.
-    s.ui.affichage_classement->setCurrentRow(1);
+    s.ui.affichage_classement->setCurrentIndex(s.modele_classement->index(1));
     s.Dtaildestours1->trigger();
     EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
     EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
-    EXPECT_TRUE(s.ui.affichage_classement->selectedItems().isEmpty());
+    EXPECT_TRUE(s.ui.affichage_classement->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
     // With no line selected it does nothing.
     s.Dtaildestours1->trigger();

@@ -71,9 +71,12 @@ TEST(Texte, DecoupageEnLignes) {
         {QStringLiteral("a\n\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {QStringLiteral("\n"), {QString()}},
         {QStringLiteral("\r\n\r\n"), {QString(), QString()}},
-        {QStringLiteral("a\rb\r\n"), {QStringLiteral("a\rb")}},
-        {QStringLiteral("a\r"), {QStringLiteral("a\r")}},
-        {QStringLiteral("a\r\r\n"), {QStringLiteral("a\r")}},
+        // A lone CR ends a line too (files from old Mac editors).
+        {QStringLiteral("a\rb\r\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\r"), {QStringLiteral("a")}},
+        {QStringLiteral("a\r\r\n"), {QStringLiteral("a"), QString()}},
+        {QStringLiteral("a\rb\rc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("a\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.contenu.toStdString());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "noyau/texte.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
@@ -16,6 +19,15 @@ inline QByteArray octets_du_fichier(const QString& chemin) {
     if (!fichier.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("<absent>");
     return fichier.readAll();
+}
+
+// The bytes of a race file holding `lines` as the program writes them: Windows-1252, each line
+// ended by CR LF.
+inline QByteArray octets_crlf(const QStringList& lignes) {
+    QByteArray octets;
+    for (const QString& ligne : lignes)
+        octets += encoder_windows1252(ligne) + QByteArrayLiteral("\r\n");
+    return octets;
 }
 
 // Writes exact bytes (a fixture made in the test).

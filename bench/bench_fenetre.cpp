@@ -1,0 +1,116 @@
+// The race window itself, offscreen on the test platform, in a heat of 1,000 riders whose
+// history holds 100,000 passages:
+//
+// - BM_RepriseFenetre: "Reprise" of that heat, from the dialog's "Confirmer" to the heat
+//   running: configuration, planning and entrants read, the history read back and checked,
+//   the rebuild, the passage log and the ranking filled, the history rewritten.
+// - BM_PassageFenetre: a bib typed into the entry (not timed) and confirmed with Enter (timed:
+//   from the key to the lists refreshed and the history line synced to disk); the heat goes on
+//   growing past 100,000 passages.
+// - BM_AjoutHistorique: the floor, one durable history line, on the same disk.
+//
+// The race's files are written in a temporary directory ($TMPDIR, else /tmp).
+
+#include "fenetres/fenetre_reprise_course.h"
+#include "fenetres/fenetre_sprint.h"
+#include "fenetres/fenetres.h"
+#include "grande_manche.h"
+#include "noyau/engages.h"
+#include "noyau/historique.h"
+#include "noyau/planning.h"
+#include "support/plateforme_factice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QDateTime depart(QDate(2026, 6, 14), QTime(9, 0, 0));
+
+// A race folder whose only heat was cut after its 100,000 passages.
+struct CourseInterrompue {
+    QTemporaryDir dossier;
+    QString cfg;
+
+    CourseInterrompue() {
+        const QString rep = dossier.path() + QLatin1Char('/');
+        QStringList engages;
+        for (const Pilote& p : course().engages)
+            engages << ligne_engage(p);
+        reecrire_fichier(rep + QStringLiteral("Engagés"), engages);
+        reecrire_fichier(rep + NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        cfg = rep + QStringLiteral("course.cfg");
+        reecrire_fichier(cfg, {QStringLiteral("Banc"), QString(), rep, QStringLiteral("Sprint")});
+        JournalPassages journal;
+        for (const auto& [dossard, temps] : course().passages)
+            journal.ajouter({QString::number(dossard), QString::number(temps)});
+        HistoriqueManche historique;
+        historique.reecrire(chemin_fichier_historique(rep, QStringLiteral("Manche 1")), depart, journal);
+    }
+};
+
+// "Reprise Course" > "Reprise": the dialog answered with the race's file and "Confirmer".
+void reprendre(Fenetres& fenetres, const QString& cfg) {
+    TFenetre_reprise_course& dialogue = *fenetres.Fenetre_reprise_course;
+    QTimer::singleShot(0, &dialogue, [&dialogue, cfg]() {
+        dialogue.ui.Edit_fichier_config->setText(cfg);
+        dialogue.ui.Button_confirmer->click();
+    });
+    fenetres.Fenetre_Sprint->Reprise_course();
+}
+
+void BM_RepriseFenetre(benchmark::State& state) {
+    CourseInterrompue course_interrompue;
+    PlateformeFactice plateforme;
+    plateforme.regler_heure(depart.addSecs(3600));
+    auto fenetres = creer_fenetres(plateforme);
+    fenetres->Fenetre_Sprint->show();
+    for (auto _ : state) {
+        reprendre(*fenetres, course_interrompue.cfg);
+        QApplication::processEvents();
+    }
+    if (fenetres->Fenetre_Sprint->etat.chronologie.taille() != NBRE_PASSAGES || !plateforme.messages.isEmpty())
+        state.SkipWithError("la reprise n'a pas repris la manche");
+}
+
+void BM_PassageFenetre(benchmark::State& state) {
+    CourseInterrompue course_interrompue;
+    PlateformeFactice plateforme;
+    plateforme.regler_heure(depart.addSecs(3600));
+    auto fenetres = creer_fenetres(plateforme);
+    TFenetre_Sprint& s = *fenetres->Fenetre_Sprint;
+    s.show();
+    reprendre(*fenetres, course_interrompue.cfg);
+    const auto& engages = course().engages;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        // The digits are typed before the timing: a passage is measured from its Enter key.
+        state.PauseTiming();
+        plateforme.avancer(10);
+        QTest::keyClicks(s.ui.saisie_dossard, QString::number(engages[k++ % engages.size()].dossard));
+        state.ResumeTiming();
+        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    }
+    if (s.etat.chronologie.taille() != NBRE_PASSAGES + int(state.iterations()) || !plateforme.erreurs.isEmpty())
+        state.SkipWithError("des passages n'ont pas ete enregistres");
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_RepriseFenetre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassageFenetre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AjoutHistorique)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

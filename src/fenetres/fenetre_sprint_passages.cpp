@@ -1,0 +1,221 @@
+// The race window's passages: the bib entry, the scratch ranking, the rider panel and lap
+// detail, and the corrections of the passage log with the rebuild of the heat.
+#include "fenetres/fenetre_sprint.h"
+
+#include "fenetres/fenetre_insere_dossard.h"
+#include "fenetres/fenetre_modif_dossard.h"
+#include "fenetres/fenetres.h"
+#include "noyau/corrections.h"
+#include "noyau/engages.h"
+#include "noyau/erreurs.h"
+#include "plateforme/plateforme.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+// ---------------------------------------------------------------------------------------
+// Passage entry and scratch ranking
+
+void TFenetre_Sprint::saisie_dossard_entree(quint64 horodatage) {
+    const QString texte = ui.saisie_dossard->text();
+    if (texte.isEmpty()) {
+        ui.saisie_dossard->clear();
+        plateforme_.bip();
+        return;
+    }
+    // A bib too long for an integer stops here: nothing is recorded, the field keeps its text.
+    const qint32 dossard = convertir_entier(texte);
+    etat.dossard_saisi = dossard;
+    // The passage carries the moment its Enter key was pressed, not the moment the program got
+    // round to it (the chronometer's display is only a view of the race time).
+    const qint64 anciennete = anciennete_evenement(plateforme_.horloge_evenements(), horodatage);
+    const QDateTime maintenant = plateforme_.maintenant();
+    const QDateTime instant = anciennete < 0 ? maintenant : maintenant.addMSecs(-anciennete);
+    etat.temps_saisi = temps_apres_dernier_passage(etat.chronologie, temps_de_course(etat.heure_depart, instant));
+    if (etat.pilotes.rang_du_dossard(dossard) == 0)
+        saisie_dossard_inconnu(etat);
+    calcul_classement();
+    ui.saisie_dossard->clear();
+}
+
+void TFenetre_Sprint::calcul_classement() {
+    ui.Boutton_faux_depart->hide();
+    int rang = 0;
+    modele_journal->ajouter([this, &rang]() { rang = ::calcul_classement(etat); });
+    const QString dossard = etat.chronologie[etat.chronologie.taille() - 1].dossard;
+    ui.chronologie_de_passage->scrollToBottom();
+    ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
+
+    affichage_info_pilote();
+    affichage_detail_tours();
+
+    // The passage is on disk before it counts as recorded. If the disk refuses it, it stays
+    // in memory and on screen, and the next passage rewrites the whole history.
+    QString erreur_historique;
+    try {
+        historique_.ajouter_passage(etat.chronologie);
+    } catch (const ErreurTrelvane& e) {
+        erreur_historique = e.message();
+    }
+
+    affichage_classement_apres_triage(replacer_pilote(etat, rang));
+
+    if (!erreur_historique.isEmpty())
+        plateforme_.erreur(this, QStringLiteral("Le passage du dossard %1 n'a pas pu être écrit dans l'historique "
+                                                "de la manche : %2\nIl est gardé en mémoire ; l'historique sera "
+                                                "réécrit en entier au prochain passage.")
+                                     .arg(dossard, erreur_historique));
+}
+
+void TFenetre_Sprint::affichage_classement_apres_triage(const DeplacementClassement& deplacement) {
+    modele_classement->deplacement(deplacement.de, deplacement.vers);
+}
+
+QString TFenetre_Sprint::dossard_classement_selectionne() const {
+    const QModelIndex ligne = ui.affichage_classement->currentIndex();
+    if (!ligne.isValid() || !ui.affichage_classement->selectionModel()->isSelected(ligne))
+        return {};
+    return dossard_de_ligne_classement(ligne.data().toString());
+}
+
+void TFenetre_Sprint::affichage_info_pilote() {
+    const int rang = etat.ligne_pilote_courant;
+    if (rang >= 1 && rang <= etat.pilotes.nbre_pilotes()) {
+        const QStringList textes = textes_info_pilote(etat.pilotes[rang]);
+        QLabel* const labels[] = {ui.info_dossard, ui.info_nom, ui.info_categorie, ui.info_genre,
+                                  ui.info_machine, ui.info_nbre_tours, ui.info_temps_cumule,
+                                  ui.info_meilleur_tour};
+        for (int i = 0; i < 8; ++i)
+            if (labels[i]->text() != textes.at(i))
+                labels[i]->setText(textes.at(i));
+    }
+    ui.affichage_classement->clearSelection();
+    regle_focus();
+}
+
+void TFenetre_Sprint::affichage_detail_tours() {
+    ui.Groupe_detail_tours->setTitle(QStringLiteral("Détail des tours du dossard N° ") + etat.texte_dossard_courant);
+    modele_detail_tours->afficher(etat.texte_dossard_courant);
+    regle_focus();
+}
+
+void TFenetre_Sprint::Dtaildestours1Click() {
+    const QString dossard = dossard_classement_selectionne();
+    if (dossard.isEmpty())
+        return;
+    etat.texte_dossard_courant = dossard;
+    affichage_detail_tours();
+    ui.affichage_classement->clearSelection();
+    regle_focus();
+}
+
+void TFenetre_Sprint::Label_meilleur_tour2Click() {
+    effacer_meilleur_tour_manche(etat);
+    ui.Label_meilleur_tour->clear();
+}
+
+void TFenetre_Sprint::Label_Meilleur_tour_absolu2Click() {
+    effacer_meilleur_tour_absolu(etat);
+    ui.Label_meilleur_tour_absolu->clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Corrections of the passage log and the rebuild
+
+int TFenetre_Sprint::passage_selectionne() const {
+    return ui.chronologie_de_passage->ligne_selectionnee();
+}
+
+void TFenetre_Sprint::Supprimer_passageClick() {
+    const int j = passage_selectionne();
+    if (j < 0)
+        return;
+    // No confirmation is asked: an insertion puts a passage back.
+    modele_journal->supprimer(j, [this, j]() { etat.texte_dossard_courant = supprimer_passage(etat.chronologie, j); });
+    nouveau_classement();
+    apres_correction(false);
+}
+
+void TFenetre_Sprint::Inserer_passageClick() {
+    const int j = passage_selectionne();
+    if (j < 0)
+        return;
+    Tfenetre_insere_dossard& dialogue = *fenetres_.fenetre_insere_dossard;
+    const QString dossard = demander_dossard_connu([&dialogue]() {
+        dialogue.dossard_insere.clear();
+        dialogue.ui.Edit_insere_dossard->clear();
+        dialogue.exec();
+        return dialogue.dossard_insere;
+    });
+    if (!dossard.isEmpty())
+        modele_journal->inserer(j, [this, j, &dossard]() {
+            etat.texte_dossard_courant = inserer_passage(etat.chronologie, j, dossard);
+        });
+    nouveau_classement();
+    apres_correction(true);
+}
+
+void TFenetre_Sprint::Modifier_passageClick() {
+    const int j = passage_selectionne();
+    if (j < 0)
+        return;
+    TFenetre_modif_dossard& dialogue = *fenetres_.Fenetre_modif_dossard;
+    dialogue.ancien_dossard = etat.chronologie[j].dossard;
+    const QString dossard = demander_dossard_connu([&dialogue]() {
+        dialogue.nouveau_dossard.clear();
+        dialogue.exec();
+        return dialogue.nouveau_dossard;
+    });
+    if (!dossard.isEmpty()) {
+        etat.texte_dossard_courant = modifier_passage(etat.chronologie, j, dossard);
+        modele_journal->modifier(j);
+    }
+    nouveau_classement();
+    apres_correction(true);
+}
+
+QString TFenetre_Sprint::demander_dossard_connu(const std::function<QString()>& demander) {
+    // Until a bib of the heat is typed (an unknown one beeps and the dialog comes again), or the
+    // dialog is closed without one.
+    for (;;) {
+        const QString dossard = demander();
+        if (dossard.isEmpty() || dossard_connu(etat.pilotes, dossard))
+            return dossard;
+        plateforme_.bip();
+    }
+}
+
+void TFenetre_Sprint::apres_correction(bool panneau) {
+    if (panneau) {
+        bool lu = false;
+        const qint32 dossard = etat.texte_dossard_courant.toInt(&lu);
+        etat.ligne_pilote_courant = lu ? etat.pilotes.rang_du_dossard(dossard) : 0;
+        affichage_info_pilote();
+    }
+    affichage_detail_tours();
+    ui.chronologie_de_passage->clearSelection();
+    regle_focus();
+}
+
+void TFenetre_Sprint::nouveau_classement() {
+    ::nouveau_classement(etat);
+    ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
+    ui.chronologie_de_passage->scrollToBottom();
+    if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisible())
+        ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+    modele_classement->recharger();
+
+    // The history is rewritten whole (atomically: the previous file stays intact until the new
+    // one is on disk) and reopened for the next passages. If the disk refuses, the corrected
+    // heat stays in memory and on screen, and the next passage rewrites the history again.
+    if (historique_.chemin().isEmpty())
+        return;
+    try {
+        historique_.reecrire(etat.heure_depart, etat.chronologie);
+    } catch (const ErreurTrelvane& e) {
+        plateforme_.erreur(this, QStringLiteral("L'historique de la manche n'a pas pu être réécrit : %1\n"
+                                                "La correction est gardée en mémoire ; l'historique sera "
+                                                "réécrit en entier au prochain passage.")
+                                     .arg(e.message()));
+    }
+}

@@ -1,0 +1,304 @@
+// The race window's heat sequence: loading a race, the planning and the heats it names, the
+// run of a heat from Start to the end-of-heat sequence, and the printed sheets.
+#include "fenetres/fenetre_sprint.h"
+
+#include "fenetres/fenetre_fin_manche.h"
+#include "fenetres/fenetres.h"
+#include "noyau/composition.h"
+#include "noyau/configuration_course.h"
+#include "noyau/engages.h"
+#include "noyau/erreurs.h"
+#include "noyau/feuille_classement.h"
+#include "noyau/fin_de_manche.h"
+#include "noyau/planning.h"
+#include "noyau/resultats.h"
+#include "plateforme/plateforme.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+// ---------------------------------------------------------------------------------------
+// Entrants loading
+
+void TFenetre_Sprint::analyse_fichier_pilotes() {
+    ui.Memo_listing_pilotes->clear();
+    QStringList listing;
+    bool trouve = false;
+    try {
+        trouve = ::analyse_fichier_pilotes(etat.repertoire_travail + etat.fichier_engages, etat.pilotes,
+                                           etat.liste_categories_genres, listing);
+    } catch (const ErreurTrelvane&) {
+        // The riders of the lines before the bad one stay loaded, and listed.
+        ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));
+        throw;
+    }
+    if (!trouve) {
+        // The heat is set up all the same, with no known rider.
+        plateforme_.information(this, QStringLiteral("Fichier pilote introuvable"));
+        return;
+    }
+    ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));
+    ui.Memo_listing_pilotes->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Race loading and heat sequence
+
+void TFenetre_Sprint::charge_course() {
+    afficher_groupes_chronometrage(false);
+    ui.Groupe_chargement_course->hide();
+    afficher_labels_meilleur_tour(false);
+
+    const QString chemin = plateforme_.ouvrir_fichier(
+        this, QStringLiteral("Chargement fichier course "),
+        QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
+    if (chemin.isEmpty())
+        return;
+    const ConfigurationCourse configuration = lire_configuration(chemin);
+    etat.nom_course = configuration.nom_course;
+    etat.fichier_pilotes = configuration.fichier_pilotes;
+    etat.repertoire_travail = configuration.repertoire_travail;
+    etat.type_course = configuration.type_course;
+
+    ui.Edit4->setText(etat.nom_course);
+    phase_course_choisie();
+}
+
+void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
+    ui.Edit4->clear();
+    ui.Groupe_chargement_course->hide();
+}
+
+void TFenetre_Sprint::vider_journal_passages() {
+    modele_journal->recharger([this]() { etat.chronologie.vider(); });
+}
+
+void TFenetre_Sprint::preparer_listes_manche() {
+    // Empty ranking, entry and passage log, ready for a heat's passages.
+    modele_classement->vider();
+    ui.affichage_classement->setEnabled(true);
+    ui.saisie_dossard->clear();
+    vider_journal_passages();
+    ui.chronologie_de_passage->setEnabled(true);
+}
+
+void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
+    // A missing or empty planning loads no heat, without a message.
+    lecture_planning_courses(lire_planning(etat.repertoire_travail));
+}
+
+void TFenetre_Sprint::lecture_planning_courses(const QStringList& planning) {
+    phase_manche_prete();
+    preparer_listes_manche();
+    // A race loaded or resumed starts with no absolute best lap (neither value nor holder).
+    effacer_meilleur_tour_absolu(etat);
+    ui.Label_meilleur_tour_absolu->clear();
+    ui.Edit_en_course->clear();
+    ui.TList_courses_a_courrir->clear();
+    ui.TList_courses_a_courrir->addItems(planning);
+    manche_suivante();
+}
+
+void TFenetre_Sprint::manche_suivante() {
+    QListWidget* liste = ui.TList_courses_a_courrir;
+    if (liste->count() == 0)
+        return;
+    if (est_ligne_calcul(liste->item(0)->text())) {
+        LigneCalcul ligne = lire_ligne_calcul(liste->item(0)->text());
+        calcul(etat.repertoire_travail, ligne, etat.pilotes, [this](const QString& nom_fichier) {
+            etat.impression_composition = true;
+            ui.Edit_en_course->setText(nom_fichier);
+            Imprime_classement_manche();
+        });
+        delete liste->takeItem(0);
+        if (liste->count() == 0)
+            return; // cannot happen with a planning that was checked when read
+    }
+    const LigneManche manche = lire_ligne_manche(liste->item(0)->text());
+    ui.Edit_en_course->setText(manche.nom_manche);
+    etat.fichier_engages = manche.fichier_engages;
+
+    preparer_listes_manche();
+    analyse_fichier_pilotes();
+    delete liste->takeItem(0);
+    liste->setCurrentItem(nullptr); // the list shows what is to come; nothing is chosen in it
+}
+
+QStringList TFenetre_Sprint::lignes_courses_a_courrir() const {
+    QStringList lignes;
+    for (int i = 0; i < ui.TList_courses_a_courrir->count(); ++i)
+        lignes << ui.TList_courses_a_courrir->item(i)->text();
+    return lignes;
+}
+
+// ---------------------------------------------------------------------------------------
+// Printed sheets
+
+void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes) {
+    DonneesFeuille donnees;
+    donnees.nom_course = etat.nom_course;
+    donnees.nom_manche = nom_manche();
+    donnees.type_course = etat.type_course;
+    donnees.texte_meilleur_tour = etat.texte_meilleur_tour;
+    donnees.texte_meilleur_tour_absolu = etat.texte_meilleur_tour_absolu;
+    donnees.heure = plateforme_.maintenant().time().toString(QStringLiteral("HH:mm:ss"));
+    donnees.impression_composition = etat.impression_composition;
+    donnees.impression_provisoire = etat.impression_provisoire;
+    donnees.pilotes = pilotes != nullptr ? pilotes : &etat.pilotes;
+    donnees.liste_categories_genres = etat.liste_categories_genres;
+
+    // A printer failure must never cost the results: each output reports its own error and
+    // whoever asked for the print goes on.
+    const auto imprimer = [&](CanevasImpression& canevas) {
+        try {
+            imprimer_feuille(canevas, donnees);
+            return true;
+        } catch (const ErreurTrelvane& e) {
+            plateforme_.erreur(this, e.message());
+            return false;
+        }
+    };
+
+    // Every sheet is also kept as a PDF in the working directory.
+    const QString chemin_pdf = etat.repertoire_travail + nom_fichier_pdf(titre_feuille(donnees));
+    bool pdf_ecrit = false;
+    if (auto pdf = plateforme_.document_pdf(chemin_pdf))
+        pdf_ecrit = imprimer(*pdf);
+    auto imprimante = plateforme_.imprimante_par_defaut();
+    if (imprimante)
+        imprimer(*imprimante);
+    if (pdf_ecrit) {
+        // No modal box: a provisional print happens while riders are being timed.
+        const QString fichier = QFileInfo(chemin_pdf).fileName();
+        Label_impression->setText(imprimante ? QStringLiteral("Classement imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
+                                             : QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(fichier));
+        Label_impression->setToolTip(chemin_pdf);
+        Label_impression->show();
+    }
+    etat.impression_composition = false;
+    etat.impression_provisoire = false;
+}
+
+void TFenetre_Sprint::Boutton_imprimeClick() {
+    etat.impression_provisoire = true;
+    position_arrivee(etat.pilotes);
+    Imprime_classement_manche();
+    regle_focus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Heat run control
+
+void TFenetre_Sprint::lancement_depart() {
+    // The heat never runs without its history file: it is created first, and if the disk
+    // refuses it nothing is started (the error box says why, the heat stays ready).
+    const QDateTime depart = plateforme_.maintenant();
+    historique_.creer(chemin_fichier_historique(etat.repertoire_travail, nom_manche()), depart);
+
+    etat.heure_depart = depart;
+    etat.chrono = Chronometre{};
+    preparer_listes_manche();
+    phase_manche_en_cours();
+    ui.affichage_course_en_cours->setText(nom_manche() + QStringLiteral("  En course"));
+    etat.meilleur_tour_manche = TEMPS_SANS_TOUR;
+    etat.texte_meilleur_tour.clear();
+    etat.temps_saisi = 0;
+    activer_menus_course(false);
+    ui.Boutton_faux_depart->show();
+    ui.Boutton_imprime->show();
+    ui.Boutton_histo_pilote->show();
+    afficher_labels_meilleur_tour(true);
+    regle_focus();
+}
+
+void TFenetre_Sprint::ArriveeClick() {
+    phase_manche_arretee();
+}
+
+void TFenetre_Sprint::RepriseClick() {
+    // The start time is unchanged: the halted interval counts as race time.
+    phase_manche_en_cours();
+}
+
+void TFenetre_Sprint::Boutton_faux_departClick() {
+    phase_manche_prete();
+    ui.Boutton_faux_depart->hide();
+    ui.Boutton_imprime->hide();
+    modele_classement->vider();
+    vider_journal_passages();
+    ui.affichage_classement->setEnabled(false);
+    ui.chronologie_de_passage->setEnabled(false);
+    // The file keeps its header only; the next Start replaces it.
+    executer([this]() { historique_.fermer(); });
+}
+
+void TFenetre_Sprint::StopClick() {
+    // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
+    for (const QString& message : test_si_dossard_inconnu(etat))
+        plateforme_.information(this, message);
+
+    TFenetre_fin_manche& dialogue = *fenetres_.Fenetre_fin_manche;
+    dialogue.confirmation_fin_manche = 0;
+    dialogue.exec();
+    if (dialogue.confirmation_fin_manche != 1)
+        return; // the heat stays halted
+
+    boutons_course(true, false);
+    ui.Boutton_faux_depart->hide();
+    ui.Boutton_imprime->hide();
+    ui.Boutton_histo_pilote->hide();
+
+    modele_detail_tours->vider();
+    for (QLabel* label : {ui.info_dossard, ui.info_genre, ui.info_categorie, ui.info_machine,
+                          ui.info_meilleur_tour, ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
+        label->clear();
+    ui.Memo_listing_pilotes->setEnabled(false);
+    // The list reads the rider table, which the end of the heat now puts in points order.
+    modele_classement->vider();
+    ui.affichage_classement->setEnabled(false);
+    ui.chronologie_de_passage->setEnabled(false);
+    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
+    ui.Label_meilleur_tour->clear(); // texte_meilleur_tour itself stays for the printed sheet
+
+    if (maj_meilleur_tour_absolu(etat, nom_manche()))
+        ui.Label_meilleur_tour_absolu->setText(etat.texte_meilleur_tour_absolu);
+
+    // The history gets every passage before it is closed, if the disk allows it now.
+    executer([this]() { historique_.rattraper(etat.chronologie); });
+    executer([this]() { historique_.fermer(); });
+
+    // End of the heat: the planning and the heat's results reach the disk first, one right
+    // after the other; the sheet is printed afterwards from the finishing order kept for it,
+    // so that a printer that hangs cannot keep the points from the entrants file. A file that
+    // cannot be written is reported and the sequence goes on.
+    const ResultatsFinManche resultats = enregistrer_fin_de_manche(etat, lignes_courses_a_courrir());
+    if (!resultats.erreur_planning.isEmpty())
+        plateforme_.erreur(this, resultats.erreur_planning);
+    if (!resultats.erreur_engages.isEmpty())
+        plateforme_.information(this, QStringLiteral("Problème d'enregistrement"));
+    Imprime_classement_manche(&resultats.ordre_arrivee);
+
+    ui.Edit_en_course->clear();
+    ui.affichage_course_en_cours->clear();
+    try {
+        manche_suivante();
+    } catch (const ErreurTrelvane&) {
+        // The next heat cannot be prepared: the menus come back so that the race can be
+        // loaded or resumed once its files are put right.
+        activer_menus_course(true);
+        throw;
+    }
+    if (nom_manche().isEmpty())
+        fin_de_course();
+}
+
+void TFenetre_Sprint::fin_de_course() {
+    ui.Start->setEnabled(false);
+    activer_menus_course(true);
+    plateforme_.information(this, QStringLiteral("La course est finie."));
+    phase_repos();
+    etat.heure_depart = QDateTime();
+    etat.temps_saisi = 0;
+    etat.pilotes.vider();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+// Item models and list boxes over the race state that the race window shows: the passage log,
+// a rider's laps and the scratch ranking. The lines are made from the race state when they are
+// shown, so that a heat of 1,000 riders and 100,000 passages costs each passage the same as a
+// small one.
+
+#include "noyau/pilotes.h"
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <vector>
+
+// The passage log as an item model: row j is passage j of the heat's journal, column 0 its bib
+// text, column 1 its race-time text. The model reads the journal where it lives (the race
+// state); every change of the journal goes through one of the members below, which make the
+// change and tell the views, so that the views never hold a copy of 100,000 passages.
+class ModeleJournal : public QAbstractTableModel {
+public:
+    enum Colonne { Dossard = 0, Temps = 1 };
+
+    explicit ModeleJournal(const JournalPassages& journal, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // `changement` appends one passage to the journal.
+    void ajouter(const std::function<void()>& changement);
+    // `changement` inserts one passage at index j.
+    void inserer(int j, const std::function<void()>& changement);
+    // `changement` removes passage j.
+    void supprimer(int j, const std::function<void()>& changement);
+    // Passage j has changed in place.
+    void modifier(int j);
+    // `changement` replaces the whole journal (or empties it).
+    void recharger(const std::function<void()>& changement);
+
+private:
+    const JournalPassages& journal_;
+};
+
+// A list box over one column of the passage log. It draws only the lines in view, so that
+// appending a line costs the same whatever the length of the log (the item views of the
+// toolkit lay all their lines out again at each insertion: milliseconds at 100,000 passages).
+// One line can be selected, with the mouse (either button, before the pop-up menu) or the
+// arrow keys; the selection follows its passage when lines are inserted or removed before it.
+class ListeJournal : public QAbstractScrollArea {
+public:
+    explicit ListeJournal(QWidget* parent = nullptr);
+
+    // Shows column `colonne` of `modele`.
+    void afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne);
+
+    int count() const;
+    // The text of line j.
+    QString texte(int j) const;
+    // The selected line, or -1.
+    int ligne_selectionnee() const { return selection_; }
+    void selectionner(int j);
+    void clearSelection() { selectionner(-1); }
+    // Where line j stands in the viewport.
+    QRect rectangle_ligne(int j) const;
+    void scrollToBottom();
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    int hauteur_ligne() const;
+    int lignes_visibles() const;
+    void mettre_a_jour_defilement();
+    void rendre_visible(int j);
+
+    ModeleJournal* modele_ = nullptr;
+    int colonne_ = 0;
+    int selection_ = -1;
+};
+
+// The laps of one rider, from the passage log (the lap detail): line k is lap k + 1. Each line
+// is made when it is shown, so that showing a rider of a hundred laps costs a hundred indexes.
+class ModeleDetailTours : public QAbstractListModel {
+public:
+    explicit ModeleDetailTours(const JournalPassages& journal, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The laps of the entries whose bib text is exactly `texte_dossard`.
+    void afficher(const QString& texte_dossard);
+    void vider();
+
+private:
+    const JournalPassages& journal_;
+    std::vector<int> entrees_;
+};
+
+// The scratch ranking (the list box "Classement Scratch"): line r is the ranking line of row
+// r + 1 of the rider table; only the riders with at least one lap are listed, and they are the
+// first rows of the table (scratch order puts them first).
+class ModeleClassement : public QAbstractListModel {
+public:
+    explicit ModeleClassement(const TableauPilotes& pilotes, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // After a passage: the rider moved from rank `de` to rank `vers` (equal when he stayed);
+    // only the lines between the two ranks changed, and a rider at his first lap adds one.
+    void deplacement(int de, int vers);
+    // After the table was rebuilt or reordered: every line again.
+    void recharger();
+    // An empty ranking (a heat about to start or to be loaded, or just ended).
+    void vider();
+
+private:
+    int nbre_classes() const;
+
+    const TableauPilotes& pilotes_;
+    int lignes_ = 0;
+};

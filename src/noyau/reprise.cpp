@@ -1,0 +1,90 @@
+#include "reprise.h"
+
+#include "decoupage.h"
+#include "engages.h"
+#include "erreurs.h"
+#include "historique.h"
+#include "planning.h"
+#include "texte.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+HistoriqueLu lire_historique(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(chemin))
+            throw ErreurFichier::introuvable();
+        throw ErreurFichier(fichier.errorString());
+    }
+    const QString contenu = decoder_windows1252(fichier.readAll());
+    if (fichier.error() != QFileDevice::NoError)
+        throw ErreurFichier(fichier.errorString());
+    QStringList lignes = decouper_lignes(contenu);
+    const QString nom = QFileInfo(chemin).fileName();
+
+    HistoriqueLu historique;
+    // The program writes each passage line and its line end in one go: a last passage line
+    // without its end is a write cut short, whose text cannot be trusted.
+    const bool fin_de_ligne = contenu.endsWith(QLatin1Char('\n')) || contenu.endsWith(QLatin1Char('\r'));
+    if (lignes.size() > 1 && !fin_de_ligne)
+        historique.ligne_coupee = lignes.takeLast();
+
+    const QString entete = lignes.value(0);
+    const Tmonarray champs_entete = decoupage_champs(entete);
+    const QString texte_heure = champs_entete.value(0);
+    try {
+        historique.heure_depart = lire_heure_depart(texte_heure);
+    } catch (const ErreurHeure& e) {
+        throw erreur_de_ligne(nom, 1, entete, e.message());
+    }
+
+    for (int i = 1; i < lignes.size(); ++i) {
+        const QString& ligne = lignes.at(i);
+        const Tmonarray champs = decoupage_champs(ligne);
+        if (champs.size() < 2)
+            throw erreur_de_ligne(nom, i + 1, ligne,
+                                  QStringLiteral("une ligne de passage doit donner le dossard puis le "
+                                                 "temps de course en centièmes (dossard;temps)"));
+        // Both numbers are checked here, so that the rebuild never meets a bad entry; the
+        // texts themselves are restored as they stand.
+        for (const QString& nombre : {champs.at(0), champs.at(1)}) {
+            try {
+                convertir_entier(nombre);
+            } catch (const ErreurConversion& e) {
+                throw erreur_de_ligne(nom, i + 1, ligne, e.message());
+            }
+        }
+        historique.passages.ajouter(Passage{champs.at(0), champs.at(1)});
+    }
+    return historique;
+}
+
+QDateTime heure_depart_reprise(const QTime& heure, const QDateTime& maintenant) {
+    QDateTime depart = maintenant;
+    depart.setTime(heure);
+    if (depart > maintenant)
+        depart = depart.addDays(-1);
+    return depart;
+}
+
+LectureReprise lire_reprise(const QString& chemin_configuration) {
+    LectureReprise lecture;
+    lecture.configuration = lire_configuration(chemin_configuration);
+    const QString& repertoire = lecture.configuration.repertoire_travail;
+    lecture.planning = lire_planning(repertoire);
+    // The heat line is the first line, or the one after the computation line in front of it
+    // (the planning reader has checked that one follows).
+    for (const QString& ligne : std::as_const(lecture.planning)) {
+        if (est_ligne_calcul(ligne))
+            continue;
+        lecture.nom_manche = lire_ligne_manche(ligne).nom_manche;
+        break;
+    }
+    if (lecture.nom_manche.isEmpty())
+        return lecture;
+    const QString chemin = chemin_fichier_historique(repertoire, lecture.nom_manche);
+    if (QFileInfo::exists(chemin))
+        lecture.historique = lire_historique(chemin);
+    return lecture;
+}

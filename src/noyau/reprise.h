@@ -1,0 +1,56 @@
+#pragma once
+
+#include "configuration_course.h"
+#include "pilotes.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <optional>
+
+// The resume of an interrupted heat: everything it restores is on disk. The planning file
+// still starts with the interrupted heat (or with the computation line in front of it), and the
+// heat's history file holds its start time and its passages.
+
+// A history file read back.
+struct HistoriqueLu {
+    // The start's time of day, to the second (the header line).
+    QTime heure_depart;
+    // The passages, bib and time texts as they stand in the file.
+    JournalPassages passages;
+    // A last line without its line end: a passage whose write was cut when the program
+    // stopped. It is not restored; its text is kept here so that the operator can be told.
+    std::optional<QString> ligne_coupee;
+};
+
+// Reads a heat's history file. Lines end with CR LF, LF or CR. Throws ErreurFichier
+// ("Fichier introuvable" when it does not exist) and, for a file that breaks the format,
+// ErreurFormat naming the file, the line and the fault: a header that is not a time
+// ("'%s' n'est pas une heure correcte"), a passage line of fewer than two fields, a bib or a
+// time that is not an integer. A last passage line without its line end is not an error (see
+// ligne_coupee); fields after the second are ignored.
+HistoriqueLu lire_historique(const QString& chemin);
+
+// The start of a resumed heat, whose history header holds only a time of day: the latest
+// moment with that time of day that is not after `maintenant` (a heat started at 23:30 and
+// resumed at 00:15 started the day before).
+QDateTime heure_depart_reprise(const QTime& heure, const QDateTime& maintenant);
+
+// What a resume reads, all of it checked before the window or any file is changed.
+struct LectureReprise {
+    ConfigurationCourse configuration;
+    // The planning lines still to run, the interrupted heat's line (or the computation line in
+    // front of it) first. Empty when no heat is left.
+    QStringList planning;
+    // The heat resumed: the first heat line of the planning (empty when none).
+    QString nom_manche;
+    // Its history, absent when the heat's history file does not exist (the program stopped
+    // between two heats: the heat was never started).
+    std::optional<HistoriqueLu> historique;
+};
+
+// Reads the race configuration file, the planning file and the history file of the heat it
+// starts with. Throws the errors of the three readers; nothing is written.
+LectureReprise lire_reprise(const QString& chemin_configuration);

@@ -1,0 +1,67 @@
+// Pulling the plug: a process that records passages through the program's history code is
+// killed (SIGKILL) at random moments, many times over, each run taking the file up again as
+// the resume does. After every kill the file must hold every passage the process had reported
+// as recorded, in order, and no torn line.
+#include "noyau/reprise.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+Passage passage_numero(int k) {
+    return Passage{QString::number(k * 7 % 50 + 1), QString::number(k * 100)};
+}
+
+TEST(Coupure, AucunPassageSignaleNEstPerdu) {
+    const int coupures = qEnvironmentVariableIntValue("TRELVANE_COUPURES") > 0
+        ? qEnvironmentVariableIntValue("TRELVANE_COUPURES")
+        : 12;
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + QStringLiteral("/Historique Manche 1");
+    std::mt19937 hasard(std::random_device{}());
+    int signales = 0;  // the last passage number reported by any run
+    int relus = 0;
+    for (int essai = 0; essai < coupures; ++essai) {
+        QProcess ecrivain;
+        ecrivain.start(QStringLiteral(TRELVANE_ECRIVAIN_HISTORIQUE), {chemin});
+        ASSERT_TRUE(ecrivain.waitForStarted());
+        QThread::msleep(2 + hasard() % 40);
+        ::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL);
+        ASSERT_TRUE(ecrivain.waitForFinished());
+        ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit) << ecrivain.readAllStandardError().toStdString();
+        for (const QByteArray& ligne : ecrivain.readAllStandardOutput().split('\n'))
+            if (!ligne.isEmpty())
+                signales = std::max(signales, ligne.toInt());
+
+        // Killed before its history file was even created: then it reported nothing.
+        if (!QFileInfo::exists(chemin)) {
+            ASSERT_EQ(signales, 0) << "essai " << essai;
+            continue;
+        }
+        const HistoriqueLu lu = lire_historique(chemin);
+        ASSERT_FALSE(lu.ligne_coupee) << "essai " << essai << " : " << lu.ligne_coupee->toStdString();
+        EXPECT_EQ(lu.heure_depart, QTime(14, 5, 9));
+        // Every reported passage is there, in order; at most one more (on disk, killed before
+        // it could be reported).
+        relus = lu.passages.taille();
+        ASSERT_GE(relus, signales) << "essai " << essai;
+        ASSERT_LE(relus, signales + 1) << "essai " << essai;
+        for (int k = 1; k <= relus; ++k)
+            ASSERT_EQ(lu.passages[k - 1], passage_numero(k)) << "essai " << essai << ", passage " << k;
+        signales = relus;
+    }
+    // The runs did record passages (the kills did not all land before the first one).
+    EXPECT_GT(relus, coupures);
+    std::printf("%d coupures, %d passages relus\n", coupures, relus);
+}
+
+} // namespace

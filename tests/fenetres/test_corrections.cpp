@@ -1,0 +1,170 @@
+#include "banc.h"
+
+#include "noyau/planning.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One heat of four riders, started at 14:05:33.47.
+struct BancCorrections : Banc {
+    BancCorrections() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0"),
+                                          QStringLiteral("5;Quad;Junior;M;Noé Gaëtan;250 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 5, 33, 470)));
+        sprint().ui.Start->click();
+    }
+    QByteArray historique() const { return octets(QStringLiteral("Historique Manche 1")); }
+};
+
+// The operator's story: a double entry deleted, a missed rider inserted (an unknown bib
+// refused on the way), a misread bib corrected, then the end of the heat.
+TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
+    BancCorrections b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("12"), 61500); // typed twice
+    b.passage(QStringLiteral("7"), 62000);
+    b.passage(QStringLiteral("12"), 120000);
+    b.passage(QStringLiteral("7"), 125000); // it was rider 5
+    b.passage(QStringLiteral("7"), 127000);
+    ASSERT_EQ(b.historique(), QByteArray("14:05:33\r\n12;6000\r\n12;6150\r\n7;6200\r\n12;12000\r\n7;12500\r\n7;12700\r\n"));
+
+    // "Supprimer passage" on the double entry: no question, the file rewritten without it.
+    b.supprimer(1);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "12", "7", "7"}));
+    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"6000", "6200", "12000", "12500", "12700"}));
+    EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n12;12000\r\n7;12500\r\n7;12700\r\n"));
+    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    EXPECT_EQ(items(s.ui.List_detail_tours),
+              (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:00.00")}));
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(s.ui.chronologie_de_passage->ligne_selectionnee(), -1);
+
+    // "Inserer passage" before 12's second passage: 99 is nobody in this heat (a beep and the
+    // dialog again), then 21.
+    b.inserer(2, {QStringLiteral("99"), QStringLiteral("21")});
+    EXPECT_EQ(b.plateforme.nbre_bips, 1);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "21", "12", "7", "7"}));
+    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"6000", "6200", "11999", "12000", "12500", "12700"}));
+    EXPECT_EQ(b.historique(),
+              QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n21;11999\r\n12;12000\r\n7;12500\r\n7;12700\r\n"));
+    // The rider panel shows the inserted rider, wherever the re-sort put his row.
+    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 21"));
+    EXPECT_EQ(s.ui.info_nom->text(), QStringLiteral("Nom : Cédric Noël"));
+    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{QStringLiteral("Tour N° 1 en 00:01:59.99")});
+    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+
+    // "Modifier passage": the passage at 125 s was rider 5's; its time stays.
+    b.modifier(4, {QStringLiteral("5")});
+    EXPECT_EQ(b.fenetres->Fenetre_modif_dossard->ancien_dossard, QStringLiteral("7"));
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "21", "12", "5", "7"}));
+    EXPECT_EQ(b.historique(),
+              QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n21;11999\r\n12;12000\r\n5;12500\r\n7;12700\r\n"));
+    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 5"));
+    EXPECT_EQ(items(s.ui.affichage_classement),
+              (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre"),
+                           QStringLiteral("3  N° 21  Cédric Noël"), QStringLiteral("4  N° 5  Noé Gaëtan")}));
+    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
+
+    // New passages go on being appended to the rewritten file.
+    b.passage(QStringLiteral("21"), 130000);
+    EXPECT_TRUE(b.historique().endsWith("7;12700\r\n21;13000\r\n"));
+
+    // End of the heat: the sheet and the entrants file carry the corrected heat.
+    b.top(135000);
+    s.ui.Arrivee->click();
+    b.stop(true);
+    EXPECT_EQ(b.octets(QStringLiteral("Engagés")),
+              octets_crlf({QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1"),
+                    QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;2"),
+                    QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;3"),
+                    QStringLiteral("5;Quad;Junior;M;Noé Gaëtan;250 cm3;4")}));
+    ASSERT_EQ(b.feuilles.size(), 1u);
+    EXPECT_EQ(b.feuilles.front()->textes_page(1).mid(4),
+              (QStringList{QStringLiteral("1    N° 12 Hélène Marchal  2 Tours  (MT: 00:01:00.00)"),
+                           QStringLiteral("2    N° 7 Zoé Lefèvre  2 Tours  (MT: 00:01:02.00)"),
+                           QStringLiteral("3    N° 21 Cédric Noël  2 Tours  (MT: 00:00:10.01)"),
+                           QStringLiteral("4    N° 5 Noé Gaëtan  1 Tours  (MT: 00:02:05.00)")}));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
+}
+
+TEST(CorrectionsFenetre, DialoguesEntreeVideFermetureEtSansSelection) {
+    BancCorrections b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("7"), 62000);
+    const QByteArray avant = b.historique();
+
+    // Enter on an empty field beeps and keeps the dialog; only digits reach the field; the
+    // close box then gives up: nothing inserted, but the heat is rebuilt all the same.
+    Tfenetre_insere_dossard& insertion = *b.fenetres->fenetre_insere_dossard;
+    bool reste_ouvert = false;
+    quand_modal([&](QWidget* modal) {
+        if (modal != &insertion)
+            return;
+        QTest::keyClick(insertion.ui.Edit_insere_dossard, Qt::Key_Return);
+        reste_ouvert = insertion.isVisible();
+        QTest::keyClicks(insertion.ui.Edit_insere_dossard, QStringLiteral("a1-2 "));
+        EXPECT_EQ(insertion.ui.Edit_insere_dossard->text(), QStringLiteral("12"));
+        insertion.close();
+    });
+    b.plateforme.erreurs.clear();
+    b.menu_passage(1, s.Inserer_passage);
+    EXPECT_TRUE(reste_ouvert);
+    EXPECT_EQ(b.plateforme.nbre_bips, 1);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+    EXPECT_EQ(b.historique(), avant);
+
+    // The correction dialog shows the old bib and an empty new one at every showing.
+    TFenetre_modif_dossard& modification = *b.fenetres->Fenetre_modif_dossard;
+    QString ancien, nouveau = QStringLiteral("?");
+    quand_modal([&](QWidget* modal) {
+        if (modal != &modification)
+            return;
+        ancien = modification.ui.Edit_ancien_dossard->text();
+        nouveau = modification.ui.Edit_nouveau_dossard->text();
+        EXPECT_FALSE(modification.ui.Edit_ancien_dossard->isEnabled());
+        modification.close();
+    });
+    b.menu_passage(0, s.Modifier_passage);
+    EXPECT_EQ(ancien, QStringLiteral("12"));
+    EXPECT_TRUE(nouveau.isEmpty());
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+
+    // With no passage selected, the entries do nothing.
+    s.ui.chronologie_de_passage->clearSelection();
+    s.Supprimer_passage->trigger();
+    s.Inserer_passage->trigger();
+    s.Modifier_passage->trigger();
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(CorrectionsFenetre, CorrigerPendantLArretEtInsererAuDepart) {
+    BancCorrections b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("7"), 0);
+    b.passage(QStringLiteral("12"), 60000);
+    b.top(61000);
+    s.ui.Arrivee->click();
+    // Halted: the corrections still work, and the focus stays where the operator is.
+    b.inserer(0, {QStringLiteral("21")});
+    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"0", "0", "6000"}));
+    EXPECT_NE(QApplication::focusWidget(), s.ui.saisie_dossard);
+    // Deleting the only passage of rider 21 takes him out of the ranking.
+    b.supprimer(0);
+    EXPECT_EQ(items(s.ui.affichage_classement),
+              (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal")}));
+    EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n7;0\r\n12;6000\r\n"));
+}
+
+} // namespace

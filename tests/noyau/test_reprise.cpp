@@ -1,0 +1,175 @@
+#include "noyau/erreurs.h"
+#include "noyau/historique.h"
+#include "noyau/planning.h"
+#include "noyau/reprise.h"
+#include "noyau/texte.h"
+#include "support/fichiers_test.h"
+#include "support/impression_gtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+QStringList dossards(const JournalPassages& journal) {
+    QStringList textes;
+    for (const Passage& p : journal)
+        textes << p.dossard + QLatin1Char(';') + p.temps;
+    return textes;
+}
+
+struct CasHistorique {
+    const char* quoi;
+    QByteArray octets;
+    QTime heure;                      // null when the file is refused
+    QStringList passages;             // "bib;time" as restored
+    std::optional<QString> ligne_coupee;
+    QString erreur;                   // the refusal's message
+};
+
+TEST(LectureHistorique, CeQuiEstReprisEtCeQuiEstRefuse) {
+    const CasHistorique cas[] = {
+        {"a header alone", "14:05:09\r\n", QTime(14, 5, 9), {}, std::nullopt, {}},
+        {"a header without its line end is still the header", "14:05:09", QTime(14, 5, 9), {}, std::nullopt, {}},
+        {"passages as written", "14:05:09\r\n12;6523\r\n7;6610\r\n012;7000\r\n", QTime(14, 5, 9),
+         {"12;6523", "7;6610", "012;7000"}, std::nullopt, {}},
+        {"LF and lone CR line ends", "14:05:09\n12;6523\r7;6610\n", QTime(14, 5, 9), {"12;6523", "7;6610"},
+         std::nullopt, {}},
+        {"fields after the second are ignored", "14:05:09\r\n12;6523;x\r\n", QTime(14, 5, 9), {"12;6523"},
+         std::nullopt, {}},
+        {"a last line cut by the crash is not restored", "14:05:09\r\n12;6523\r\n7;66", QTime(14, 5, 9),
+         {"12;6523"}, QStringLiteral("7;66"), {}},
+        {"a cut line that would not even read is dropped the same way", "14:05:09\r\n12;6523\r\n7", QTime(14, 5, 9),
+         {"12;6523"}, QStringLiteral("7"), {}},
+        {"a bad time in the middle", "14:05:09\r\n12;6523\r\n7;66x0\r\n21;7000\r\n", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 3 « 7;66x0 » : '66x0' n'est pas une valeur "
+                        "entière correcte.")},
+        {"a bad bib", "14:05:09\r\n+;6523\r\n", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 2 « +;6523 » : '+' n'est pas une valeur "
+                        "entière correcte.")},
+        {"a line of one field", "14:05:09\r\n12;6523\r\n76610\r\n", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 3 « 76610 » : une ligne de passage doit donner "
+                        "le dossard puis le temps de course en centièmes (dossard;temps).")},
+        {"an empty line in the middle", "14:05:09\r\n\r\n12;6523\r\n", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 2 «  » : une ligne de passage doit donner "
+                        "le dossard puis le temps de course en centièmes (dossard;temps).")},
+        {"a bad header", "2:05:09 PM\r\n12;6523\r\n", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 1 « 2:05:09 PM » : '2:05:09 PM' n'est pas une "
+                        "heure correcte.")},
+        {"an empty file", "", QTime(), {}, std::nullopt,
+         QStringLiteral("Fichier « Historique Manche 1 », ligne 1 «  » : '' n'est pas une heure correcte.")},
+    };
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + QStringLiteral("/Historique Manche 1");
+    for (const CasHistorique& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        ecrire_octets(chemin, c.octets);
+        if (!c.erreur.isEmpty()) {
+            try {
+                lire_historique(chemin);
+                ADD_FAILURE() << "accepted";
+            } catch (const ErreurFormat& e) {
+                EXPECT_EQ(e.message().toStdString(), c.erreur.toStdString());
+            }
+            continue;
+        }
+        const HistoriqueLu lu = lire_historique(chemin);
+        EXPECT_EQ(lu.heure_depart, c.heure);
+        EXPECT_EQ(dossards(lu.passages), c.passages);
+        EXPECT_EQ(lu.ligne_coupee, c.ligne_coupee);
+    }
+}
+
+TEST(LectureHistorique, UnFichierAbsent) {
+    QTemporaryDir dossier;
+    EXPECT_THROW(lire_historique(dossier.path() + QStringLiteral("/Historique X")), ErreurFichier);
+}
+
+TEST(LectureHistorique, CeQueLHistoriqueEcritSeRelitALIdentique) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + QStringLiteral("/Historique Manche 1");
+    JournalPassages journal;
+    HistoriqueManche historique;
+    historique.creer(chemin, QDateTime(QDate(2026, 6, 14), QTime(23, 59, 58, 990)));
+    for (int k = 1; k <= 50; ++k) {
+        journal.ajouter({QString::number(k % 7), QString::number(k * 613)});
+        historique.ajouter_passage(journal);
+    }
+    historique.fermer();
+    const HistoriqueLu lu = lire_historique(chemin);
+    EXPECT_EQ(lu.heure_depart, QTime(23, 59, 58));
+    EXPECT_EQ(dossards(lu.passages), dossards(journal));
+    EXPECT_FALSE(lu.ligne_coupee);
+}
+
+TEST(DepartRepris, LeDernierInstantDeCetteHeureQuiNEstPasApresMaintenant) {
+    const QDate jour(2026, 6, 14);
+    struct Cas {
+        const char* quoi;
+        QTime heure;
+        QDateTime maintenant;
+        QDateTime depart;
+    };
+    const Cas cas[] = {
+        {"the same day", QTime(14, 5, 9), QDateTime(jour, QTime(14, 25)), QDateTime(jour, QTime(14, 5, 9))},
+        {"exactly now", QTime(14, 5, 9), QDateTime(jour, QTime(14, 5, 9)), QDateTime(jour, QTime(14, 5, 9))},
+        {"started before midnight, resumed after", QTime(23, 30), QDateTime(jour.addDays(1), QTime(0, 15)),
+         QDateTime(jour, QTime(23, 30))},
+        {"a second in the future is yesterday", QTime(14, 5, 10), QDateTime(jour, QTime(14, 5, 9)),
+         QDateTime(jour.addDays(-1), QTime(14, 5, 10))},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(heure_depart_reprise(c.heure, c.maintenant), c.depart) << c.quoi;
+}
+
+// ---------------------------------------------------------------------------------------
+// What a resume reads
+
+class LectureDeReprise : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+    QString rep() const { return dossier.path() + QLatin1Char('/'); }
+    QString configuration() const {
+        reecrire_fichier(rep() + QStringLiteral("course.cfg"),
+                         {QStringLiteral("Trophée"), rep() + QStringLiteral("engagés.csv"), rep(), QStringLiteral("Sprint")});
+        return rep() + QStringLiteral("course.cfg");
+    }
+};
+
+TEST_F(LectureDeReprise, LaMancheQuiSuitUnCalculEtSonHistorique) {
+    reecrire_fichier(rep() + NOM_FICHIER_PLANNING,
+                     {QStringLiteral("Calcul;Finale;Finale;A;B;2"), QStringLiteral("Finale;Finale"), QStringLiteral("Podium;Finale")});
+    ecrire_octets(rep() + QStringLiteral("Historique Finale"), "10:00:00\r\n3;4100\r\n");
+    const LectureReprise lecture = lire_reprise(configuration());
+    EXPECT_EQ(lecture.configuration.nom_course, QStringLiteral("Trophée"));
+    EXPECT_EQ(lecture.planning.size(), 3);
+    EXPECT_EQ(lecture.nom_manche, QStringLiteral("Finale"));
+    ASSERT_TRUE(lecture.historique);
+    EXPECT_EQ(dossards(lecture.historique->passages), QStringList{QStringLiteral("3;4100")});
+}
+
+TEST_F(LectureDeReprise, SansHistoriqueNiPlanning) {
+    reecrire_fichier(rep() + NOM_FICHIER_PLANNING, {QStringLiteral("Manche 2;A")});
+    LectureReprise lecture = lire_reprise(configuration());
+    EXPECT_EQ(lecture.nom_manche, QStringLiteral("Manche 2"));
+    EXPECT_FALSE(lecture.historique);
+
+    reecrire_fichier(rep() + NOM_FICHIER_PLANNING, {});
+    lecture = lire_reprise(configuration());
+    EXPECT_TRUE(lecture.planning.isEmpty());
+    EXPECT_TRUE(lecture.nom_manche.isEmpty());
+}
+
+TEST_F(LectureDeReprise, UnFichierDeConfigurationAbsent) {
+    try {
+        lire_reprise(rep() + QStringLiteral("absente.cfg"));
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
+    }
+}
+
+} // namespace
