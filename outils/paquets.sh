@@ -13,7 +13,7 @@ installer_paquets() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${manquants[@]}"
 }
 
-PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
     fonts-comic-neue fonts-dejavu-core qt6-translations-l10n
     qt6-qpa-plugins)
 PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
