@@ -146,7 +146,7 @@ void TFenetre_Configuration::boutton_modification_courseClick() {
     ui.groupe_nbre_manche_endurance->setVisible(!sprint);
     ui.groupe_type_de_course->show();
     ui.Groupe_listing_pilotes->show();
-    analyse_engages();
+    analyse_fichier_pilotes();
     afficher_groupes_course(true);
 }
 
@@ -156,7 +156,7 @@ void TFenetre_Configuration::chercher_fichier_pilotesClick() {
         return;
     ui.Edit_fichier_pilotes->setText(chemin);
     ui.Groupe_listing_pilotes->show();
-    analyse_engages();
+    analyse_fichier_pilotes();
 }
 
 void TFenetre_Configuration::chercher_rep_de_travailClick() {
@@ -168,10 +168,10 @@ void TFenetre_Configuration::chercher_rep_de_travailClick() {
 }
 
 void TFenetre_Configuration::Groupe_listing_pilotesClick() {
-    analyse_engages();
+    analyse_fichier_pilotes();
 }
 
-void TFenetre_Configuration::analyse_engages() {
+void TFenetre_Configuration::analyse_fichier_pilotes() {
     // Nothing of the previous file stays, even when this one is refused.
     ui.Memo_listing_pilotes->clear();
     analyse = AnalyseEngages{};

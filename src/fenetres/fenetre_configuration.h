@@ -50,7 +50,7 @@ public:
     void FormClose();
 
     // The entrants analysis of the file named in Edit_fichier_pilotes, shown in the listing.
-    void analyse_engages();
+    void analyse_fichier_pilotes();
 
     // The texts of the three file dialogs, in Qt's filter form.
     static const QString titre_sauvegarde;

@@ -227,6 +227,12 @@ TEST_F(Configuration, ChoixDesFichiersEtDuRepertoire) {
     EXPECT_EQ(c.ui.Edit_fichier_pilotes->text(), engages);
     EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), b.rep());
     EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
+
+    // A drive's root folder gets its separator all the same, twice in all.
+    const QString racine = QDir::toNativeSeparators(QDir::rootPath());
+    b.plateforme.reponses_choix.push_back(racine);
+    c.ui.chercher_rep_de_travail->click();
+    EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), racine + QDir::separator());
 }
 
 TEST_F(Configuration, UnClicSurLeGroupeDuListingRelitLeFichier) {
