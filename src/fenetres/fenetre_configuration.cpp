@@ -14,19 +14,16 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
-const QString TFenetre_Configuration::titre_sauvegarde = QStringLiteral("Sauvegarde Fichier Configuration");
-const QString TFenetre_Configuration::filtre_sauvegarde = QStringLiteral("*.cfg (*.cfg)");
-const QString TFenetre_Configuration::titre_ouverture_configuration =
-    QStringLiteral("Ouverture Fichier de Configuration");
-const QString TFenetre_Configuration::filtre_ouverture_configuration =
-    QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)");
-const QString TFenetre_Configuration::titre_ouverture_pilotes = QStringLiteral("Ouverture Fichier des Pilotes");
-const QString TFenetre_Configuration::filtre_ouverture_pilotes =
-    QStringLiteral("Fichier Pilotes (*.csv);;Tous les fichiers (*.*)");
-const QString TFenetre_Configuration::titre_choix_repertoire =
-    QStringLiteral("Choisir le répertoire de destination :");
-
 namespace {
+
+// The three file dialogs and the folder chooser; filters in Qt's form.
+const QString titre_sauvegarde = QStringLiteral("Sauvegarde Fichier Configuration");
+const QString filtre_sauvegarde = QStringLiteral("*.cfg (*.cfg)");
+const QString titre_ouverture_configuration = QStringLiteral("Ouverture Fichier de Configuration");
+const QString filtre_ouverture_configuration = QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)");
+const QString titre_ouverture_pilotes = QStringLiteral("Ouverture Fichier des Pilotes");
+const QString filtre_ouverture_pilotes = QStringLiteral("Fichier Pilotes (*.csv);;Tous les fichiers (*.*)");
+const QString titre_choix_repertoire = QStringLiteral("Choisir le répertoire de destination :");
 
 const QString type_sprint = QStringLiteral("Sprint");
 const QString type_endurance = QStringLiteral("Endurance");

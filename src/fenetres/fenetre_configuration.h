@@ -52,15 +52,6 @@ public:
     // The entrants analysis of the file named in Edit_fichier_pilotes, shown in the listing.
     void analyse_fichier_pilotes();
 
-    // The texts of the three file dialogs, in Qt's filter form.
-    static const QString titre_sauvegarde;
-    static const QString filtre_sauvegarde;
-    static const QString titre_ouverture_configuration;
-    static const QString filtre_ouverture_configuration;
-    static const QString titre_ouverture_pilotes;
-    static const QString filtre_ouverture_pilotes;
-    static const QString titre_choix_repertoire;
-
     // The closing of the window by any way (close box, Escape) runs FormClose.
     void done(int resultat) override;
 
