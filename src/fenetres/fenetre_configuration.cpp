@@ -1,8 +1,278 @@
 #include "fenetres/fenetre_configuration.h"
 
+#include "fenetres/execution.h"
+#include "fenetres/fenetre_configuration_groupes.h"
+#include "fenetres/fenetres.h"
+#include "noyau/configuration_course.h"
+#include "noyau/engages.h"
+#include "noyau/planning.h"
+#include "noyau/texte.h"
+#include "plateforme/plateforme.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+namespace {
+
+// The three file dialogs and the folder chooser; filters in Qt's form.
+const QString titre_sauvegarde = QStringLiteral("Sauvegarde Fichier Configuration");
+const QString filtre_sauvegarde = QStringLiteral("*.cfg (*.cfg)");
+const QString titre_ouverture_configuration = QStringLiteral("Ouverture Fichier de Configuration");
+const QString filtre_ouverture_configuration = QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)");
+const QString titre_ouverture_pilotes = QStringLiteral("Ouverture Fichier des Pilotes");
+const QString filtre_ouverture_pilotes = QStringLiteral("Fichier Pilotes (*.csv);;Tous les fichiers (*.*)");
+const QString titre_choix_repertoire = QStringLiteral("Choisir le répertoire de destination :");
+
+const QString type_sprint = QStringLiteral("Sprint");
+const QString type_endurance = QStringLiteral("Endurance");
+
+// Clears a radio button of a group in which one is normally always selected, so that it can
+// be chosen again (and its handler run again).
+void deselectionner(QRadioButton* bouton) {
+    bouton->setAutoExclusive(false);
+    bouton->setChecked(false);
+    bouton->setAutoExclusive(true);
+}
+
+} // namespace
+
 TFenetre_Configuration::TFenetre_Configuration(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme), fenetres_(fenetres) {
     ui.setupUi(this);
     // As wide as the screen the program is designed for: top-left corner, like the race window.
     move(0, 0);
+
+    // Every handler runs under the error model of executer().
+    const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Configuration::*gestionnaire)()) {
+        connect(emetteur, signal, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });
+    };
+    // A radio button's handler runs when it becomes selected, by a click or by the program.
+    const auto relier_selection = [this](QRadioButton* bouton, void (TFenetre_Configuration::*gestionnaire)()) {
+        connect(bouton, &QRadioButton::toggled, this, [this, gestionnaire](bool selectionne) {
+            if (selectionne)
+                executer([this, gestionnaire]() { (this->*gestionnaire)(); });
+        });
+    };
+    relier_selection(ui.boutton_creation_course, &TFenetre_Configuration::boutton_creation_courseClick);
+    relier_selection(ui.boutton_modification_course, &TFenetre_Configuration::boutton_modification_courseClick);
+    relier_selection(ui.boutton_sprint, &TFenetre_Configuration::boutton_sprintClick);
+    relier_selection(ui.boutton_endurance, &TFenetre_Configuration::boutton_enduranceClick);
+    relier(ui.chercher_fichier_pilotes, &QPushButton::clicked, &TFenetre_Configuration::chercher_fichier_pilotesClick);
+    relier(ui.chercher_rep_de_travail, &QPushButton::clicked, &TFenetre_Configuration::chercher_rep_de_travailClick);
+    relier(ui.Edit_nbre_manche, &QLineEdit::textChanged, &TFenetre_Configuration::Edit_nbre_mancheChange);
+    relier(ui.Boutton_enregistrer, &QPushButton::clicked, &TFenetre_Configuration::Boutton_enregistrerClick);
+    relier(ui.Boutton_enregistrer_sous, &QPushButton::clicked, &TFenetre_Configuration::Boutton_enregistrer_sousClick);
+    relier(ui.Boutton_Constitution_des_groupes, &QPushButton::clicked,
+           &TFenetre_Configuration::Boutton_Constitution_des_groupesClick);
+    // A click on the listing group itself (outside the listing) analyses the file again.
+    ui.Groupe_listing_pilotes->installEventFilter(this);
+}
+
+void TFenetre_Configuration::executer(const std::function<void()>& gestionnaire) {
+    executer_gestionnaire(plateforme_, this, gestionnaire);
+}
+
+void TFenetre_Configuration::showEvent(QShowEvent* evenement) {
+    QDialog::showEvent(evenement);
+    // Opened by the program (not shown again by the window system after a minimise).
+    if (!evenement->spontaneous())
+        executer([this]() { FormActivate(); });
+}
+
+void TFenetre_Configuration::done(int resultat) {
+    executer([this]() { FormClose(); });
+    QDialog::done(resultat);
+}
+
+bool TFenetre_Configuration::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ui.Groupe_listing_pilotes && evenement->type() == QEvent::MouseButtonRelease) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        if (souris->button() == Qt::LeftButton && ui.Groupe_listing_pilotes->rect().contains(souris->position().toPoint())) {
+            executer([this]() { Groupe_listing_pilotesClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void TFenetre_Configuration::FormActivate() {
+    discipline_courante = 0;
+    analyse = AnalyseEngages{};
+    // Through the change handler, which sets nbre_manches to 1.
+    ui.Edit_nbre_manche->setText(QStringLiteral("1"));
+}
+
+void TFenetre_Configuration::afficher_groupes_course(bool visibles) {
+    const QList<QWidget*> controles{ui.groupe_nom_course,       ui.groupe_type_de_course,
+                                    ui.Groupe_fichier_pilotes,  ui.Groupe_rep_travail,
+                                    ui.Boutton_enregistrer_sous, ui.Boutton_enregistrer};
+    for (QWidget* w : controles)
+        w->setVisible(visibles);
+}
+
+void TFenetre_Configuration::boutton_creation_courseClick() {
+    afficher_groupes_course(true);
+    ui.Groupe_listing_pilotes->hide();
+    ui.Boutton_Constitution_des_groupes->hide();
+    ui.Memo_listing_pilotes->clear();
+    ui.Edit_nom_de_course->clear();
+    ui.Edit_fichier_pilotes->clear();
+    ui.Edit_rep_de_travail->clear();
+    chemin_configuration.clear();
+}
+
+void TFenetre_Configuration::boutton_modification_courseClick() {
+    chemin_configuration.clear();
+    const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_configuration, filtre_ouverture_configuration);
+    if (chemin.isEmpty()) {
+        plateforme_.bip();
+        deselectionner(ui.boutton_modification_course);
+        return;
+    }
+    chemin_configuration = chemin;
+    const ConfigurationCourse configuration = lire_configuration(chemin);
+    ui.Edit_nom_de_course->setText(configuration.nom_course);
+    ui.Edit_fichier_pilotes->setText(configuration.fichier_pilotes);
+    ui.Edit_rep_de_travail->setText(configuration.repertoire_travail);
+    // Only "Sprint" exactly is a sprint race; any other type text opens as an endurance race.
+    const bool sprint = configuration.type_course == type_sprint;
+    (sprint ? ui.boutton_sprint : ui.boutton_endurance)->setChecked(true);
+    ui.Boutton_Constitution_des_groupes->setVisible(sprint);
+    ui.groupe_nbre_manche_endurance->setVisible(!sprint);
+    ui.groupe_type_de_course->show();
+    ui.Groupe_listing_pilotes->show();
+    analyse_fichier_pilotes();
+    afficher_groupes_course(true);
+}
+
+void TFenetre_Configuration::chercher_fichier_pilotesClick() {
+    const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_pilotes, filtre_ouverture_pilotes);
+    if (chemin.isEmpty())
+        return;
+    ui.Edit_fichier_pilotes->setText(chemin);
+    ui.Groupe_listing_pilotes->show();
+    analyse_fichier_pilotes();
+}
+
+void TFenetre_Configuration::chercher_rep_de_travailClick() {
+    const QString dossier = plateforme_.choisir_dossier(this, titre_choix_repertoire);
+    if (dossier.isEmpty())
+        return;
+    // Race files are named by appending their name to the working directory.
+    ui.Edit_rep_de_travail->setText(QDir::toNativeSeparators(dossier) + QDir::separator());
+}
+
+void TFenetre_Configuration::Groupe_listing_pilotesClick() {
+    analyse_fichier_pilotes();
+}
+
+void TFenetre_Configuration::analyse_fichier_pilotes() {
+    // Nothing of the previous file stays, even when this one is refused.
+    ui.Memo_listing_pilotes->clear();
+    analyse = AnalyseEngages{};
+    analyse = analyser_engages(ui.Edit_fichier_pilotes->text());
+    ui.Memo_listing_pilotes->setPlainText(analyse.listing.join(QLatin1Char('\n')));
+}
+
+void TFenetre_Configuration::boutton_sprintClick() {
+    if (!ui.Edit_fichier_pilotes->text().isEmpty())
+        ui.Boutton_Constitution_des_groupes->show();
+    ui.groupe_nbre_manche_endurance->hide();
+}
+
+void TFenetre_Configuration::boutton_enduranceClick() {
+    ui.Boutton_Constitution_des_groupes->hide();
+    ui.groupe_nbre_manche_endurance->show();
+}
+
+void TFenetre_Configuration::Edit_nbre_mancheChange() {
+    const QString texte = ui.Edit_nbre_manche->text();
+    if (texte == QStringLiteral("0")) {
+        plateforme_.bip();
+        // Runs this handler again with "1".
+        ui.Edit_nbre_manche->setText(QStringLiteral("1"));
+        return;
+    }
+    // A text that is not an integer (an empty one included) is reported and the count kept.
+    nbre_manches = convertir_entier(texte);
+}
+
+bool TFenetre_Configuration::champs_renseignes() const {
+    return !ui.Edit_nom_de_course->text().isEmpty() && !ui.Edit_fichier_pilotes->text().isEmpty()
+        && !ui.Edit_rep_de_travail->text().isEmpty();
+}
+
+void TFenetre_Configuration::Boutton_enregistrerClick() {
+    if (chemin_configuration.isEmpty() || !champs_renseignes()) {
+        Boutton_enregistrer_sousClick();
+        return;
+    }
+    enregistrer_configuration();
+}
+
+void TFenetre_Configuration::Boutton_enregistrer_sousClick() {
+    if (!champs_renseignes()) {
+        plateforme_.information(this, QStringLiteral("Tous les champs ne sont pas renseignés"));
+        return;
+    }
+    const QString chemin = plateforme_.enregistrer_fichier(this, titre_sauvegarde, filtre_sauvegarde,
+                                                           ui.Edit_nom_de_course->text() + QStringLiteral(".cfg"));
+    if (chemin.isEmpty())
+        return;
+    chemin_configuration = chemin;
+    enregistrer_configuration();
+}
+
+void TFenetre_Configuration::enregistrer_configuration() {
+    const bool sprint = ui.boutton_sprint->isChecked();
+    const QString nom_course = ui.Edit_nom_de_course->text();
+    const QString repertoire = ui.Edit_rep_de_travail->text();
+    // A heat count that cannot be planned is refused before anything is written.
+    if (!sprint)
+        verifier_nbre_manches(nbre_manches);
+    ecrire_configuration(chemin_configuration, ConfigurationCourse{nom_course, ui.Edit_fichier_pilotes->text(),
+                                                                   repertoire, sprint ? type_sprint : type_endurance});
+    if (sprint)
+        return;
+    listing_course_endurance(repertoire, nom_course, nbre_manches);
+    proposer_liste_engages();
+}
+
+void TFenetre_Configuration::proposer_liste_engages() {
+    const QString source = ui.Edit_fichier_pilotes->text();
+    const QString liste = ui.Edit_rep_de_travail->text() + NOM_LISTE_ENGAGES_ENDURANCE;
+    if (QFileInfo::exists(liste) || !QFileInfo(source).isFile())
+        return;
+    const QString question =
+        QStringLiteral("Le répertoire de travail ne contient pas le fichier « %1 », que chaque manche de "
+                       "cette course d'endurance charge.\n\nCopier le fichier pilotes « %2 » sous ce nom "
+                       "dans le répertoire de travail ?")
+            .arg(NOM_LISTE_ENGAGES_ENDURANCE, source);
+    if (plateforme_.question(this, question))
+        copier_fichier(source, liste);
+}
+
+void TFenetre_Configuration::Boutton_Constitution_des_groupesClick() {
+    discipline_courante = 1;
+    if (analyse.nbre_disciplines() >= 1)
+        fenetres_.Fenetre_configuration_groupes->exec();
+}
+
+void TFenetre_Configuration::FormClose() {
+    deselectionner(ui.boutton_creation_course);
+    deselectionner(ui.boutton_modification_course);
+    ui.Memo_listing_pilotes->clear();
+    ui.Edit_nom_de_course->clear();
+    ui.Edit_fichier_pilotes->clear();
+    ui.Edit_rep_de_travail->clear();
+    afficher_groupes_course(false);
+    ui.groupe_nbre_manche_endurance->hide();
+    ui.Groupe_listing_pilotes->hide();
+    ui.Boutton_Constitution_des_groupes->hide();
+    ui.Edit_nbre_manche->setText(QStringLiteral("1"));
+    chemin_configuration.clear();
+    // The type radio buttons keep their state for the next opening.
+    analyse = AnalyseEngages{};
 }

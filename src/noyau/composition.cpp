@@ -16,14 +16,6 @@ namespace {
 // are dropped, since a composition starts everybody at 0.
 constexpr int nbre_champs_classement = 6;
 
-// A line with no rider in it: empty, or spaces only.
-bool ligne_blanche(const QString& ligne) {
-    for (QChar c : ligne)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
 // A ranking file as the list of its rider lines, best first, each with its line number in
 // the file (counted from 1, blank lines included) for the error messages.
 struct Classement {

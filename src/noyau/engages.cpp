@@ -17,15 +17,6 @@ bool est_chiffre(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// A line with nothing to load: empty, or spaces only (a blank line closing a file typed by
-// hand, for instance).
-bool ligne_blanche(const QString& ligne) {
-    for (QChar c : ligne)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
 QString message_ligne_courte(const QString& chemin, int numero_ligne, qsizetype nbre_champs) {
     return QStringLiteral("Fichier « %1 », ligne %2 : %3 %4 au lieu de 7 "
                           "(dossard;discipline;catégorie;genre;nom;machine;points)")

@@ -12,14 +12,6 @@ namespace {
 constexpr int nbre_champs_manche = 2;
 constexpr int nbre_champs_calcul = 6;
 
-// A line with no step in it: empty, or spaces only.
-bool ligne_blanche(const QString& ligne) {
-    for (QChar c : ligne)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
 QString defaut_manche_courte() {
     return QStringLiteral("une ligne de manche doit donner le nom de la manche puis son fichier "
                           "d'engagés (nom;fichier)");
@@ -116,4 +108,29 @@ QStringList lire_planning(const QString& repertoire_travail) {
 
 void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes) {
     reecrire_fichier(chemin_planning(repertoire_travail), lignes);
+}
+
+void verifier_nbre_manches(qint32 nbre_manches) {
+    if (nbre_manches > NBRE_MANCHES_MAXI)
+        throw ErreurFormat(QStringLiteral("Le nombre de manches %1 est trop grand : une course d'endurance "
+                                          "compte au plus %2 manches. Corrigez le nombre de manches, "
+                                          "puis enregistrez à nouveau.")
+                               .arg(nbre_manches)
+                               .arg(NBRE_MANCHES_MAXI));
+}
+
+QStringList lignes_planning_endurance(const QString& nom_course, qint32 nbre_manches) {
+    verifier_nbre_manches(nbre_manches);
+    const QString fin_de_ligne = QLatin1Char(';') + NOM_LISTE_ENGAGES_ENDURANCE;
+    if (nbre_manches == 1)
+        return {nom_course + fin_de_ligne};
+    QStringList lignes;
+    for (qint32 k = 1; k <= nbre_manches; ++k)
+        lignes.append(nom_course + QStringLiteral(" Manche N°") + QString::number(k) + fin_de_ligne);
+    return lignes;
+}
+
+void listing_course_endurance(const QString& repertoire_travail, const QString& nom_course,
+                              qint32 nbre_manches) {
+    enregistrer_planning(repertoire_travail, lignes_planning_endurance(nom_course, nbre_manches));
 }

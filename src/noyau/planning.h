@@ -56,3 +56,24 @@ QStringList lire_planning(const QString& repertoire_travail);
 // Rewrites the planning file with `lignes`, atomically: on any failure (ErreurFichier,
 // ErreurEncodage) the previous file stays whole. An empty list gives a zero-byte file.
 void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes);
+
+// The entrants file that every heat of an endurance race names, in the working directory.
+inline const QString NOM_LISTE_ENGAGES_ENDURANCE = QStringLiteral("Liste des engagés");
+
+// The largest heat count of an endurance race: a count typed wrong (99999999) must not make
+// a planning of millions of lines.
+inline constexpr qint32 NBRE_MANCHES_MAXI = 999;
+
+// Throws ErreurFormat when `nbre_manches` is above NBRE_MANCHES_MAXI.
+void verifier_nbre_manches(qint32 nbre_manches);
+
+// The planning lines of an endurance race of `nbre_manches` heats over one entrants list:
+// one heat gives "<race name>;Liste des engagés"; two or more give
+// "<race name> Manche N°<k>;Liste des engagés" for k from 1; none or a negative count, no line.
+// Throws ErreurFormat for a count above NBRE_MANCHES_MAXI.
+QStringList lignes_planning_endurance(const QString& nom_course, qint32 nbre_manches);
+
+// Rewrites the planning file of an endurance race from its name and heat count, atomically
+// (see enregistrer_planning).
+void listing_course_endurance(const QString& repertoire_travail, const QString& nom_course,
+                              qint32 nbre_manches);

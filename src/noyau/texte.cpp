@@ -59,6 +59,40 @@ void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
 #endif
 }
 
+// The bytes of a whole file. Throws ErreurFichier: "Fichier introuvable" when the file does
+// not exist, the system's message for any other failure.
+QByteArray lire_octets(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(chemin))
+            throw ErreurFichier::introuvable();
+        throw ErreurFichier(fichier.errorString());
+    }
+    const QByteArray contenu = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        throw ErreurFichier(fichier.errorString());
+    return contenu;
+}
+
+// Replaces the whole file `chemin` with `contenu`: the old content stays intact until the new
+// one is complete and synced to disk.
+void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
+    // Until commit() renames it over the target, the new content lives in a temporary file
+    // beside it; leaving this scope without a commit removes that temporary file.
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly))
+        throw ErreurFichier(fichier.errorString());
+    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
+        throw ErreurFichier(fichier.errorString());
+    // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
+    // first lets such a failure stop the rewrite while the old file is still in place.
+    if (const int numero = synchroniser(fichier.handle()); numero != 0)
+        throw ErreurFichier(message_systeme(numero));
+    if (!fichier.commit())
+        throw ErreurFichier(fichier.errorString());
+    synchroniser_repertoire(chemin);
+}
+
 } // namespace
 
 QByteArray encoder_windows1252(const QString& texte) {
@@ -102,17 +136,15 @@ QStringList decouper_lignes(const QString& contenu) {
     return lignes;
 }
 
+bool ligne_blanche(const QString& ligne) {
+    for (QChar c : ligne)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 QStringList lire_lignes(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(chemin))
-            throw ErreurFichier::introuvable();
-        throw ErreurFichier(fichier.errorString());
-    }
-    const QByteArray contenu = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
-    return decouper_lignes(decoder_windows1252(contenu));
+    return decouper_lignes(decoder_windows1252(lire_octets(chemin)));
 }
 
 void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
@@ -135,21 +167,11 @@ void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
             encoder_windows1252(ligne);
         throw;
     }
+    reecrire_octets(chemin, contenu);
+}
 
-    // Until commit() renames it over the target, the new content lives in a temporary file
-    // beside it; leaving this scope without a commit removes that temporary file.
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        throw ErreurFichier(fichier.errorString());
-    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        throw ErreurFichier(fichier.errorString());
-    // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
-    // first lets such a failure stop the rewrite while the old file is still in place.
-    if (const int numero = synchroniser(fichier.handle()); numero != 0)
-        throw ErreurFichier(message_systeme(numero));
-    if (!fichier.commit())
-        throw ErreurFichier(fichier.errorString());
-    synchroniser_repertoire(chemin);
+void copier_fichier(const QString& source, const QString& destination) {
+    reecrire_octets(destination, lire_octets(source));
 }
 
 struct FichierAjout::Impl {

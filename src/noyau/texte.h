@@ -16,6 +16,10 @@ QString decoder_windows1252(const QByteArray& octets);
 // Splits file content into lines (see above); an empty content gives no line.
 QStringList decouper_lignes(const QString& contenu);
 
+// A line that holds no record: empty, or spaces only. Every reader of race files skips such
+// lines (a blank line closing a file typed by hand, for instance).
+bool ligne_blanche(const QString& ligne);
+
 // All lines of a file. Throws ErreurFichier: "Fichier introuvable" when the file does not
 // exist, the system's message for any other failure.
 QStringList lire_lignes(const QString& chemin);
@@ -24,6 +28,11 @@ QStringList lire_lignes(const QString& chemin);
 // each line ended by CR LF, is complete and synced to disk. Throws ErreurFichier or
 // ErreurEncodage (nothing is written then).
 void reecrire_fichier(const QString& chemin, const QStringList& lignes);
+
+// Copies the bytes of `source` unchanged over `destination`, atomically like reecrire_fichier.
+// Throws ErreurFichier ("Fichier introuvable" when `source` does not exist; the destination
+// is then untouched).
+void copier_fichier(const QString& source, const QString& destination);
 
 // A file that grows line by line, each line on disk (written, flushed and synced) before
 // ajouter_ligne returns, so that pulling the plug never loses a line already added.

@@ -1,6 +1,8 @@
-// Puts the race window into typical states on the fake platform and saves a picture of the
+// Puts the windows into typical states on the fake platform and saves a picture of the
 // screen for each, so that the look of the windows can be checked by eye under Xvfb.
 // Usage: captures <folder>
+#include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_configuration_groupes.h"
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_sprint.h"
@@ -98,5 +100,31 @@ int main(int argc, char** argv) {
     s.hide();
     fenetres->Fenetre_Logo->show();
     capturer(dossier, QStringLiteral("a_propos"));
+    fenetres->Fenetre_Logo->hide();
+
+    // The configuration window after "Modification" of the sprint race, its entrants in two
+    // disciplines, then the categories window on it, and the group panel.
+    QStringList engages_configuration = engages;
+    for (int i = 0; i < 5; ++i)
+        engages_configuration << QStringLiteral("%1;Moto;Cadet;%2;%3;125 cm3;0")
+                                     .arg(QString::number(100 + i), i % 2 ? QStringLiteral("F") : QStringLiteral("M"),
+                                          noms.at(i));
+    reecrire_fichier(rep + QStringLiteral("engages.csv"), engages_configuration);
+    TFenetre_Configuration& c = *fenetres->Fenetre_Configuration;
+    c.show();
+    plateforme.reponses_choix.push_back(rep + QStringLiteral("course.cfg"));
+    c.ui.boutton_modification_course->click();
+    capturer(dossier, QStringLiteral("configuration_modification_sprint"));
+    TFenetre_configuration_groupes& g = *fenetres->Fenetre_configuration_groupes;
+    QTimer::singleShot(300, [&]() {
+        capturer(dossier, QStringLiteral("configuration_groupes"));
+        g.ui.Button1->click();
+        capturer(dossier, QStringLiteral("configuration_groupes_tirage"));
+        g.close();
+    });
+    c.ui.Boutton_Constitution_des_groupes->click();
+    c.ui.boutton_endurance->click();
+    capturer(dossier, QStringLiteral("configuration_endurance"));
+    c.close();
     return 0;
 }

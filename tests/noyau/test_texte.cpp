@@ -213,6 +213,36 @@ TEST(Texte, EcritureRefuseeEnCoursLaisseLAncienContenu) {
 }
 #endif
 
+TEST(Texte, CopieALIdentiqueRemplaceLaCible) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    // Bytes that a reading and rewriting of lines would change: LF alone, no final line end,
+    // a UTF-8 name.
+    const QByteArray source_octets("1;Quad;Junior;M;H\xC3\xA9l\xC3\xA8ne;250;0\n2;Quad;Senior;F;Zo\xE9;450;0\r\n3;x");
+    const QString source = dossier.filePath(QStringLiteral("engages.csv"));
+    const QString cible = dossier.filePath(QStringLiteral("Liste des engagés"));
+    ecrire_octets(source, source_octets);
+    ecrire_octets(cible, "ancien\r\n");
+    copier_fichier(source, cible);
+    EXPECT_EQ(octets_du_fichier(cible), source_octets);
+    EXPECT_EQ(octets_du_fichier(source), source_octets);
+}
+
+TEST(Texte, CopieSansSourceLaisseLaCible) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString cible = dossier.filePath(QStringLiteral("Liste des engagés"));
+    ecrire_octets(cible, "ancien\r\n");
+    try {
+        copier_fichier(dossier.filePath(QStringLiteral("absent.csv")), cible);
+        ADD_FAILURE() << "aucune exception";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
+    }
+    EXPECT_EQ(octets_du_fichier(cible), QByteArray("ancien\r\n"));
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Liste des engagés")});
+}
+
 // ---------------------------------------------------------------------------------------
 // Appending file
 

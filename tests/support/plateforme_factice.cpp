@@ -42,7 +42,8 @@ QString PlateformeFactice::ouvrir_fichier(QWidget*, const QString& titre, const 
 }
 
 QString PlateformeFactice::enregistrer_fichier(QWidget*, const QString& titre, const QString& filtres,
-                                               const QString&) {
+                                               const QString& nom_propose) {
+    noms_proposes << nom_propose;
     return prochaine_reponse(titre, filtres);
 }
 

@@ -42,6 +42,8 @@ public:
     std::deque<QString> reponses_choix;
     QStringList titres_choix;
     QStringList filtres_choix;
+    // The file names proposed by the save chooser, in order.
+    QStringList noms_proposes;
     int choix_sans_reponse = 0;
 
     // Printers. Null factories mean "no default printer" and "no PDF writer".

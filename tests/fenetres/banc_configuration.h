@@ -1,0 +1,100 @@
+#pragma once
+
+#include "banc.h"
+#include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_configuration_groupes.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+// The lines of a multi-line text (none when it is empty).
+inline QStringList lignes_memo(const QPlainTextEdit* memo) {
+    const QString texte = memo->toPlainText();
+    return texte.isEmpty() ? QStringList() : texte.split(QLatin1Char('\n'));
+}
+
+// Windows-1252 bytes of lines ended by CR LF, as the program writes its files.
+inline QByteArray fichier(const QStringList& lignes) {
+    QByteArray octets;
+    for (const QString& l : lignes)
+        octets += encoder_windows1252(l) + QByteArrayLiteral("\r\n");
+    return octets;
+}
+
+// Types `texte` into `widget`, accents included, one key per character.
+inline void taper(QWidget* widget, const QString& texte) {
+    for (const QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Runs `declencher`, which is expected to show `fenetre` modally; while it is open,
+// `dans_la_fenetre` runs, then the window is closed with its close box. Returns whether the
+// window was opened. A modal window other than `fenetre` is closed as well, and counts as not
+// opened.
+inline bool pendant_modal(QDialog& fenetre, const std::function<void()>& declencher,
+                          const std::function<void()>& dans_la_fenetre) {
+    bool ouverte = false;
+    QTimer::singleShot(0, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == &fenetre) {
+            ouverte = true;
+            dans_la_fenetre();
+        }
+        if (modal)
+            modal->close();
+    });
+    declencher();
+    // When nothing was shown, the check above runs here.
+    QApplication::processEvents();
+    return ouverte;
+}
+
+// The test bench with the configuration window at hand and the files a race is prepared from.
+struct BancConfiguration : Banc {
+    TFenetre_Configuration& config() { return *fenetres->Fenetre_Configuration; }
+    TFenetre_configuration_groupes& groupes() { return *fenetres->Fenetre_configuration_groupes; }
+
+    // Opens the window as the race window does (shown, not modal, so that the test goes on).
+    void ouvrir() { config().show(); }
+    // The close box.
+    void fermer() { config().close(); }
+
+    // An entrants file in the working directory; returns its path.
+    QString ecrire_engages(const QStringList& lignes, const QString& nom = QStringLiteral("engages.csv")) const {
+        ecrire(nom, lignes);
+        return rep() + nom;
+    }
+    // A configuration file of the given type naming `engages`; returns its path.
+    QString ecrire_cfg(const QString& nom_course, const QString& type, const QString& engages,
+                       const QString& fichier = QStringLiteral("course.cfg")) const {
+        ecrire(fichier, {nom_course, engages, rep(), type});
+        return rep() + fichier;
+    }
+
+    // "Modification", the open dialog answered with `cfg` (empty: cancelled).
+    void modifier(const QString& cfg) {
+        plateforme.reponses_choix.push_back(cfg);
+        config().ui.boutton_modification_course->click();
+    }
+    // "Création", then the race name typed and both choosers answered. When "Création" is
+    // already selected, the window is closed and opened again first, as an operator would.
+    void creer(const QString& nom_course, const QString& engages, const QString& repertoire) {
+        if (config().ui.boutton_creation_course->isChecked()) {
+            fermer();
+            ouvrir();
+        }
+        config().ui.boutton_creation_course->click();
+        taper(config().ui.Edit_nom_de_course, nom_course);
+        plateforme.reponses_choix.push_back(engages);
+        config().ui.chercher_fichier_pilotes->click();
+        plateforme.reponses_choix.push_back(repertoire);
+        config().ui.chercher_rep_de_travail->click();
+    }
+    // The heat count typed over the selected text.
+    void taper_nbre_manches(const QString& texte) {
+        QLineEdit* edit = config().ui.Edit_nbre_manche;
+        edit->setFocus();
+        edit->selectAll();
+        taper(edit, texte);
+    }
+};

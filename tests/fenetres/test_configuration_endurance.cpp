@@ -1,0 +1,99 @@
+#include "banc_configuration.h"
+
+#include "noyau/planning.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An endurance race prepared in the configuration window, then run to its end in the race
+// window, as the organiser and the operator do it.
+TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
+    BancConfiguration b;
+    ASSERT_TRUE(b.dossier.isValid());
+    b.installer_imprimante();
+    TFenetre_Sprint& s = b.sprint();
+    TFenetre_Configuration& c = b.config();
+
+    // The organiser's entrants list, kept outside the race's folder.
+    QTemporaryDir inscriptions;
+    const QString engages = inscriptions.filePath(QStringLiteral("inscrits.csv"));
+    const QByteArray octets_engages = fichier({QStringLiteral("1;Endurance;Junior;M;Hélène Marchal;250 cm3;0"),
+                                               QStringLiteral("2;Endurance;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                               QStringLiteral("3;Endurance;Junior;F;Maëlle Thébault;250 cm3;0"),
+                                               QStringLiteral("4;Endurance;Senior;M;François Dupré;450 cm3;0")});
+    ecrire_octets(engages, octets_engages);
+    b.montrer();
+
+    // "Configuration" > "Création / Modification": a two-heat endurance race, saved, the
+    // entrants copied into the working directory.
+    const QString cfg = b.rep() + QStringLiteral("24 heures.cfg");
+    const bool ouverte = pendant_modal(c, [&]() { s.ui.Creer1->trigger(); }, [&]() {
+        b.creer(QStringLiteral("24 heures"), engages, b.dossier.path());
+        c.ui.boutton_endurance->click();
+        b.taper_nbre_manches(QStringLiteral("2"));
+        b.plateforme.reponses_choix.push_back(cfg);
+        b.plateforme.reponses_questions.push_back(true);
+        c.ui.Boutton_enregistrer->click();
+    });
+    ASSERT_TRUE(ouverte);
+    EXPECT_EQ(b.plateforme.noms_proposes, QStringList{QStringLiteral("24 heures.cfg")});
+    EXPECT_EQ(b.plateforme.questions.size(), 1);
+    EXPECT_EQ(b.octets(QStringLiteral("24 heures.cfg")),
+              fichier({QStringLiteral("24 heures"), engages, b.rep(), QStringLiteral("Endurance")}));
+    EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING),
+              QByteArray("24 heures Manche N\xB0" "1;Liste des engag\xE9s\r\n24 heures Manche N\xB0" "2;Liste des engag\xE9s\r\n"));
+    EXPECT_EQ(b.octets(QStringLiteral("Liste des engagés")), octets_engages);
+
+    // "Lancement Course" > "Lancement", Confirmer.
+    b.lancer_course(cfg);
+    const auto manche = [&](QTime heure, const std::vector<std::pair<const char*, qint64>>& passages) {
+        b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), heure));
+        s.ui.Start->click();
+        for (const auto& [dossard, ms] : passages)
+            b.passage(QString::fromLatin1(dossard), ms);
+        b.top(passages.back().second + 5000);
+        s.ui.Arrivee->click();
+        b.stop(true);
+    };
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("24 heures Manche N°1"));
+    manche(QTime(10, 0, 0), {{"2", 60000}, {"1", 61000}, {"2", 120000}, {"3", 125000}});
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("24 heures Manche N°2"));
+    manche(QTime(14, 0, 0), {{"1", 50000}, {"3", 51000}, {"2", 52000}, {"4", 53000}, {"1", 100000}});
+
+    // The points run on from heat to heat in the one entrants list.
+    EXPECT_EQ(b.octets(QStringLiteral("Liste des engagés")),
+              fichier({QStringLiteral("1;Endurance;Junior;M;Hélène Marchal;250 cm3;3"),
+                       QStringLiteral("2;Endurance;Senior;F;Zoé Lefèvre;450 cm3;4"),
+                       QStringLiteral("3;Endurance;Junior;F;Maëlle Thébault;250 cm3;5"),
+                       QStringLiteral("4;Endurance;Senior;M;François Dupré;450 cm3;8")}));
+    EXPECT_EQ(b.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
+
+    // Each final sheet has one more page per genre and per category, in order of first
+    // appearance in the heat's entrants list (rewritten in points order after heat 1).
+    EXPECT_EQ(b.titres_imprimes(), (QStringList{QStringLiteral("Classement Final 24 heures Manche N°1"),
+                                                QStringLiteral("Classement Final 24 heures Manche N°2")}));
+    const QStringList pages_par_categorie[] = {
+        {QStringLiteral("Classement M"), QStringLiteral("Classement Junior"), QStringLiteral("Classement F"),
+         QStringLiteral("Classement Senior")},
+        {QStringLiteral("Classement F"), QStringLiteral("Classement Senior"), QStringLiteral("Classement M"),
+         QStringLiteral("Classement Junior")},
+    };
+    ASSERT_EQ(b.feuilles.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& feuille = b.feuilles[i];
+        ASSERT_EQ(feuille->nbre_pages(), 5);
+        EXPECT_EQ(feuille->textes_page(1).at(0), QStringLiteral("24 heures"));
+        QStringList titres;
+        for (int page = 2; page <= 5; ++page)
+            titres << feuille->textes_page(page).at(1);
+        EXPECT_EQ(titres, pages_par_categorie[i]);
+    }
+    // The women of heat 1, numbered from 1 on their page.
+    EXPECT_EQ(b.feuilles.at(0)->textes_page(4).mid(2),
+              (QStringList{QStringLiteral("1    N° 2 Zoé Lefèvre  2 Tours  (MT: 00:01:00.00)"),
+                           QStringLiteral("2    N° 3 Maëlle Thébault  1 Tours  (MT: 00:02:05.00)")}));
+}
+
+} // namespace
