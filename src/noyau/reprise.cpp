@@ -7,19 +7,10 @@
 #include "planning.h"
 #include "texte.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 HistoriqueLu lire_historique(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(chemin))
-            throw ErreurFichier::introuvable();
-        throw ErreurFichier(fichier.errorString());
-    }
-    const QString contenu = decoder_windows1252(fichier.readAll());
-    if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
+    const QString contenu = decoder_windows1252(lire_octets(chemin));
     QStringList lignes = decouper_lignes(contenu);
     const QString nom = QFileInfo(chemin).fileName();
 

@@ -59,21 +59,6 @@ void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
 #endif
 }
 
-// The bytes of a whole file. Throws ErreurFichier: "Fichier introuvable" when the file does
-// not exist, the system's message for any other failure.
-QByteArray lire_octets(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(chemin))
-            throw ErreurFichier::introuvable();
-        throw ErreurFichier(fichier.errorString());
-    }
-    const QByteArray contenu = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
-    return contenu;
-}
-
 // Replaces the whole file `chemin` with `contenu`: the old content stays intact until the new
 // one is complete and synced to disk.
 void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
@@ -94,6 +79,19 @@ void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
 }
 
 } // namespace
+
+QByteArray lire_octets(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(chemin))
+            throw ErreurFichier::introuvable();
+        throw ErreurFichier(fichier.errorString());
+    }
+    const QByteArray contenu = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        throw ErreurFichier(fichier.errorString());
+    return contenu;
+}
 
 QByteArray encoder_windows1252(const QString& texte) {
     // ASCII is the same in Windows-1252: the common case (bibs, times) needs no converter.

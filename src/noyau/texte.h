@@ -20,6 +20,10 @@ QStringList decouper_lignes(const QString& contenu);
 // lines (a blank line closing a file typed by hand, for instance).
 bool ligne_blanche(const QString& ligne);
 
+// The bytes of a whole file. Throws ErreurFichier: "Fichier introuvable" when the file does
+// not exist, the system's message for any other failure.
+QByteArray lire_octets(const QString& chemin);
+
 // All lines of a file. Throws ErreurFichier: "Fichier introuvable" when the file does not
 // exist, the system's message for any other failure.
 QStringList lire_lignes(const QString& chemin);

@@ -67,10 +67,6 @@ qint32 temps_cellule(const QString& nom, int numero_ligne, const QString& cellul
     return temps;
 }
 
-bool ligne_blanche(const QString& ligne) {
-    return ligne.trimmed().isEmpty();
-}
-
 } // namespace
 
 QList<PointTour> PiloteComparatif::points() const {
