@@ -1,5 +1,6 @@
 #include "fenetres/fenetre_sprint.h"
 
+#include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetres.h"
@@ -173,14 +174,8 @@ void TFenetre_Sprint::regle_focus() {
 }
 
 void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
-    try {
-        gestionnaire();
-    } catch (const ErreurTrelvane& e) {
-        plateforme_.erreur(this, e.message());
-    } catch (const std::exception& e) {
-        // A fault of the program itself: reported, and the operator can go on timing.
-        plateforme_.erreur(this, QStringLiteral("Erreur interne : %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    // A fault of the program itself is reported too, and the operator can go on timing.
+    executer_gestionnaire(plateforme_, this, gestionnaire);
 }
 
 void TFenetre_Sprint::Information1Click() {

@@ -91,7 +91,11 @@ void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
 void TFenetre_Sprint::lecture_planning_courses(const QStringList& planning) {
     phase_manche_prete();
     preparer_listes_manche();
-    // A race loaded or resumed starts with no absolute best lap (neither value nor holder).
+    // A race loaded or resumed starts with no absolute best lap (neither value nor holder), and
+    // no lap detail of a rider of another race.
+    etat.texte_dossard_courant.clear();
+    ui.Groupe_detail_tours->setTitle(QStringLiteral("Détail des tours du dossard N°"));
+    modele_detail_tours->vider();
     effacer_meilleur_tour_absolu(etat);
     ui.Label_meilleur_tour_absolu->clear();
     ui.Edit_en_course->clear();

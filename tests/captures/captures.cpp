@@ -4,6 +4,9 @@
 #include "fenetres/fenetre_configuration.h"
 #include "fenetres/fenetre_configuration_groupes.h"
 #include "fenetres/fenetre_fin_manche.h"
+#include "fenetres/fenetre_insere_dossard.h"
+#include "fenetres/fenetre_modif_dossard.h"
+#include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
@@ -86,6 +89,26 @@ int main(int argc, char** argv) {
     capturer(dossier, QStringLiteral("manche_en_cours"));
 
     s.ui.saisie_dossard->clear();
+
+    // The correction dialogs over the running heat, a passage of the log selected.
+    s.ui.chronologie_de_passage->selectionner(6);
+    QTimer::singleShot(300, [&]() {
+        auto& insertion = *fenetres->fenetre_insere_dossard;
+        QTest::keyClicks(insertion.ui.Edit_insere_dossard, QStringLiteral("24"));
+        capturer(dossier, QStringLiteral("correction_insertion"));
+        QTest::keyClick(insertion.ui.Edit_insere_dossard, Qt::Key_Return);
+    });
+    s.Inserer_passage->trigger();
+    s.ui.chronologie_de_passage->selectionner(9);
+    QTimer::singleShot(300, [&]() {
+        auto& modification = *fenetres->Fenetre_modif_dossard;
+        QTest::keyClicks(modification.ui.Edit_nouveau_dossard, QStringLiteral("45"));
+        capturer(dossier, QStringLiteral("correction_modification"));
+        QTest::keyClick(modification.ui.Edit_nouveau_dossard, Qt::Key_Return);
+    });
+    s.Modifier_passage->trigger();
+    capturer(dossier, QStringLiteral("manche_corrigee"));
+
     s.ui.Arrivee->click();
     capturer(dossier, QStringLiteral("manche_arretee"));
 
@@ -126,5 +149,23 @@ int main(int argc, char** argv) {
     c.ui.boutton_endurance->click();
     capturer(dossier, QStringLiteral("configuration_endurance"));
     c.close();
+
+    // The race stopped in the middle of its second heat: "Reprise" takes it up again, an hour
+    // and a quarter after its start, the last passage's write cut by the stop.
+    reecrire_fichier(rep + QStringLiteral("Groupe B"), engages.mid(6) + engages.mid(0, 2));
+    QFile historique(rep + QStringLiteral("Historique Manche 1 Groupe B"));
+    historique.open(QIODevice::WriteOnly);
+    historique.write("10:30:00\r\n52;6230\r\n59;6401\r\n66;6588\r\n52;12410\r\n73;12502\r\n59;1290");
+    historique.close();
+    plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(11, 45, 12, 340)));
+    s.show();
+    auto& reprise = *fenetres->Fenetre_reprise_course;
+    QTimer::singleShot(300, [&]() {
+        reprise.ui.Edit_fichier_config->setText(rep + QStringLiteral("course.cfg"));
+        capturer(dossier, QStringLiteral("reprise_dialogue"));
+        reprise.ui.Button_confirmer->click();
+    });
+    s.ui.Reprise1->trigger();
+    capturer(dossier, QStringLiteral("reprise_manche"));
     return 0;
 }
