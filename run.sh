@@ -7,7 +7,7 @@ source outils/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" libc-bin
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRELVANE_TESTS=OFF -DTRELVANE_BENCH=OFF
-cmake --build build -j"$(nproc)" --target trelvane
+cmake --build build -j"$(nproc)" --target trelvane quessart
 
 # The demo race: its files are Windows-1252 text with CR LF line ends, as the program writes them.
 demo="$(pwd)/build/course-demo"

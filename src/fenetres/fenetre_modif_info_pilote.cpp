@@ -1,7 +1,66 @@
 #include "fenetres/fenetre_modif_info_pilote.h"
 
+#include "noyau/engages.h"
+#include "noyau/passages.h"
+#include "plateforme/plateforme.h"
+
 TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     move(300, 300);
+    connect(ui.boutton_valider, &QPushButton::clicked, this, &TFenetre_modif_info_pilote::boutton_validerClick);
+    ui.boutton_valider->setDefault(true);
+}
+
+void TFenetre_modif_info_pilote::remplir(qint32 dossard, const QString& nom, const QString& categorie,
+                                         const QString& genre, const QString& machine,
+                                         const QStringList& liste_categories_genres) {
+    ui.Edit_dossard->setText(QString::number(dossard));
+    ui.Edit_nom_pilote->setText(nom);
+    nom_initial_ = nom;
+    ui.Edit_machine->setText(machine);
+    const QStringList choix = liste_categories_genres.mid(1);
+    for (QComboBox* liste : {ui.ComboBox_categorie, ui.ComboBox_genre}) {
+        liste->clear();
+        liste->addItems(choix);
+    }
+    // The row's own texts, whether or not the lists offer them.
+    ui.ComboBox_categorie->setEditText(categorie);
+    ui.ComboBox_genre->setEditText(genre);
+}
+
+void TFenetre_modif_info_pilote::showEvent(QShowEvent* evenement) {
+    FormActivate();
+    QDialog::showEvent(evenement);
+}
+
+void TFenetre_modif_info_pilote::FormActivate() {
+    modification_validee = 0;
+    ui.Edit_nom_pilote->setFocus(Qt::OtherFocusReason);
+}
+
+void TFenetre_modif_info_pilote::boutton_validerClick() {
+    const std::pair<QString, QString> champs[] = {
+        {QStringLiteral("Nom"), ui.Edit_nom_pilote->text()},
+        {QStringLiteral("Catégorie"), ui.ComboBox_categorie->currentText()},
+        {QStringLiteral("Genre"), ui.ComboBox_genre->currentText()},
+        {QStringLiteral("Machine"), ui.Edit_machine->text()},
+    };
+    for (const auto& [champ, texte] : champs) {
+        const QString defaut = defaut_champ_engage(texte);
+        if (!defaut.isEmpty()) {
+            plateforme_.information(this, QStringLiteral("Le champ « %1 » %2 : corrigez-le avant de valider.")
+                                              .arg(champ, defaut));
+            return;
+        }
+    }
+    // "Inconnu" marks the rows of bibs missing from the entrants file: the end of the heat would
+    // take a rider given that name for one, and drop him from the file if he has no lap.
+    if (ui.Edit_nom_pilote->text() == nom_inconnu() && nom_initial_ != nom_inconnu()) {
+        plateforme_.information(this, QStringLiteral("Le nom « Inconnu » est réservé aux dossards absents de la "
+                                                     "liste des engagés : donnez un autre nom avant de valider."));
+        return;
+    }
+    modification_validee = 1;
+    accept();
 }

@@ -82,6 +82,10 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::Inserer_passageClick);
     relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::Modifier_passageClick);
     relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::Reprise_course);
+    relier(M1, &QAction::triggered, &TFenetre_Sprint::M1Click);
+    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::affichage_classementDblClick);
+    relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::Boutton_histo_piloteClick);
+    relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::Boutton_valider_comparatifClick);
 
     // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
     new FiltreDossard(ui.saisie_dossard, [this](const QKeyEvent& touche) {

@@ -109,6 +109,13 @@ public:
 
     // Resume of an interrupted heat.
     void Reprise_course();
+
+    // The ranking list's pop-up "Pénalité", the record edit of its double click, and the lap
+    // comparison of "Historique Pilote".
+    void M1Click();
+    void affichage_classementDblClick();
+    void Boutton_histo_piloteClick();
+    void Boutton_valider_comparatifClick();
     void Label_meilleur_tour2Click();
     void Label_Meilleur_tour_absolu2Click();
 

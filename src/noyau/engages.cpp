@@ -68,6 +68,19 @@ QString ligne_engage(const Pilote& pilote) {
         + pilote.machine + separateur + QString::number(pilote.points);
 }
 
+QString defaut_champ_engage(const QString& texte) {
+    if (texte.contains(QLatin1Char(';')))
+        return QStringLiteral("contient « ; », qui sépare les champs du fichier des engagés");
+    if (texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r')))
+        return QStringLiteral("contient un retour à la ligne");
+    try {
+        encoder_windows1252(texte);
+    } catch (const ErreurEncodage&) {
+        return QStringLiteral("contient des caractères qu'un fichier de course ne peut pas enregistrer");
+    }
+    return {};
+}
+
 QString ligne_listing(const Pilote& pilote) {
     return QString::number(pilote.dossard) + QStringLiteral("  ") + pilote.nom;
 }

@@ -14,6 +14,11 @@ qint32 convertir_entier(const QString& texte);
 // bib;discipline;category;genre;name;machine;points (no line end).
 QString ligne_engage(const Pilote& pilote);
 
+// Why `texte` cannot stand in a text field of an entrants line, or an empty text when it can:
+// a ";" would cut the field in two, a line break would cut the line, and a character that
+// Windows-1252 cannot hold could not be written at the end of the heat.
+QString defaut_champ_engage(const QString& texte);
+
 // The line of the rider list "Liste des pilotes": bib, two spaces, name.
 QString ligne_listing(const Pilote& pilote);
 

@@ -18,6 +18,10 @@ qint32 ecart(qint32 temps, qint32 precedent) {
 
 } // namespace
 
+const QString& nom_inconnu() {
+    return NOM_INCONNU;
+}
+
 void saisie_dossard_inconnu(EtatCourse& etat) {
     Pilote p;
     p.dossard = etat.dossard_saisi;

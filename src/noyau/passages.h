@@ -11,6 +11,9 @@
 // when the bib has no row, calcul_classement, then (after its rider panel, lap detail and
 // history line) replacer_pilote, and refreshes the ranking lines that changed.
 
+// The name that marks an unknown-bib row: "Inconnu", reserved to those rows.
+const QString& nom_inconnu();
+
 // Appends the unknown-bib row for etat.dossard_saisi: name "Inconnu", category "Inconnue",
 // genre "Inconnu", machine "Inconnue", the discipline of row 1 at this moment (empty when
 // the table has no rider), no lap and no points. The name "Inconnu" is what marks the row.

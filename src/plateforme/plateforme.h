@@ -58,6 +58,14 @@ public:
     // The two fixed paths of the lap comparison, both in dossier_trelvane().
     QString chemin_comparatif() const { return dossier_trelvane() + QStringLiteral("Comparatif.csv"); }
     QString chemin_visionneuse() const { return dossier_trelvane() + QStringLiteral("Quessart.exe"); }
+    // The lap-chart viewer shipped with the program, installed beside it.
+    QString chemin_quessart() const {
+#ifdef Q_OS_WIN
+        return dossier_programme() + QStringLiteral("quessart.exe");
+#else
+        return dossier_programme() + QStringLiteral("quessart");
+#endif
+    }
 
     // Starts the external viewer program without waiting for it; the result of the start is
     // not used.

@@ -6,6 +6,7 @@
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_insere_dossard.h"
 #include "fenetres/fenetre_modif_dossard.h"
+#include "fenetres/fenetre_modif_info_pilote.h"
 #include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_sprint.h"
@@ -16,7 +17,9 @@
 #include "support/plateforme_factice.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QListView>
 #include <QFile>
 #include <QTimer>
 #include <QPixmap>
@@ -108,6 +111,23 @@ int main(int argc, char** argv) {
     });
     s.Modifier_passage->trigger();
     capturer(dossier, QStringLiteral("manche_corrigee"));
+
+    // The record edit of a ranked rider, and the comparison entry of "Historique Pilote".
+    QListView* classement = s.ui.affichage_classement;
+    classement->setCurrentIndex(classement->model()->index(2, 0));
+    QTimer::singleShot(300, [&]() {
+        auto& fiche = *fenetres->Fenetre_modif_info_pilote;
+        fiche.ui.ComboBox_categorie->showPopup();
+        capturer(dossier, QStringLiteral("fiche_pilote"));
+        fiche.ui.ComboBox_categorie->hidePopup();
+        fiche.close();
+    });
+    s.affichage_classementDblClick();
+    s.ui.Boutton_histo_pilote->click();
+    QTest::keyClicks(s.ui.Edit_comparatif, QStringLiteral("31;10;17"));
+    capturer(dossier, QStringLiteral("comparaison_saisie"));
+    s.ui.Edit_comparatif->hide();
+    s.ui.Boutton_valider_comparatif->hide();
 
     s.ui.Arrivee->click();
     capturer(dossier, QStringLiteral("manche_arretee"));
