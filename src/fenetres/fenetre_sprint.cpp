@@ -3,6 +3,7 @@
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
 #include "fenetres/fenetre_logo.h"
+#include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/filtre_dossard.h"
 #include "noyau/erreurs.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
+#include <QUndoStack>
 
 TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent)
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres) {
@@ -28,6 +30,25 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     connect(Timer1, &QTimer::timeout, this, &TFenetre_Sprint::Timer1Timer);
 
     creer_menus_contextuels();
+
+    // "Édition": the corrections of the heat undone and redone, named in the items' texts.
+    pile_corrections = new QUndoStack(this);
+    QMenu* edition = new QMenu(QStringLiteral("Édition"), ui.MainMenu1);
+    edition->setObjectName(QStringLiteral("Edition1"));
+    Annuler1 = pile_corrections->createUndoAction(edition, QStringLiteral("Annuler"));
+    Annuler1->setObjectName(QStringLiteral("Annuler1"));
+    Annuler1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Retablir1 = pile_corrections->createRedoAction(edition, QStringLiteral("Rétablir"));
+    Retablir1->setObjectName(QStringLiteral("Retablir1"));
+    Retablir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    edition->addAction(Annuler1);
+    edition->addAction(Retablir1);
+    ui.MainMenu1->insertMenu(ui.Information1, edition);
+    // The window's shortcuts work wherever its focus is (the bib entry while timing).
+    addAction(Annuler1);
+    addAction(Retablir1);
+    Tour_minimum1 = ui.Fichier1->addAction(QStringLiteral("Tour minimum (double saisie)…"));
+    Tour_minimum1->setObjectName(QStringLiteral("Tour_minimum1"));
     relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
@@ -52,6 +73,16 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     ui.affichage_classement->setUniformItemSizes(true);
     ui.affichage_classement->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // The double-entry warning takes the place of "Faux départ", which is gone by the second
+    // passage of a heat, under the best laps.
+    Label_double_saisie = new QLabel(ui.centralwidget);
+    Label_double_saisie->setObjectName(QStringLiteral("Label_double_saisie"));
+    Label_double_saisie->setGeometry(16, 238, 329, 48);
+    Label_double_saisie->setWordWrap(true);
+    Label_double_saisie->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_double_saisie->setStyleSheet(QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
+    Label_double_saisie->hide();
+
     // The rider panel is disabled (its labels take no input) but must stay readable from
     // afar: its disabled texts keep the colours of enabled ones.
     QPalette palette = ui.Groupe_affichage_info_pilote->palette();
@@ -65,6 +96,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     };
     relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::Information1Click);
     relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::Creer1Click);
+    relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::Tour_minimum1Click);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
     relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,
@@ -186,6 +218,11 @@ void TFenetre_Sprint::Information1Click() {
     fenetres_.Fenetre_Logo->exec();
 }
 
+void TFenetre_Sprint::Tour_minimum1Click() {
+    TFenetre_tour_minimum dialogue(plateforme_, this);
+    dialogue.exec();
+}
+
 void TFenetre_Sprint::Creer1Click() {
     fenetres_.Fenetre_Configuration->exec();
 }
@@ -251,6 +288,7 @@ void TFenetre_Sprint::phase_repos() {
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
     Label_impression->hide();
+    Label_double_saisie->hide();
     ui.affichage_course_en_cours->clear();
     activer_menus_course(true);
     ui.Information1->setEnabled(true);

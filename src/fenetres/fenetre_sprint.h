@@ -3,6 +3,7 @@
 #include "noyau/course.h"
 #include "noyau/historique.h"
 #include "noyau/passages.h"
+#include "fenetres/commandes_corrections.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
@@ -16,6 +17,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
+class QUndoStack;
 
 // The race window: the main window and the owner of all race state. Its handlers are
 // thin: they read the widgets, call the core, refresh the widgets and report errors.
@@ -39,6 +41,10 @@ public:
     QTimer* Timer1 = nullptr;
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
     QLabel* Label_impression = nullptr;
+    // The warning of a passage that looks like a double entry (the latest one still in the log).
+    QLabel* Label_double_saisie = nullptr;
+    // "Configuration" > "Tour minimum (double saisie)…": the setting of that warning.
+    QAction* Tour_minimum1 = nullptr;
     QMenu* menu_modif_passage = nullptr;
     QMenu* menu_modif_classement = nullptr;
     QAction* Supprimer_passage = nullptr;
@@ -68,6 +74,7 @@ public:
 
     void Information1Click();
     void Creer1Click();
+    void Tour_minimum1Click();
 
     // Entrants loading: the current heat's entrants file into the rider table and the list.
     void analyse_fichier_pilotes();
@@ -106,6 +113,19 @@ public:
     void Inserer_passageClick();
     void Modifier_passageClick();
     void nouveau_classement();
+
+    // The corrections as the undo stack applies them and takes them back: each changes the log
+    // (or the records), rebuilds the heat with its history and refreshes the rider panel and
+    // the lap detail. corriger_fiches applies the edits' new texts, or their old ones.
+    void corriger_suppression(int j);
+    void corriger_insertion(int j, const Passage& passage);
+    void corriger_dossard(int j, const QString& dossard);
+    void corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles);
+    // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir"; emptied
+    // when a heat starts, ends or is false-started, and when a race is loaded or resumed.
+    QUndoStack* pile_corrections = nullptr;
+    QAction* Annuler1 = nullptr;
+    QAction* Retablir1 = nullptr;
 
     // Resume of an interrupted heat.
     void Reprise_course();
@@ -147,6 +167,10 @@ private:
     // Shows a bib dialog through `demander` (which returns the bib typed, empty when the
     // operator gave up) until a bib of the heat is typed; returns it, or an empty text.
     QString demander_dossard_connu(const std::function<QString()>& demander);
+    // The shortest believable lap, in hundredths (0: no double-entry warning).
+    qint32 tour_minimum() const;
+    // Shows the warning of passage j, or hides it (j < 0).
+    void afficher_double_saisie(int j);
     // After a correction: the rider panel of the rider now holding texte_dossard_courant, the
     // lap detail, the log deselected and the focus rule.
     void apres_correction(bool panneau);

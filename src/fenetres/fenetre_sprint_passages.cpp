@@ -4,6 +4,7 @@
 
 #include "fenetres/fenetre_insere_dossard.h"
 #include "fenetres/fenetre_modif_dossard.h"
+#include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "noyau/corrections.h"
 #include "noyau/engages.h"
@@ -12,6 +13,9 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------------------------------
 // Passage entry and scratch ranking
@@ -45,6 +49,13 @@ void TFenetre_Sprint::calcul_classement() {
     const QString dossard = etat.chronologie[etat.chronologie.taille() - 1].dossard;
     ui.chronologie_de_passage->scrollToBottom();
     ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
+    // Counted as always; marked when it comes too soon after the same bib's previous passage.
+    const int j = etat.chronologie.taille() - 1;
+    if (double_saisie(etat.chronologie, j, tour_minimum())) {
+        modele_journal->marquer(j, true);
+        plateforme_.bip_double_saisie();
+        afficher_double_saisie(j);
+    }
 
     affichage_info_pilote();
     affichage_detail_tours();
@@ -130,10 +141,48 @@ void TFenetre_Sprint::Supprimer_passageClick() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
-    // No confirmation is asked: an insertion puts a passage back.
+    // No confirmation is asked: "Annuler" puts the passage back.
+    pile_corrections->push(new CommandePassage(*this, CommandePassage::Suppression, j, etat.chronologie[j]));
+}
+
+void TFenetre_Sprint::corriger_suppression(int j) {
     modele_journal->supprimer(j, [this, j]() { etat.texte_dossard_courant = supprimer_passage(etat.chronologie, j); });
     nouveau_classement();
     apres_correction(false);
+}
+
+void TFenetre_Sprint::corriger_insertion(int j, const Passage& passage) {
+    modele_journal->inserer(j, [this, j, &passage]() { etat.chronologie.inserer(j, passage); });
+    etat.texte_dossard_courant = passage.dossard;
+    nouveau_classement();
+    apres_correction(true);
+}
+
+void TFenetre_Sprint::corriger_dossard(int j, const QString& dossard) {
+    etat.texte_dossard_courant = modifier_passage(etat.chronologie, j, dossard);
+    modele_journal->modifier(j);
+    nouveau_classement();
+    apres_correction(true);
+}
+
+void TFenetre_Sprint::corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles) {
+    for (const EditionFiche& edition : editions) {
+        const FichePilote& de = nouvelles ? edition.avant : edition.apres;
+        const FichePilote& vers = nouvelles ? edition.apres : edition.avant;
+        for (int rang = 1; rang <= etat.pilotes.nbre_pilotes(); ++rang) {
+            Pilote& pilote = etat.pilotes[rang];
+            if (pilote.dossard != edition.dossard
+                || FichePilote{pilote.nom, pilote.categorie, pilote.genre, pilote.machine} != de)
+                continue;
+            pilote.nom = vers.nom;
+            pilote.categorie = vers.categorie;
+            pilote.genre = vers.genre;
+            pilote.machine = vers.machine;
+            break;
+        }
+    }
+    nouveau_classement();
+    regle_focus();
 }
 
 void TFenetre_Sprint::Inserer_passageClick() {
@@ -147,10 +196,12 @@ void TFenetre_Sprint::Inserer_passageClick() {
         dialogue.exec();
         return dialogue.dossard_insere;
     });
-    if (!dossard.isEmpty())
-        modele_journal->inserer(j, [this, j, &dossard]() {
-            etat.texte_dossard_courant = inserer_passage(etat.chronologie, j, dossard);
-        });
+    if (!dossard.isEmpty()) {
+        pile_corrections->push(
+            new CommandePassage(*this, CommandePassage::Insertion, j, passage_insere(etat.chronologie, j, dossard)));
+        return;
+    }
+    // Given up: nothing inserted, the heat rebuilt all the same.
     nouveau_classement();
     apres_correction(true);
 }
@@ -167,9 +218,11 @@ void TFenetre_Sprint::Modifier_passageClick() {
         return dialogue.nouveau_dossard;
     });
     if (!dossard.isEmpty()) {
-        etat.texte_dossard_courant = modifier_passage(etat.chronologie, j, dossard);
-        modele_journal->modifier(j);
+        const QString nouveau = QString::number(convertir_entier(dossard));
+        pile_corrections->push(new CommandeModification(*this, j, dialogue.ancien_dossard, nouveau));
+        return;
     }
+    // Given up: the passage unchanged, the heat rebuilt all the same.
     nouveau_classement();
     apres_correction(true);
 }
@@ -197,8 +250,29 @@ void TFenetre_Sprint::apres_correction(bool panneau) {
     regle_focus();
 }
 
+qint32 TFenetre_Sprint::tour_minimum() const {
+    return TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
+}
+
+void TFenetre_Sprint::afficher_double_saisie(int j) {
+    if (j < 0) {
+        Label_double_saisie->hide();
+        return;
+    }
+    const double secondes = double(ecart_avec_passage_precedent(etat.chronologie, j)) / CENTIEMES_PAR_SECONDE;
+    Label_double_saisie->setText(QStringLiteral("Dossard %1 repassé %2 s après son passage précédent : double saisie ? "
+                                                "« Supprimer passage » (clic droit sur ce passage) l'enlève.")
+                                     .arg(etat.chronologie[j].dossard, QLocale(QLocale::French).toString(secondes, 'f', 2)));
+    Label_double_saisie->show();
+}
+
 void TFenetre_Sprint::nouveau_classement() {
     ::nouveau_classement(etat);
+    // The marks follow the corrected log.
+    const std::vector<bool> marques = doubles_saisies(etat.chronologie, tour_minimum());
+    modele_journal->marquer_tout(marques);
+    const auto derniere = std::find(marques.rbegin(), marques.rend(), true);
+    afficher_double_saisie(derniere == marques.rend() ? -1 : int(marques.rend() - derniere) - 1);
     ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
     ui.chronologie_de_passage->scrollToBottom();
     if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisible())

@@ -30,7 +30,9 @@ void TFenetre_Sprint::affichage_classementDblClick() {
     bool lu = false;
     const qint32 dossard = dossard_selectionne.toInt(&lu);
     TFenetre_modif_info_pilote& dialogue = *fenetres_.Fenetre_modif_info_pilote;
-    // Every row holding the bib, in table order (bibs are meant to be unique).
+    // Every row holding the bib, in table order (bibs are meant to be unique); the bib itself
+    // is shown, not changed.
+    QList<EditionFiche> editions;
     for (int rang = 1; lu && rang <= etat.pilotes.nbre_pilotes(); ++rang) {
         const Pilote& pilote = std::as_const(etat.pilotes)[rang];
         if (pilote.dossard != dossard)
@@ -40,14 +42,15 @@ void TFenetre_Sprint::affichage_classementDblClick() {
         dialogue.exec();
         if (dialogue.modification_validee != 1)
             continue;
-        etat.pilotes.changer_dossard(rang, convertir_entier(dialogue.ui.Edit_dossard->text()));
-        Pilote& modifie = etat.pilotes[rang];
-        modifie.nom = dialogue.ui.Edit_nom_pilote->text();
-        modifie.machine = dialogue.ui.Edit_machine->text();
-        modifie.categorie = dialogue.ui.ComboBox_categorie->currentText();
-        modifie.genre = dialogue.ui.ComboBox_genre->currentText();
+        const FichePilote apres{dialogue.ui.Edit_nom_pilote->text(), dialogue.ui.ComboBox_categorie->currentText(),
+                                dialogue.ui.ComboBox_genre->currentText(), dialogue.ui.Edit_machine->text()};
+        editions.append({pilote.dossard, {pilote.nom, pilote.categorie, pilote.genre, pilote.machine}, apres});
     }
     // The ranking shows the corrected texts at once: the heat is rebuilt whatever the answer.
+    if (!editions.isEmpty()) {
+        pile_corrections->push(new CommandeFiche(*this, editions));
+        return;
+    }
     nouveau_classement();
     regle_focus();
 }

@@ -71,12 +71,15 @@ void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
 }
 
 void TFenetre_Sprint::vider_journal_passages() {
+    // The corrections of a log that is gone cannot be undone any more.
+    pile_corrections->clear();
     modele_journal->recharger([this]() { etat.chronologie.vider(); });
 }
 
 void TFenetre_Sprint::preparer_listes_manche() {
     // Empty ranking, entry and passage log, ready for a heat's passages.
     modele_classement->vider();
+    afficher_double_saisie(-1);
     ui.affichage_classement->setEnabled(true);
     ui.saisie_dossard->clear();
     vider_journal_passages();
@@ -230,6 +233,7 @@ void TFenetre_Sprint::Boutton_faux_departClick() {
     ui.Boutton_faux_depart->hide();
     ui.Boutton_imprime->hide();
     modele_classement->vider();
+    afficher_double_saisie(-1);
     vider_journal_passages();
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
@@ -258,8 +262,11 @@ void TFenetre_Sprint::StopClick() {
                           ui.info_meilleur_tour, ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
         label->clear();
     ui.Memo_listing_pilotes->setEnabled(false);
-    // The list reads the rider table, which the end of the heat now puts in points order.
+    // The list reads the rider table, which the end of the heat now puts in points order; the
+    // heat's corrections are final.
     modele_classement->vider();
+    pile_corrections->clear();
+    afficher_double_saisie(-1);
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
     ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));

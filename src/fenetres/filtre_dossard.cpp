@@ -16,6 +16,11 @@ FiltreDossard::FiltreDossard(QLineEdit* champ, std::function<void(const QKeyEven
 }
 
 bool FiltreDossard::eventFilter(QObject* objet, QEvent* evenement) {
+    // A field claims the keys of its own editing commands (Ctrl+Z undoes the typing); here the
+    // window's shortcuts come first ("Édition" > "Annuler" while timing). A control key that no
+    // shortcut takes still reaches the field.
+    if (evenement->type() == QEvent::ShortcutOverride)
+        return static_cast<QKeyEvent*>(evenement)->modifiers().testFlag(Qt::ControlModifier);
     if (evenement->type() != QEvent::KeyPress)
         return QObject::eventFilter(objet, evenement);
     const auto* touche = static_cast<QKeyEvent*>(evenement);

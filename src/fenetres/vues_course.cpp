@@ -3,6 +3,7 @@
 #include "noyau/erreurs.h"
 #include "noyau/passages.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,29 +23,63 @@ int ModeleJournal::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= journal_.taille())
+    if (!index.isValid() || index.row() >= journal_.taille())
         return {};
-    const Passage& passage = journal_[index.row()];
-    return index.column() == Dossard ? passage.dossard : passage.temps;
+    switch (role) {
+    case Qt::DisplayRole: {
+        const Passage& passage = journal_[index.row()];
+        return index.column() == Dossard ? passage.dossard : passage.temps;
+    }
+    case Qt::BackgroundRole:
+        return marque(index.row()) ? QVariant(QColor(255, 190, 150)) : QVariant();
+    case Qt::ForegroundRole:
+        return marque(index.row()) ? QVariant(QColor(150, 0, 0)) : QVariant();
+    default:
+        return {};
+    }
 }
 
 void ModeleJournal::ajouter(const std::function<void()>& changement) {
     const int j = journal_.taille();
     beginInsertRows({}, j, j);
     changement();
+    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
     endInsertRows();
 }
 
 void ModeleJournal::inserer(int j, const std::function<void()>& changement) {
     beginInsertRows({}, j, j);
     changement();
+    if (static_cast<std::size_t>(j) <= marques_.size())
+        marques_.insert(marques_.begin() + j, false);
     endInsertRows();
 }
 
 void ModeleJournal::supprimer(int j, const std::function<void()>& changement) {
     beginRemoveRows({}, j, j);
     changement();
+    if (static_cast<std::size_t>(j) < marques_.size())
+        marques_.erase(marques_.begin() + j);
     endRemoveRows();
+}
+
+void ModeleJournal::marquer(int j, bool marque) {
+    if (j < 0 || j >= journal_.taille())
+        return;
+    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
+    marques_[static_cast<std::size_t>(j)] = marque;
+    emit dataChanged(index(j, 0), index(j, columnCount() - 1));
+}
+
+void ModeleJournal::marquer_tout(const std::vector<bool>& marques) {
+    marques_ = marques;
+    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
+    if (journal_.taille() > 0)
+        emit dataChanged(index(0, 0), index(journal_.taille() - 1, columnCount() - 1));
+}
+
+bool ModeleJournal::marque(int j) const {
+    return j >= 0 && static_cast<std::size_t>(j) < marques_.size() && marques_[static_cast<std::size_t>(j)];
 }
 
 void ModeleJournal::modifier(int j) {
@@ -54,6 +89,7 @@ void ModeleJournal::modifier(int j) {
 void ModeleJournal::recharger(const std::function<void()>& changement) {
     beginResetModel();
     changement();
+    marques_.assign(static_cast<std::size_t>(journal_.taille()), false);
     endResetModel();
 }
 
@@ -154,10 +190,14 @@ void ListeJournal::paintEvent(QPaintEvent*) {
     const QPalette::ColorGroup groupe = isEnabled() ? QPalette::Normal : QPalette::Disabled;
     for (int j = premiere; j <= derniere; ++j) {
         const QRect ligne = rectangle_ligne(j);
+        const QModelIndex index = modele_->index(j, colonne_);
         QColor couleur = palette().color(groupe, QPalette::Text);
         if (j == selection_) {
             peintre.fillRect(ligne, palette().brush(groupe, QPalette::Highlight));
             couleur = palette().color(groupe, QPalette::HighlightedText);
+        } else if (const QVariant fond = index.data(Qt::BackgroundRole); fond.isValid()) {
+            peintre.fillRect(ligne, fond.value<QColor>());
+            couleur = index.data(Qt::ForegroundRole).value<QColor>();
         }
         peintre.setPen(couleur);
         peintre.drawText(ligne.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texte(j));

@@ -39,8 +39,16 @@ public:
     // `changement` replaces the whole journal (or empties it).
     void recharger(const std::function<void()>& changement);
 
+    // Passages that look like double entries stand out in the views (Qt::BackgroundRole and
+    // Qt::ForegroundRole). marquer sets the mark of passage j; marquer_tout those of the whole
+    // log (one element per passage). A passage added or inserted comes unmarked.
+    void marquer(int j, bool marque);
+    void marquer_tout(const std::vector<bool>& marques);
+    bool marque(int j) const;
+
 private:
     const JournalPassages& journal_;
+    std::vector<bool> marques_;
 };
 
 // A list box over one column of the passage log. It draws only the lines in view, so that

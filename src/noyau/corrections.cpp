@@ -31,13 +31,17 @@ QString supprimer_passage(JournalPassages& journal, int j) {
     return dossard;
 }
 
-QString inserer_passage(JournalPassages& journal, int j, const QString& dossard) {
-    const QString texte = dossard_du_journal(dossard);
+Passage passage_insere(const JournalPassages& journal, int j, const QString& dossard) {
     // One hundredth before the passage it precedes; a passage at the very start gives 0, never
     // a race time before the start.
     const qint32 temps = std::max<qint64>(qint64(convertir_entier(journal[j].temps)) - 1, 0);
-    journal.inserer(j, Passage{texte, QString::number(temps)});
-    return texte;
+    return Passage{dossard_du_journal(dossard), QString::number(temps)};
+}
+
+QString inserer_passage(JournalPassages& journal, int j, const QString& dossard) {
+    const Passage passage = passage_insere(journal, j, dossard);
+    journal.inserer(j, passage);
+    return passage.dossard;
 }
 
 QString modifier_passage(JournalPassages& journal, int j, const QString& dossard) {

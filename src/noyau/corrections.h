@@ -18,10 +18,12 @@ bool dossard_connu(const TableauPilotes& pilotes, const QString& texte);
 // Deletes entry `j` of the log and returns its bib text.
 QString supprimer_passage(JournalPassages& journal, int j);
 
-// Inserts a passage of bib `dossard` just before entry `j`, one hundredth earlier than it
-// (never before the start, race time 0). The bib is written in decimal without leading
-// zeros, as a passage typed in the bib entry is. Returns the bib text as logged. Throws
-// ErreurConversion when `dossard` or the time of entry j is not an integer.
+// The passage that inserer_passage puts before entry `j`: bib `dossard` written in decimal
+// without leading zeros, as a passage typed in the bib entry is, one hundredth earlier than
+// entry j (never before the start, race time 0). Throws ErreurConversion when `dossard` or the
+// time of entry j is not an integer.
+Passage passage_insere(const JournalPassages& journal, int j, const QString& dossard);
+// Inserts that passage just before entry `j`; returns the bib text as logged.
 QString inserer_passage(JournalPassages& journal, int j, const QString& dossard);
 
 // Gives entry `j` the bib `dossard` (written as inserer_passage writes it); its race time is

@@ -70,6 +70,44 @@ qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps)
     return lu && dernier > temps ? dernier : temps;
 }
 
+qint64 ecart_avec_passage_precedent(const JournalPassages& journal, int j) {
+    const std::vector<int>& entrees = journal.entrees_du_dossard(journal[j].dossard);
+    const auto position = std::lower_bound(entrees.begin(), entrees.end(), j);
+    if (position == entrees.begin() || position == entrees.end() || *position != j)
+        return -1;
+    bool lu = false, lu_avant = false;
+    const qint64 temps = journal[j].temps.toInt(&lu);
+    const qint64 avant = journal[*(position - 1)].temps.toInt(&lu_avant);
+    return lu && lu_avant ? temps - avant : -1;
+}
+
+bool double_saisie(const JournalPassages& journal, int j, qint32 tour_minimum) {
+    if (tour_minimum <= 0)
+        return false;
+    const qint64 ecart = ecart_avec_passage_precedent(journal, j);
+    return ecart >= 0 && ecart < tour_minimum;
+}
+
+std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_minimum) {
+    std::vector<bool> marques(static_cast<std::size_t>(journal.taille()), false);
+    if (tour_minimum <= 0)
+        return marques;
+    // The time of each bib's last entry so far.
+    QHash<QString, qint64> dernier;
+    dernier.reserve(1024);
+    for (int j = 0; j < journal.taille(); ++j) {
+        bool lu = false;
+        const qint64 temps = journal[j].temps.toInt(&lu);
+        if (!lu)
+            continue;
+        const auto precedent = dernier.constFind(journal[j].dossard);
+        if (precedent != dernier.cend() && temps - *precedent >= 0 && temps - *precedent < tour_minimum)
+            marques[static_cast<std::size_t>(j)] = true;
+        dernier.insert(journal[j].dossard, temps);
+    }
+    return marques;
+}
+
 bool avant_au_scratch(const Pilote& a, const Pilote& b) {
     if (a.nbre_tours != b.nbre_tours)
         return a.nbre_tours > b.nbre_tours;

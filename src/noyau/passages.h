@@ -38,6 +38,20 @@ int calcul_classement(EtatCourse& etat);
 // never go backwards in the log, whatever the clock did between two passages.
 qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps);
 
+// A bib passing again sooner than the shortest believable lap after its previous passage looks
+// like a double entry (two operators calling one rider, a bib typed twice): the passage counts
+// as always, but it is marked. The shortest lap is a setting, in seconds; 0 turns the marks off.
+inline constexpr int TOUR_MINIMUM_DEFAUT_SECONDES = 10;
+
+// How long after the previous entry of the same bib text entry j of the log comes, in
+// hundredths; -1 for the bib's first entry (or a time that is not an integer).
+qint64 ecart_avec_passage_precedent(const JournalPassages& journal, int j);
+// Whether entry j comes less than `tour_minimum` hundredths after the previous entry of the same
+// bib (never when tour_minimum is 0 or less).
+bool double_saisie(const JournalPassages& journal, int j, qint32 tour_minimum);
+// The marks of the whole log in one pass: element j for entry j.
+std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_minimum);
+
 // Scratch order: more laps first; for equal laps, the smaller temps_cumule (the rider who
 // completed his last lap earlier) first. Rows equal on both keys keep their relative order.
 bool avant_au_scratch(const Pilote& a, const Pilote& b);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <memory>
@@ -28,12 +29,19 @@ public:
 
     // The system beep (a refused action).
     virtual void bip() = 0;
+    // A beep of its own, unlike the refusal's: a passage that looks like a double entry.
+    virtual void bip_double_saisie() = 0;
     // Information box with an OK button; returns once it is closed.
     virtual void information(QWidget* parent, const QString& texte) = 0;
     // The application's standard error box.
     virtual void erreur(QWidget* parent, const QString& texte) = 0;
     // A question with the buttons "Oui" and "Non"; true for "Oui" (closing the box is "Non").
     virtual bool question(QWidget* parent, const QString& texte) = 0;
+
+    // The program's own settings (preferences of this workstation, not race data), kept from
+    // one run to the next.
+    virtual QVariant reglage(const QString& cle, const QVariant& defaut) const = 0;
+    virtual void enregistrer_reglage(const QString& cle, const QVariant& valeur) = 0;
 
     // File choosers. Filters use Qt's form ("Configuration (*.cfg);;Tous les fichiers (*.*)").
     // An empty result means the operator cancelled.

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -47,6 +49,20 @@ void PlateformeQt::information(QWidget* parent, const QString& texte) {
 
 void PlateformeQt::erreur(QWidget* parent, const QString& texte) {
     QMessageBox::critical(parent, TITRE_APPLICATION, texte, QMessageBox::Ok);
+}
+
+void PlateformeQt::bip_double_saisie() {
+    // Two beeps in quick succession, so that the operator hears it is not a refusal.
+    QApplication::beep();
+    QTimer::singleShot(160, []() { QApplication::beep(); });
+}
+
+QVariant PlateformeQt::reglage(const QString& cle, const QVariant& defaut) const {
+    return QSettings(QStringLiteral("Ostaric"), QStringLiteral("Trelvane")).value(cle, defaut);
+}
+
+void PlateformeQt::enregistrer_reglage(const QString& cle, const QVariant& valeur) {
+    QSettings(QStringLiteral("Ostaric"), QStringLiteral("Trelvane")).setValue(cle, valeur);
 }
 
 bool PlateformeQt::question(QWidget* parent, const QString& texte) {

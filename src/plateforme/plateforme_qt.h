@@ -9,6 +9,9 @@ public:
     QDateTime maintenant() const override;
     quint64 horloge_evenements() const override;
     void bip() override;
+    void bip_double_saisie() override;
+    QVariant reglage(const QString& cle, const QVariant& defaut) const override;
+    void enregistrer_reglage(const QString& cle, const QVariant& valeur) override;
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
     bool question(QWidget* parent, const QString& texte) override;

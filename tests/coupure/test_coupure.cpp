@@ -34,7 +34,11 @@ TEST(Coupure, AucunPassageSignaleNEstPerdu) {
         QProcess ecrivain;
         ecrivain.start(QStringLiteral(TRELVANE_ECRIVAIN_HISTORIQUE), {chemin});
         ASSERT_TRUE(ecrivain.waitForStarted());
-        QThread::msleep(2 + hasard() % 40);
+        // Every other run is killed once it has recorded something (its resume done), the
+        // others at any moment, the resume's rewrite included.
+        if (essai % 2 == 0)
+            ecrivain.waitForReadyRead(5000);
+        QThread::msleep(hasard() % 40);
         ::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL);
         ASSERT_TRUE(ecrivain.waitForFinished());
         ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit) << ecrivain.readAllStandardError().toStdString();
@@ -59,8 +63,8 @@ TEST(Coupure, AucunPassageSignaleNEstPerdu) {
             ASSERT_EQ(lu.passages[k - 1], passage_numero(k)) << "essai " << essai << ", passage " << k;
         signales = relus;
     }
-    // The runs did record passages (the kills did not all land before the first one).
-    EXPECT_GT(relus, coupures);
+    // The runs did record passages (half of them were killed only after their first one).
+    EXPECT_GE(relus, coupures / 2);
     std::printf("%d coupures, %d passages relus\n", coupures, relus);
 }
 

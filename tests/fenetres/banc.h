@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -203,6 +204,14 @@ struct Banc {
         menu_passage(j, sprint().Modifier_passage);
     }
     void supprimer(int j) { menu_passage(j, sprint().Supprimer_passage); }
+    // A double click on line `ligne` (from 0) of the scratch ranking, as the system delivers it:
+    // a click, then the double-click event.
+    void double_clic_classement(int ligne) {
+        QListView* liste = sprint().ui.affichage_classement;
+        const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
+    }
 
     // "Stop", answering the end-of-heat question with Confirmer (true) or Annuler (false).
     void stop(bool confirmer) {

@@ -34,14 +34,7 @@ struct BancPilote : Banc {
             if (modal == &fiche())
                 reponse(fiche());
         });
-        double_clic_ligne(ligne);
-    }
-    // A double click as the system delivers it: a click, then the double-click event.
-    void double_clic_ligne(int ligne) {
-        QListView* liste = sprint().ui.affichage_classement;
-        const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
+        double_clic_classement(ligne);
     }
     // A right click on ranking line `ligne`, then "Pénalité".
     void penalite(int ligne) {
@@ -169,7 +162,7 @@ TEST(FichePilote, DeuxLignesPourUnDossardOuvrentDeuxFois) {
             b.fiche().ui.Edit_nom_pilote->setText(b.fiche().ui.Edit_nom_pilote->text() + QStringLiteral(" (corrigé)"));
             b.fiche().ui.boutton_valider->click();
         });
-    b.double_clic_ligne(0);
+    b.double_clic_classement(0);
     EXPECT_EQ(noms, (QStringList{QStringLiteral("Hélène Marchal"), QStringLiteral("Double")}));
     EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.nbre_pilotes()].nom, QStringLiteral("Double (corrigé)"));
 }

@@ -599,3 +599,27 @@ TEST(IndexDossards, DesRangsHorsDuTableauSontRefuses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DoubleSaisie, UnDossardQuiRepasseTropTot) {
+    JournalPassages journal;
+    for (const auto& [dossard, temps] : std::vector<std::pair<const char*, const char*>>{
+             {"12", "6000"}, {"7", "6100"}, {"12", "6350"} /* 3.5 s after: a double */, {"7", "12100"},
+             {"12", "12500"}, {"12", "13499"} /* 9.99 s */, {"12", "14499"} /* exactly 10 s: a lap */})
+        journal.ajouter({QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+    EXPECT_EQ(ecart_avec_passage_precedent(journal, 0), -1);
+    EXPECT_EQ(ecart_avec_passage_precedent(journal, 2), 350);
+    EXPECT_EQ(ecart_avec_passage_precedent(journal, 3), 6000);
+    const std::vector<bool> attendu{false, false, true, false, false, true, false};
+    EXPECT_EQ(doubles_saisies(journal, 1000), attendu);
+    for (int j = 0; j < journal.taille(); ++j)
+        EXPECT_EQ(double_saisie(journal, j, 1000), bool(attendu[std::size_t(j)])) << j;
+    // A shorter setting keeps only the closest; 0 marks nothing.
+    EXPECT_EQ(doubles_saisies(journal, 300), std::vector<bool>(7, false));
+    EXPECT_EQ(doubles_saisies(journal, 351), (std::vector<bool>{false, false, true, false, false, false, false}));
+    EXPECT_EQ(doubles_saisies(journal, 0), std::vector<bool>(7, false));
+    EXPECT_FALSE(double_saisie(journal, 2, 0));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "plateforme/plateforme.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <deque>
@@ -25,6 +26,9 @@ public:
 
     // What the program showed, in order.
     int nbre_bips = 0;
+    int nbre_bips_double_saisie = 0;
+    // The program's settings, as the test sets them (none at first: the defaults apply).
+    QHash<QString, QVariant> reglages;
     QStringList informations;
     QStringList erreurs;
     // Every box, information and error alike, in the order shown ("I: text" / "E: text").
@@ -61,6 +65,9 @@ public:
     QDateTime maintenant() const override { return heure; }
     quint64 horloge_evenements() const override { return horodatage(heure); }
     void bip() override { ++nbre_bips; }
+    void bip_double_saisie() override { ++nbre_bips_double_saisie; }
+    QVariant reglage(const QString& cle, const QVariant& defaut) const override { return reglages.value(cle, defaut); }
+    void enregistrer_reglage(const QString& cle, const QVariant& valeur) override { reglages.insert(cle, valeur); }
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
     bool question(QWidget* parent, const QString& texte) override;

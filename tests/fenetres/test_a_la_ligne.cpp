@@ -1,0 +1,258 @@
+#include "banc.h"
+
+#include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_reprise_course.h"
+#include "fenetres/fenetre_tour_minimum.h"
+#include "noyau/historique.h"
+#include "noyau/planning.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One heat of three riders, started at 14:00:00.
+struct BancLigne : Banc {
+    BancLigne() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+        sprint().ui.Start->click();
+    }
+    QByteArray historique() const { return octets(QStringLiteral("Historique Manche 1")); }
+    // The history file of a log entered directly: the header, then the passages in order.
+    static QByteArray historique_de(const QStringList& passages) {
+        QByteArray octets("14:00:00\r\n");
+        for (const QString& p : passages)
+            octets += p.toLatin1() + "\r\n";
+        return octets;
+    }
+    QStringList marques() {
+        QStringList liste;
+        for (int j = 0; j < sprint().etat.chronologie.taille(); ++j)
+            if (sprint().modele_journal->marque(j))
+                liste << sprint().etat.chronologie[j].dossard + QLatin1Char(';') + sprint().etat.chronologie[j].temps;
+        return liste;
+    }
+    void regler_tour_minimum(int secondes) {
+        quand_modal([secondes](QWidget* modal) {
+            auto* dialogue = qobject_cast<TFenetre_tour_minimum*>(modal);
+            if (dialogue == nullptr)
+                return;
+            dialogue->Edit_tour_minimum->setValue(secondes);
+            dialogue->findChild<QPushButton*>(QStringLiteral("boutton_valider"))->click();
+        });
+        sprint().Tour_minimum1->trigger();
+    }
+};
+
+TEST(DoubleSaisie, MarqueeCompteeEtSignalee) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("7"), 61000);
+    b.passage(QStringLiteral("12"), 63250); // 3.25 s after its previous passage
+    // Counted as always...
+    EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.rang_du_dossard(12)].nbre_tours, 2);
+    EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "7;6100", "12;6325"}));
+    // ...but marked, with a beep of its own and the line that says what to do.
+    EXPECT_EQ(b.marques(), QStringList{QStringLiteral("12;6325")});
+    EXPECT_EQ(b.plateforme.nbre_bips_double_saisie, 1);
+    EXPECT_EQ(b.plateforme.nbre_bips, 0);
+    EXPECT_TRUE(s.Label_double_saisie->isVisible());
+    EXPECT_EQ(s.Label_double_saisie->text(),
+              QStringLiteral("Dossard 12 repassé 3,25 s après son passage précédent : double saisie ? "
+                             "« Supprimer passage » (clic droit sur ce passage) l'enlève."));
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+
+    // Deleted, as the line says: no mark, no warning.
+    b.supprimer(2);
+    EXPECT_TRUE(b.marques().isEmpty());
+    EXPECT_FALSE(s.Label_double_saisie->isVisible());
+
+    // A setting of 2 s: a passage 3 s after the previous one is a lap.
+    b.regler_tour_minimum(2);
+    EXPECT_EQ(b.plateforme.reglages.value(TFenetre_tour_minimum::cle).toInt(), 2);
+    b.passage(QStringLiteral("12"), 63000);
+    EXPECT_TRUE(b.marques().isEmpty());
+    b.passage(QStringLiteral("12"), 64500);
+    EXPECT_EQ(b.marques(), QStringList{QStringLiteral("12;6450")});
+
+    // Back to 10 s: the next rebuild marks the log again from the setting.
+    b.regler_tour_minimum(10);
+    b.modifier(0, {QStringLiteral("12")});
+    EXPECT_EQ(b.marques(), (QStringList{QStringLiteral("12;6300"), QStringLiteral("12;6450")}));
+    EXPECT_TRUE(s.Label_double_saisie->text().startsWith(QStringLiteral("Dossard 12 repassé 1,50 s")));
+
+    // 0 turns the warning off.
+    b.regler_tour_minimum(0);
+    b.passage(QStringLiteral("7"), 61100);
+    b.passage(QStringLiteral("7"), 61200);
+    b.modifier(0, {QStringLiteral("12")});
+    EXPECT_TRUE(b.marques().isEmpty());
+    EXPECT_FALSE(s.Label_double_saisie->isVisible());
+}
+
+TEST(DoubleSaisie, LeReglageEtSaFenetre) {
+    BancLigne b;
+    // The default is 10 s; "Annuler" keeps the setting.
+    EXPECT_EQ(TFenetre_tour_minimum::secondes(b.plateforme), 10);
+    int montre = -1;
+    quand_modal([&](QWidget* modal) {
+        auto* dialogue = qobject_cast<TFenetre_tour_minimum*>(modal);
+        if (dialogue == nullptr)
+            return;
+        montre = dialogue->Edit_tour_minimum->value();
+        dialogue->Edit_tour_minimum->setValue(30);
+        dialogue->findChild<QPushButton*>(QStringLiteral("boutton_annuler"))->click();
+    });
+    b.sprint().Tour_minimum1->trigger();
+    EXPECT_EQ(montre, 10);
+    EXPECT_FALSE(b.plateforme.reglages.contains(TFenetre_tour_minimum::cle));
+}
+
+TEST(DoubleSaisie, UneMancheRepriseEstMarqueeAussi) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.top(1000);
+    s.ui.Arrivee->click();
+    b.stop(true); // "Manche 2" is next: as if the program stopped during it
+    ecrire_octets(b.rep() + QStringLiteral("Historique Manche 2"), "15:00:00\r\n7;6000\r\n7;6200\r\n21;6300\r\n");
+    // The program started again on that race, "Reprise".
+    Banc c;
+    c.montrer();
+    c.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(15, 5, 0)));
+    c.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
+    quand_modal([&c](QWidget* modal) {
+        if (modal != c.fenetres->Fenetre_reprise_course.get())
+            return;
+        c.fenetres->Fenetre_reprise_course->ui.Button_cherche_course1->click();
+        c.fenetres->Fenetre_reprise_course->ui.Button_confirmer->click();
+    });
+    c.sprint().ui.Reprise1->trigger();
+    EXPECT_TRUE(c.sprint().modele_journal->marque(1));
+    EXPECT_FALSE(c.sprint().modele_journal->marque(0));
+    EXPECT_TRUE(c.sprint().Label_double_saisie->text().startsWith(QStringLiteral("Dossard 7 repassé 2,00 s")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Undo and redo of corrections
+
+TEST(AnnulerRetablir, ChaqueCorrectionDefaiteEtRefaite) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("7"), 61000);
+    b.passage(QStringLiteral("12"), 119000);
+    const QStringList saisi{"12;6000", "7;6100", "12;11900"};
+    ASSERT_EQ(b.historique(), BancLigne::historique_de(saisi));
+    EXPECT_FALSE(s.Annuler1->isEnabled());
+    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler"));
+
+    struct Etape {
+        std::function<void()> correction;
+        QString annuler;
+        QString retablir;
+        QStringList corrige;
+    };
+    const Etape etapes[] = {
+        {[&]() { b.supprimer(1); }, QStringLiteral("Annuler la suppression du passage 7"),
+         QStringLiteral("Rétablir la suppression du passage 7"), {"12;6000", "12;11900"}},
+        {[&]() { b.inserer(2, {QStringLiteral("21")}); }, QStringLiteral("Annuler l'insertion du passage 21"),
+         QStringLiteral("Rétablir l'insertion du passage 21"), {"12;6000", "7;6100", "21;11899", "12;11900"}},
+        {[&]() { b.modifier(0, {QStringLiteral("021")}); }, QStringLiteral("Annuler la modification du passage 12 en 21"),
+         QStringLiteral("Rétablir la modification du passage 12 en 21"), {"21;6000", "7;6100", "12;11900"}},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.annuler.toStdString());
+        e.correction();
+        EXPECT_EQ(b.historique(), BancLigne::historique_de(e.corrige));
+        EXPECT_EQ(s.Annuler1->text(), e.annuler);
+        // Ctrl+Z from the bib entry, where the focus is while timing.
+        if (QApplication::activeWindow() != &s)
+            focus_apres_dialogue(&s); // a correction dialog just closed
+        ASSERT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(b.historique(), BancLigne::historique_de(saisi));
+        EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "12"}));
+        EXPECT_EQ(items(s.ui.affichage_classement),
+                  (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
+        EXPECT_EQ(s.Retablir1->text(), e.retablir);
+        // Ctrl+Y puts it back, through the same rebuild and rewrite.
+        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(b.historique(), BancLigne::historique_de(e.corrige));
+        s.Annuler1->trigger();
+        EXPECT_EQ(b.historique(), BancLigne::historique_de(saisi));
+    }
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(AnnulerRetablir, LesPassagesSaisisApresRestentALeurPlace) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("12"), 61000); // a double, deleted
+    b.supprimer(1);
+    b.passage(QStringLiteral("7"), 70000);
+    b.passage(QStringLiteral("12"), 120000);
+    s.Annuler1->trigger();
+    EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "12;6100", "7;7000", "12;12000"}));
+    s.Retablir1->trigger();
+    EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "7;7000", "12;12000"}));
+}
+
+TEST(AnnulerRetablir, LaFicheDUnPilote) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    quand_modal([&](QWidget* modal) {
+        auto& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+        if (modal != &fiche)
+            return;
+        fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Hélène Marchal-Dupré"));
+        fiche.ui.boutton_valider->click();
+    });
+    b.double_clic_classement(0);
+    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
+    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+    s.Annuler1->trigger();
+    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal")});
+    s.Retablir1->trigger();
+    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+}
+
+TEST(AnnulerRetablir, LaPileEstVideeEnFinDeMancheEtAuFauxDepart) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    // Usable while halted too.
+    b.passage(QStringLiteral("12"), 60000);
+    b.passage(QStringLiteral("7"), 61000);
+    b.top(62000);
+    s.ui.Arrivee->click();
+    b.supprimer(1);
+    EXPECT_TRUE(s.Annuler1->isEnabled());
+    s.Annuler1->trigger();
+    EXPECT_EQ(s.etat.chronologie.taille(), 2);
+    b.supprimer(1);
+    b.stop(true);
+    EXPECT_EQ(s.pile_corrections->count(), 0);
+    EXPECT_FALSE(s.Annuler1->isEnabled());
+    EXPECT_TRUE(s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"))->menuAction()->isEnabled());
+
+    // A false start empties it too (a correction can precede the first passage's removal).
+    s.ui.Start->click();
+    s.pile_corrections->push(new QUndoCommand(QStringLiteral("essai")));
+    s.ui.Boutton_faux_depart->click();
+    EXPECT_EQ(s.pile_corrections->count(), 0);
+}
+
+} // namespace
