@@ -7,10 +7,12 @@
 // - BM_PassageFenetre: a bib typed into the entry (not timed) and confirmed with Enter (timed:
 //   from the key to the lists refreshed and the history line synced to disk); the heat goes on
 //   growing past 100,000 passages.
+// - BM_PassageFenetreAffichagePublic: the same with the public display open (1920 x 1080).
 // - BM_AjoutHistorique: the floor, one durable history line, on the same disk.
 //
 // The race's files are written in a temporary directory ($TMPDIR, else /tmp).
 
+#include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
@@ -76,7 +78,8 @@ void BM_RepriseFenetre(benchmark::State& state) {
         state.SkipWithError("la reprise n'a pas repris la manche");
 }
 
-void BM_PassageFenetre(benchmark::State& state) {
+// A passage through the race window, with the public display open or not.
+void passages_fenetre(benchmark::State& state, bool affichage_public) {
     CourseInterrompue course_interrompue;
     PlateformeFactice plateforme;
     plateforme.regler_heure(depart.addSecs(3600));
@@ -84,6 +87,11 @@ void BM_PassageFenetre(benchmark::State& state) {
     TFenetre_Sprint& s = *fenetres->Fenetre_Sprint;
     s.show();
     reprendre(*fenetres, course_interrompue.cfg);
+    if (affichage_public) {
+        s.Affichage_public1->trigger();
+        s.affichage_public->resize(1920, 1080);
+        QApplication::processEvents();
+    }
     const auto& engages = course().engages;
     std::size_t k = 0;
     for (auto _ : state) {
@@ -99,10 +107,19 @@ void BM_PassageFenetre(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_PassageFenetre(benchmark::State& state) {
+    passages_fenetre(state, false);
+}
+
+void BM_PassageFenetreAffichagePublic(benchmark::State& state) {
+    passages_fenetre(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_RepriseFenetre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassageFenetre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassageFenetreAffichagePublic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AjoutHistorique)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

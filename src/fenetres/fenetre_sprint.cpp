@@ -2,6 +2,7 @@
 
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
@@ -72,6 +73,33 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     ui.affichage_classement->setModel(modele_classement);
     ui.affichage_classement->setUniformItemSizes(true);
     ui.affichage_classement->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // "Affichage", always enabled like "Information": the public display and its full screen.
+    affichage_public = std::make_unique<TFenetre_affichage_public>(*this);
+    QMenu* affichage = new QMenu(QStringLiteral("Affichage"), ui.MainMenu1);
+    affichage->setObjectName(QStringLiteral("Affichage1"));
+    Affichage_public1 = affichage->addAction(QStringLiteral("Affichage public"));
+    Affichage_public1->setObjectName(QStringLiteral("Affichage_public1"));
+    Affichage_public1->setCheckable(true);
+    Plein_ecran1 = affichage->addAction(QStringLiteral("Affichage public en plein écran"));
+    Plein_ecran1->setObjectName(QStringLiteral("Plein_ecran1"));
+    Plein_ecran1->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction(Plein_ecran1);
+    ui.MainMenu1->insertMenu(ui.Information1, affichage);
+    connect(Affichage_public1, &QAction::toggled, this, [this](bool visible) {
+        if (visible && !affichage_public->isVisible())
+            affichage_public->show();
+        else if (!visible && affichage_public->isVisible())
+            affichage_public->hide();
+        regle_focus();
+    });
+    connect(affichage_public.get(), &TFenetre_affichage_public::cachee, this,
+            [this]() { Affichage_public1->setChecked(false); });
+    connect(Plein_ecran1, &QAction::triggered, this, [this]() {
+        Affichage_public1->setChecked(true);
+        affichage_public->basculer_plein_ecran();
+        regle_focus();
+    });
 
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class Plateforme;
 struct Fenetres;
@@ -17,6 +18,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
+class TFenetre_affichage_public;
 class QUndoStack;
 
 // The race window: the main window and the owner of all race state. Its handlers are
@@ -126,6 +128,12 @@ public:
     QUndoStack* pile_corrections = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
+
+    // "Affichage" > "Affichage public": the second window for riders and spectators, and its
+    // full screen (F11).
+    std::unique_ptr<TFenetre_affichage_public> affichage_public;
+    QAction* Affichage_public1 = nullptr;
+    QAction* Plein_ecran1 = nullptr;
 
     // Resume of an interrupted heat.
     void Reprise_course();

@@ -308,3 +308,59 @@ void ModeleClassement::recharger() {
     lignes_ = nbre_classes();
     endResetModel();
 }
+
+ModeleClassementPublic::ModeleClassementPublic(const ModeleClassement& classement, const TableauPilotes& pilotes,
+                                               const JournalPassages& journal, QObject* parent)
+    : QAbstractTableModel(parent), classement_(classement), pilotes_(pilotes), journal_(journal) {
+    // Row r here is row r there: every change of the ranking is passed on as it is.
+    connect(&classement, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int premiere, int derniere) { beginInsertRows({}, premiere, derniere); });
+    connect(&classement, &QAbstractItemModel::rowsInserted, this, [this]() { endInsertRows(); });
+    connect(&classement, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { beginResetModel(); });
+    connect(&classement, &QAbstractItemModel::modelReset, this, [this]() { endResetModel(); });
+    connect(&classement, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& haut, const QModelIndex& bas) {
+                emit dataChanged(index(haut.row(), 0), index(bas.row(), NbreColonnes - 1));
+            });
+}
+
+int ModeleClassementPublic::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : classement_.rowCount();
+}
+
+int ModeleClassementPublic::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : NbreColonnes;
+}
+
+QVariant ModeleClassementPublic::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const int rang = index.row() + 1;
+    const Pilote& pilote = pilotes_[rang];
+    switch (index.column()) {
+    case Rang:
+        return QString::number(rang);
+    case Dossard:
+        return QString::number(pilote.dossard);
+    case Nom:
+        return pilote.nom;
+    case Tours:
+        return QString::number(pilote.nbre_tours);
+    case DernierTour: {
+        // The rider's last lap: his last two passages in the log (the first lap from the start).
+        const std::vector<int>& entrees = journal_.entrees_du_dossard(QString::number(pilote.dossard));
+        if (entrees.empty())
+            return QString();
+        const int k = static_cast<int>(entrees.size());
+        try {
+            return convertion_temps(temps_tour_numero(journal_, entrees, k));
+        } catch (const ErreurTrelvane&) {
+            return QString();
+        }
+    }
+    case MeilleurTour:
+        return pilote.nbre_tours >= 1 ? convertion_temps(pilote.meilleur_tour) : QString();
+    default:
+        return {};
+    }
+}

@@ -133,3 +133,22 @@ private:
     const TableauPilotes& pilotes_;
     int lignes_ = 0;
 };
+
+// The scratch ranking as the public display shows it: the rows of ModeleClassement (it follows
+// every change of that model), in six columns: rank, bib, name, laps, last lap and best lap.
+class ModeleClassementPublic : public QAbstractTableModel {
+public:
+    enum Colonne { Rang, Dossard, Nom, Tours, DernierTour, MeilleurTour, NbreColonnes };
+
+    ModeleClassementPublic(const ModeleClassement& classement, const TableauPilotes& pilotes,
+                           const JournalPassages& journal, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const ModeleClassement& classement_;
+    const TableauPilotes& pilotes_;
+    const JournalPassages& journal_;
+};

@@ -191,11 +191,15 @@ QStringList detail_tours(const JournalPassages& journal, const QString& texte_do
     return lignes;
 }
 
-QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
+qint32 temps_tour_numero(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
     const qint32 temps = convertir_entier(journal[entrees.at(static_cast<std::size_t>(k - 1))].temps);
     const qint32 precedent = k > 1 ? convertir_entier(journal[entrees[static_cast<std::size_t>(k - 2)]].temps) : 0;
+    return ecart(temps, precedent);
+}
+
+QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
     return QStringLiteral("Tour N° ") + QString::number(k) + QStringLiteral(" en ")
-        + convertion_temps(ecart(temps, precedent));
+        + convertion_temps(temps_tour_numero(journal, entrees, k));
 }
 
 bool maj_meilleur_tour_absolu(EtatCourse& etat, const QString& nom_manche) {

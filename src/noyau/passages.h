@@ -97,6 +97,8 @@ QStringList detail_tours(const JournalPassages& journal, const QString& texte_do
 // Line k (from 1) of that list, for the rider whose log entries are `entrees` (the indexes of
 // entrees_du_dossard): a lap can be shown without computing all the others.
 QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k);
+// The time of that lap k, in hundredths.
+qint32 temps_tour_numero(const JournalPassages& journal, const std::vector<int>& entrees, int k);
 
 // End of heat: a heat's best lap strictly better than the absolute best lap replaces it,
 // with the text heat name + two spaces + texte_meilleur_tour. Returns true when it did;

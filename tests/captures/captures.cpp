@@ -3,6 +3,7 @@
 // Usage: captures <folder>
 #include "fenetres/fenetre_configuration.h"
 #include "fenetres/fenetre_configuration_groupes.h"
+#include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_insere_dossard.h"
 #include "fenetres/fenetre_modif_dossard.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QTimer>
 #include <QPixmap>
@@ -112,6 +115,20 @@ int main(int argc, char** argv) {
     s.Modifier_passage->trigger();
     capturer(dossier, QStringLiteral("manche_corrigee"));
 
+    // A bib typed twice: counted, marked in the log and explained; then a correction in the
+    // "Édition" menu.
+    plateforme.avancer(1800);
+    s.Timer1Timer();
+    QTest::keyClicks(s.ui.saisie_dossard, QStringLiteral("66"));
+    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    capturer(dossier, QStringLiteral("double_saisie"));
+    s.ui.chronologie_de_passage->selectionner(3);
+    s.Supprimer_passage->trigger();
+    QMenu* edition = s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"));
+    edition->popup(s.ui.MainMenu1->mapToGlobal(s.ui.MainMenu1->actionGeometry(edition->menuAction()).bottomLeft()));
+    capturer(dossier, QStringLiteral("menu_edition"));
+    edition->hide();
+
     // The record edit of a ranked rider, and the comparison entry of "Historique Pilote".
     QListView* classement = s.ui.affichage_classement;
     classement->setCurrentIndex(classement->model()->index(2, 0));
@@ -187,5 +204,31 @@ int main(int argc, char** argv) {
     });
     s.ui.Reprise1->trigger();
     capturer(dossier, QStringLiteral("reprise_manche"));
+
+    // The public display on a second screen of 1920 x 1080: a heat of thirty riders.
+    QStringList trente;
+    for (int i = 0; i < 30; ++i)
+        trente << QStringLiteral("%1;Quad;Senior;M;%2;450 cm3;0").arg(QString::number(101 + i), noms.at(i % noms.size()));
+    reecrire_fichier(rep + QStringLiteral("Trente"), trente);
+    s.ui.Arrivee->click();
+    QTimer::singleShot(300, [&fenetres]() { fenetres->Fenetre_fin_manche->ui.boutton_confirmer->click(); });
+    s.ui.Stop->click();
+    reecrire_fichier(rep + NOM_FICHIER_PLANNING, {QStringLiteral("Finale Quad;Trente")});
+    s.lecture_planning_courses(lire_planning(rep));
+    plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(15, 0, 0)));
+    s.ui.Start->click();
+    ms = 0;
+    for (int tour = 0; tour < 3; ++tour)
+        for (int i = 0; i < 30; ++i) {
+            ms += 1500 + (i * 613 + tour * 97) % 1900;
+            plateforme.regler_heure(s.etat.heure_depart.addMSecs(ms));
+            s.Timer1Timer();
+            QTest::keyClicks(s.ui.saisie_dossard, QString::number(101 + (i * 7 + tour * 3) % 30));
+            QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+        }
+    s.hide();
+    s.Affichage_public1->trigger();
+    s.affichage_public->setGeometry(0, 0, 1920, 1080);
+    capturer(dossier, QStringLiteral("affichage_public"));
     return 0;
 }

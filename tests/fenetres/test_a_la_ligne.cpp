@@ -1,5 +1,6 @@
 #include "banc.h"
 
+#include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_modif_info_pilote.h"
 #include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_tour_minimum.h"
@@ -253,6 +254,112 @@ TEST(AnnulerRetablir, LaPileEstVideeEnFinDeMancheEtAuFauxDepart) {
     s.pile_corrections->push(new QUndoCommand(QStringLiteral("essai")));
     s.ui.Boutton_faux_depart->click();
     EXPECT_EQ(s.pile_corrections->count(), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public display
+
+namespace {
+
+// The public display's ranking as "rank  N° bib  name" lines, like the race window's list.
+QStringList classement_public(const TFenetre_affichage_public& affichage) {
+    QStringList lignes;
+    const ModeleClassementPublic& m = *affichage.modele_classement;
+    for (int r = 0; r < m.rowCount(); ++r)
+        lignes << QStringLiteral("%1  N° %2  %3").arg(m.index(r, ModeleClassementPublic::Rang).data().toString(),
+                                                    m.index(r, ModeleClassementPublic::Dossard).data().toString(),
+                                                    m.index(r, ModeleClassementPublic::Nom).data().toString());
+    return lignes;
+}
+
+QStringList ligne_public(const TFenetre_affichage_public& affichage, int r) {
+    QStringList cases;
+    for (int c = 0; c < ModeleClassementPublic::NbreColonnes; ++c)
+        cases << affichage.modele_classement->index(r, c).data().toString();
+    return cases;
+}
+
+TEST(AffichagePublic, SuitLaMancheSansPrendreLeFocus) {
+    BancLigne b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("12"), 60000);
+    s.Affichage_public1->trigger();
+    TFenetre_affichage_public& affichage = *s.affichage_public;
+    ASSERT_TRUE(affichage.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::activeWindow(), &s);
+    EXPECT_EQ(affichage.Label_course->text(), QStringLiteral("Trophée"));
+    EXPECT_EQ(affichage.Label_manche->text(), QStringLiteral("Manche 1"));
+
+    b.passage(QStringLiteral("7"), 61000);
+    b.passage(QStringLiteral("12"), 119000);
+    b.passage(QStringLiteral("21"), 125000);
+    b.passage(QStringLiteral("7"), 126000);
+    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    EXPECT_EQ(ligne_public(affichage, 0),
+              (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
+    EXPECT_EQ(ligne_public(affichage, 1), (QStringList{"2", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
+    EXPECT_EQ(affichage.Label_derniers_passages->text(),
+              QStringLiteral("Derniers passages :   N° 7  00:02:06.00     N° 21  00:02:05.00     N° 12  00:01:59.00     "
+                             "N° 7  00:01:01.00     N° 12  00:01:00.00"));
+    // The chronometer and the best lap, as the race window shows them.
+    b.top(127340);
+    QTest::qWait(60);
+    EXPECT_EQ(affichage.Label_chrono->text(), QStringLiteral("00:02:07.34"));
+    EXPECT_EQ(affichage.Label_meilleur_tour->text(), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:00:59.00"));
+
+    // A correction, then its undo: the display follows both.
+    b.supprimer(2);
+    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
+    s.Annuler1->trigger();
+    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
+    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard); // the pop-up menu just closed
+    EXPECT_FALSE(affichage.isActiveWindow());
+
+    // F11 from the bib entry: full screen, and back.
+    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_F11);
+    EXPECT_TRUE(affichage.isFullScreen());
+    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_F11);
+    EXPECT_FALSE(affichage.isFullScreen());
+    EXPECT_TRUE(s.ui.saisie_dossard->text().isEmpty());
+
+    // Closed from the menu.
+    s.Affichage_public1->trigger();
+    EXPECT_FALSE(affichage.isVisible());
+    EXPECT_FALSE(s.Affichage_public1->isChecked());
+}
+
+TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
+    Banc b;
+    QStringList engages;
+    for (int i = 1; i <= 30; ++i)
+        engages << QStringLiteral("%1;Quad;Senior;M;Pilote numéro %1;450;0").arg(i);
+    b.ecrire(QStringLiteral("Engagés"), engages);
+    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Finale;Engagés")});
+    b.montrer();
+    b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+    TFenetre_Sprint& s = b.sprint();
+    s.ui.Start->click();
+    for (int i = 1; i <= 30; ++i)
+        b.passage(QString::number(i), 60000 + i * 350);
+    s.Affichage_public1->trigger();
+    s.affichage_public->resize(1920, 1080);
+    QApplication::processEvents();
+    const VueClassementPublic& vue = *s.affichage_public->classement;
+    // Two columns of fifteen, in type large enough to be read from metres away.
+    EXPECT_EQ(vue.nbre_lignes_montrees(), 30);
+    EXPECT_EQ(vue.nbre_colonnes(), 2);
+    EXPECT_GE(vue.taille_police(), 25);
+    // A small window keeps the leaders, in type still readable.
+    s.affichage_public->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_GE(vue.taille_police(), 14);
+    EXPECT_LT(vue.nbre_lignes_montrees(), 30);
+    EXPECT_GT(vue.nbre_lignes_montrees(), 0);
 }
 
 } // namespace

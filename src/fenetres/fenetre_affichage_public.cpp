@@ -1,0 +1,280 @@
+#include "fenetres/fenetre_affichage_public.h"
+
+#include "fenetres/fenetre_sprint.h"
+#include "fenetres/vues_course.h"
+#include "noyau/temps.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The widths of the ranking's columns, in em (the type's pixel size): rank, bib, name, laps,
+// last lap, best lap; the gap between two columns of lines.
+constexpr double largeurs_em[] = {2.2, 3.4, 11.0, 2.6, 6.6, 6.6};
+constexpr double ecart_colonnes_em = 1.5;
+constexpr double largeur_ligne_em = 2.2 + 3.4 + 11.0 + 2.6 + 6.6 + 6.6;
+// The smallest type the ranking is drawn with: below it, the last lines are left out.
+constexpr int police_mini = 14;
+// The headings over each column of lines.
+const char* const entetes[] = {"", "N°", "Pilote", "Tours", "Dernier tour", "Meilleur tour"};
+
+QFont police(int pixels, bool gras = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold(gras);
+    return f;
+}
+
+} // namespace
+
+TFenetre_affichage_public::TFenetre_affichage_public(TFenetre_Sprint& course, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), course_(course) {
+    setObjectName(QStringLiteral("Fenetre_affichage_public"));
+    setWindowTitle(QStringLiteral("Trelvane — Affichage public"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The program ends with the race window, whether the display is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, QColor(10, 20, 40));
+    fond.setColor(QPalette::WindowText, Qt::white);
+    setPalette(fond);
+
+    modele_classement = new ModeleClassementPublic(*course.modele_classement, course.etat.pilotes,
+                                                   course.etat.chronologie, this);
+    const auto libelle = [this](const char* nom, Qt::Alignment alignement) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(nom));
+        label->setAlignment(alignement);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setTextFormat(Qt::PlainText);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        return label;
+    };
+    Label_course = libelle("Label_course", Qt::AlignLeft | Qt::AlignVCenter);
+    Label_manche = libelle("Label_manche", Qt::AlignRight | Qt::AlignVCenter);
+    Label_chrono = libelle("Label_chrono", Qt::AlignCenter);
+    Label_chrono->setStyleSheet(QStringLiteral("color: #ff4040;"));
+    Label_meilleur_tour = libelle("Label_meilleur_tour", Qt::AlignCenter);
+    Label_meilleur_tour->setStyleSheet(QStringLiteral("color: #ffd060;"));
+    Label_derniers_passages = libelle("Label_derniers_passages", Qt::AlignLeft | Qt::AlignVCenter);
+    Label_derniers_passages->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
+    classement = new VueClassementPublic(*modele_classement, this);
+    classement->setObjectName(QStringLiteral("classement"));
+
+    auto* noms = new QHBoxLayout;
+    noms->addWidget(Label_course, 1);
+    noms->addWidget(Label_manche, 1);
+    auto* colonne = new QVBoxLayout(this);
+    // The window takes any size: its texts follow it (see ajuster_polices), not the other way.
+    colonne->setSizeConstraint(QLayout::SetNoConstraint);
+    colonne->setContentsMargins(16, 8, 16, 8);
+    colonne->setSpacing(4);
+    colonne->addLayout(noms);
+    colonne->addWidget(Label_chrono);
+    colonne->addWidget(Label_meilleur_tour);
+    colonne->addWidget(classement, 1);
+    colonne->addWidget(Label_derniers_passages);
+
+    // The last passages follow the log.
+    const ModeleJournal* journal = course.modele_journal;
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(journal, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
+    connect(journal, &QAbstractItemModel::modelReset, this, &TFenetre_affichage_public::afficher_derniers_passages);
+    connect(journal, &QAbstractItemModel::dataChanged, this, &TFenetre_affichage_public::afficher_derniers_passages);
+
+    suivi_ = new QTimer(this);
+    suivi_->setInterval(40);
+    connect(suivi_, &QTimer::timeout, this, &TFenetre_affichage_public::suivre);
+    resize(1024, 640);
+}
+
+void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    suivre();
+    afficher_derniers_passages();
+    ajuster_polices();
+    suivi_->start();
+}
+
+void TFenetre_affichage_public::hideEvent(QHideEvent* evenement) {
+    QWidget::hideEvent(evenement);
+    suivi_->stop();
+    emit cachee();
+}
+
+void TFenetre_affichage_public::suivre() {
+    if (!isVisible()) {
+        suivi_->stop();
+        return;
+    }
+    // Only what changed is set again (a label laid out anew costs more than a comparison).
+    const auto mettre = [](QLabel* label, const QString& texte) {
+        if (label->text() != texte)
+            label->setText(texte);
+    };
+    mettre(Label_course, course_.etat.nom_course);
+    mettre(Label_manche, course_.nom_manche());
+    mettre(Label_chrono, course_.ui.Label10->text());
+    mettre(Label_meilleur_tour, course_.etat.texte_meilleur_tour.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("Meilleur tour : ") + course_.etat.texte_meilleur_tour);
+}
+
+void TFenetre_affichage_public::afficher_derniers_passages() {
+    if (!isVisible())
+        return;
+    const JournalPassages& journal = course_.etat.chronologie;
+    QStringList textes;
+    for (int j = journal.taille() - 1; j >= 0 && textes.size() < nbre_derniers_passages; --j) {
+        bool lu = false;
+        const qint32 temps = journal[j].temps.toInt(&lu);
+        textes << QStringLiteral("N° %1  %2").arg(journal[j].dossard, lu ? convertion_temps(temps) : journal[j].temps);
+    }
+    Label_derniers_passages->setText(textes.isEmpty() ? QString() : QStringLiteral("Derniers passages :   ") + textes.join(QStringLiteral("     ")));
+    ajuster_derniers_passages();
+}
+
+void TFenetre_affichage_public::ajuster_derniers_passages() {
+    // As large as the window's width lets the whole strip be.
+    int taille = std::max(8, std::min(height() / 24, width() / 40));
+    const int largeur = std::max(1, Label_derniers_passages->contentsRect().width());
+    while (taille > 8 && QFontMetrics(police(taille)).horizontalAdvance(Label_derniers_passages->text()) > largeur)
+        --taille;
+    Label_derniers_passages->setFont(police(taille));
+}
+
+void TFenetre_affichage_public::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    ajuster_polices();
+}
+
+void TFenetre_affichage_public::ajuster_polices() {
+    // Every text in proportion to the window: the chronometer the largest, then the names.
+    const int h = height();
+    const int w = width();
+    Label_course->setFont(police(std::min(h / 18, w / 40), true));
+    Label_manche->setFont(police(std::min(h / 18, w / 40), true));
+    Label_chrono->setFont(police(std::min(h / 8, w / 9), true));
+    Label_meilleur_tour->setFont(police(std::min(h / 26, w / 45)));
+    ajuster_derniers_passages();
+}
+
+void TFenetre_affichage_public::basculer_plein_ecran() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+// ---------------------------------------------------------------------------------------
+
+VueClassementPublic::VueClassementPublic(const ModeleClassementPublic& modele, QWidget* parent)
+    : QWidget(parent), modele_(modele) {
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(3 * police_mini);
+    // A line that changed is drawn again alone; a line added or a new ranking, the whole list.
+    connect(&modele, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& haut, const QModelIndex& bas) {
+        const int montrees = nbre_lignes_montrees();
+        for (int ligne = haut.row(); ligne <= bas.row() && ligne < montrees; ++ligne)
+            update(rectangle_ligne(ligne));
+    });
+    const auto tout = [this]() {
+        calculer_disposition();
+        update();
+    };
+    connect(&modele, &QAbstractItemModel::rowsInserted, this, tout);
+    connect(&modele, &QAbstractItemModel::modelReset, this, tout);
+}
+
+int VueClassementPublic::nbre_lignes_montrees() const {
+    return std::min(modele_.rowCount(), colonnes_ * lignes_par_colonne_);
+}
+
+void VueClassementPublic::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    calculer_disposition();
+}
+
+void VueClassementPublic::calculer_disposition() {
+    // The number of columns of lines that gives the largest type for the riders to show.
+    const int n = std::max(1, modele_.rowCount());
+    const double w = width();
+    const double h = height();
+    int meilleures_colonnes = 1;
+    double meilleure_police = 0;
+    for (int k = 1; k <= 4; ++k) {
+        // One more line for the headings.
+        const int lignes = (n + k - 1) / k + 1;
+        const double par_hauteur = h / lignes / 1.35;
+        const double par_largeur = w / (k * largeur_ligne_em + (k - 1) * ecart_colonnes_em);
+        const double taille = std::min(par_hauteur, par_largeur);
+        if (taille > meilleure_police + 0.5) {
+            meilleure_police = taille;
+            meilleures_colonnes = k;
+        }
+    }
+    colonnes_ = meilleures_colonnes;
+    taille_police_ = std::max(police_mini, static_cast<int>(std::floor(meilleure_police)));
+    // Below the smallest type, the list keeps the leaders and leaves out the last lines.
+    lignes_par_colonne_ = std::max(1, static_cast<int>(h / (taille_police_ * 1.35)) - 1);
+    lignes_par_colonne_ = std::min(lignes_par_colonne_, (n + colonnes_ - 1) / colonnes_);
+}
+
+QRect VueClassementPublic::rectangle_ligne(int ligne) const {
+    const double em = taille_police_;
+    const int hauteur = static_cast<int>(std::lround(em * 1.35));
+    const int colonne = ligne < 0 ? -ligne - 1 : ligne / lignes_par_colonne_;
+    const int x = static_cast<int>(std::lround(colonne * (largeur_ligne_em + ecart_colonnes_em) * em));
+    // Line -1 of a column is its headings.
+    const int rang_dans_colonne = ligne < 0 ? -1 : ligne % lignes_par_colonne_;
+    return QRect(x, (rang_dans_colonne + 1) * hauteur, static_cast<int>(std::lround(largeur_ligne_em * em)), hauteur);
+}
+
+void VueClassementPublic::paintEvent(QPaintEvent* evenement) {
+    QPainter peintre(this);
+    const double em = taille_police_;
+    const int montrees = nbre_lignes_montrees();
+    // The headings of each column of lines (rectangle_ligne(-1 - colonne)).
+    peintre.setFont(police(static_cast<int>(em * 0.6)));
+    peintre.setPen(QColor(160, 200, 255));
+    for (int colonne = 0; colonne < colonnes_ && montrees > colonne * lignes_par_colonne_; ++colonne) {
+        const QRect rect = rectangle_ligne(-1 - colonne);
+        double x = rect.left() + 0.3 * em;
+        for (int c = 0; c < ModeleClassementPublic::NbreColonnes; ++c) {
+            const double largeur = largeurs_em[c] * em;
+            const bool nombre = c != ModeleClassementPublic::Nom;
+            peintre.drawText(QRectF(x, rect.top(), largeur - 0.4 * em, rect.height()),
+                             (nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, QString::fromUtf8(entetes[c]));
+            x += largeur;
+        }
+    }
+    peintre.setFont(police(taille_police_));
+    for (int ligne = 0; ligne < montrees; ++ligne) {
+        const QRect rect = rectangle_ligne(ligne);
+        if (!evenement->rect().intersects(rect))
+            continue;
+        peintre.fillRect(rect, ligne % 2 ? QColor(20, 35, 65) : QColor(30, 50, 90));
+        double x = rect.left() + 0.3 * em;
+        for (int c = 0; c < ModeleClassementPublic::NbreColonnes; ++c) {
+            const double largeur = largeurs_em[c] * em;
+            const QRectF case_texte(x, rect.top(), largeur - 0.4 * em, rect.height());
+            const bool nombre = c != ModeleClassementPublic::Nom;
+            peintre.setPen(c == ModeleClassementPublic::Rang ? QColor(255, 208, 96) : QColor(Qt::white));
+            const QString texte = modele_.index(ligne, c).data().toString();
+            peintre.drawText(case_texte, (nombre ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             peintre.fontMetrics().elidedText(texte, Qt::ElideRight, static_cast<int>(case_texte.width())));
+            x += largeur;
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+
+class ModeleClassementPublic;
+class QLabel;
+class QTimer;
+class TFenetre_Sprint;
+class VueClassementPublic;
+
+// The public display: a second window for a screen that riders and spectators see. The race
+// and heat names, the running chronometer, the heat's best lap, the scratch ranking (rank, bib,
+// name, laps, last lap, best lap) and the last passages, in type that reads from metres away
+// and fills the window at any size (the ranking spreads over several columns when that makes
+// it larger). It follows the race window: the ranking through its model (only the lines that
+// changed are drawn again), the passages through the log's model, the chronometer and the names
+// by reading them 25 times a second. It never takes the keyboard focus: the bib entry keeps it.
+class TFenetre_affichage_public : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFenetre_affichage_public(TFenetre_Sprint& course, QWidget* parent = nullptr);
+
+    // Full screen on the screen it stands on, or back to a window.
+    void basculer_plein_ecran();
+
+    ModeleClassementPublic* modele_classement = nullptr;
+    QLabel* Label_course = nullptr;
+    QLabel* Label_manche = nullptr;
+    QLabel* Label_chrono = nullptr;
+    QLabel* Label_meilleur_tour = nullptr;
+    QLabel* Label_derniers_passages = nullptr;
+    VueClassementPublic* classement = nullptr;
+
+    // How many of the last passages the strip at the bottom shows.
+    static constexpr int nbre_derniers_passages = 6;
+
+signals:
+    // The window was closed or hidden.
+    void cachee();
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
+
+private:
+    void suivre();
+    void afficher_derniers_passages();
+    void ajuster_polices();
+    void ajuster_derniers_passages();
+
+    TFenetre_Sprint& course_;
+    QTimer* suivi_ = nullptr;
+};
+
+// The ranking of the public display, drawn line by line from its model.
+class VueClassementPublic : public QWidget {
+    Q_OBJECT
+
+public:
+    VueClassementPublic(const ModeleClassementPublic& modele, QWidget* parent = nullptr);
+
+    // The layout of the moment: lines shown, columns of lines, and the type's pixel size.
+    int nbre_colonnes() const { return colonnes_; }
+    int lignes_par_colonne() const { return lignes_par_colonne_; }
+    int taille_police() const { return taille_police_; }
+    // How many ranking lines are shown (the first ones).
+    int nbre_lignes_montrees() const;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void calculer_disposition();
+    QRect rectangle_ligne(int ligne) const;
+
+    const ModeleClassementPublic& modele_;
+    int colonnes_ = 1;
+    int lignes_par_colonne_ = 1;
+    int taille_police_ = 12;
+};
