@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test through CTest,
-# headless. Exits non-zero on any failure.
+# headless; then builds the fuzz targets of the file readers with clang and runs each over its
+# seed corpus. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 source outils/paquets.sh
@@ -10,3 +11,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-tests -j"$(nproc)"
 ctest --test-dir build-tests --output-on-failure -j"$(nproc)"
+
+# The fuzz targets, in a build of their own (clang, sanitizers): every file of the seed corpus
+# once, as ordinary tests. outils/fuzz.sh runs them for longer.
+source outils/construction_fuzz.sh
+construire_fuzz -j"$(nproc)"
+ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"

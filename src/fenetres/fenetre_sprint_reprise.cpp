@@ -32,7 +32,7 @@ void TFenetre_Sprint::Reprise_course() {
         phase_repos();
         plateforme_.information(this, QStringLiteral("La course « %1 » n'a plus de manche à courir : son planning "
                                                      "(« %2 ») est vide ou absent. Rien n'a été repris.")
-                                          .arg(etat.nom_course, QDir::toNativeSeparators(chemin_planning(etat.repertoire_travail))));
+                                          .arg(citation(etat.nom_course), QDir::toNativeSeparators(chemin_planning(etat.repertoire_travail))));
         return;
     }
 
@@ -43,7 +43,7 @@ void TFenetre_Sprint::Reprise_course() {
         // The program stopped between two heats: this one was never started.
         plateforme_.information(this, QStringLiteral("La manche « %1 » n'avait pas encore commencé : elle est prête, "
                                                      "lancez-la avec « Start ».")
-                                          .arg(nom_manche()));
+                                          .arg(citation(nom_manche())));
         return;
     }
 

@@ -24,18 +24,19 @@
 void TFenetre_Sprint::analyse_fichier_pilotes() {
     ui.Memo_listing_pilotes->clear();
     QStringList listing;
-    bool trouve = false;
+    QString refus;
     try {
-        trouve = ::analyse_fichier_pilotes(etat.repertoire_travail + etat.fichier_engages, etat.pilotes,
-                                           etat.liste_categories_genres, listing);
+        refus = ::analyse_fichier_pilotes(etat.repertoire_travail + etat.fichier_engages, etat.pilotes,
+                                          etat.liste_categories_genres, listing);
     } catch (const ErreurTrelvane&) {
         // The riders of the lines before the bad one stay loaded, and listed.
         ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));
         throw;
     }
-    if (!trouve) {
-        // The heat is set up all the same, with no known rider.
-        plateforme_.information(this, QStringLiteral("Fichier pilote introuvable"));
+    if (!refus.isEmpty()) {
+        // The file could not be opened ("Fichier pilote introuvable" when it does not exist):
+        // the heat is set up all the same, with no known rider.
+        plateforme_.information(this, refus);
         return;
     }
     ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));

@@ -30,7 +30,7 @@ struct Classement {
 Classement lire_classement(const QString& repertoire_travail, const QString& nom_fichier) {
     Classement classement;
     classement.nom_fichier = nom_fichier;
-    const QStringList lignes = lire_lignes(repertoire_travail + nom_fichier);
+    const QStringList lignes = lire_lignes(repertoire_travail + nom_fichier, nom_fichier);
     for (int i = 0; i < lignes.size(); ++i) {
         if (ligne_blanche(lignes.at(i)))
             continue;
@@ -44,15 +44,14 @@ Classement lire_classement(const QString& repertoire_travail, const QString& nom
 Pilote prendre_pilote(Classement& classement) {
     const qsizetype k = classement.suivant++;
     const QString& ligne = classement.lignes.at(k);
+    const int numero = classement.numeros.at(static_cast<std::size_t>(k));
     const Tmonarray champs = decoupage_champs(ligne);
     if (champs.size() < nbre_champs_classement)
-        throw ErreurFormat(
-            QStringLiteral("Fichier « %1 », ligne %2 « %3 » : une ligne de classement doit avoir "
-                           "au moins six champs (dossard;discipline;catégorie;genre;nom;machine).")
-                .arg(classement.nom_fichier,
-                     QString::number(classement.numeros.at(static_cast<std::size_t>(k))), ligne));
-    return pilote_engage(convertir_entier(champs.at(0)), champs.at(1), champs.at(2),
-                         champs.at(3), champs.at(4), champs.at(5), 0);
+        throw erreur_de_ligne(classement.nom_fichier, numero, ligne,
+                              QStringLiteral("une ligne de classement doit avoir au moins six champs "
+                                             "(dossard;discipline;catégorie;genre;nom;machine)"));
+    return pilote_engage(entier_de_ligne(classement.nom_fichier, numero, ligne, champs.at(0)), champs.at(1),
+                         champs.at(2), champs.at(3), champs.at(4), champs.at(5), 0);
 }
 
 // Takes riders alternately from both files, first file first, `tours` times at most; a file
@@ -93,7 +92,7 @@ void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
                 QStringLiteral("Le calcul « %1 » écrirait sa composition « %2 » à la place du "
                                "fichier de classement « %3 » qu'il lit : rien n'a été écrit, "
                                "donnez un autre nom de fichier dans le planning.")
-                    .arg(ligne.libelle, sortie, classement));
+                    .arg(citation(ligne.libelle), citation(sortie), citation(classement)));
     }
 }
 

@@ -24,8 +24,9 @@ inline const QString SUFFIXE_PERDANTS = QStringLiteral(" Perdants");
 // "Calcul Quart", the winners' sheet before the losers' file is written.
 //
 // Both ranking files are read and checked before anything is written. Throws ErreurFichier
-// (a ranking file missing: "Fichier introuvable"; a read or write failure), ErreurConversion
-// (a bib that is not an integer), ErreurFormat (a ranking line of fewer than six fields, or an
-// output that would replace one of the ranking files). `pilotes` is emptied first in any case.
+// (a ranking file missing: "Fichier introuvable"; a read or write failure) and ErreurFormat
+// (naming the file and the line: a bib that is not an integer, a ranking line of fewer than six
+// fields, a character that a race file cannot hold; or an output that would replace one of the
+// ranking files). `pilotes` is emptied first in any case.
 void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
             const std::function<void(const QString& nom_fichier)>& imprimer);

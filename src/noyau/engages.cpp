@@ -4,8 +4,8 @@
 #include "erreurs.h"
 #include "texte.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <limits>
 
@@ -17,18 +17,9 @@ bool est_chiffre(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QString message_ligne_courte(const QString& chemin, int numero_ligne, qsizetype nbre_champs) {
-    return QStringLiteral("Fichier « %1 », ligne %2 : %3 %4 au lieu de 7 "
-                          "(dossard;discipline;catégorie;genre;nom;machine;points)")
-        // One arg() call: a "%" in the file name must not be taken for a placeholder.
-        .arg(QFileInfo(chemin).fileName(), QString::number(numero_ligne),
-             QString::number(nbre_champs),
-             nbre_champs > 1 ? QStringLiteral("champs") : QStringLiteral("champ"));
-}
-
-void ajouter_si_absent(QStringList& liste, const QString& texte) {
-    if (!liste.contains(texte))
-        liste.append(texte);
+QString defaut_ligne_courte(qsizetype nbre_champs) {
+    return QStringLiteral("%1 %2 au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)")
+        .arg(QString::number(nbre_champs), nbre_champs > 1 ? QStringLiteral("champs") : QStringLiteral("champ"));
 }
 
 } // namespace
@@ -61,6 +52,10 @@ qint32 convertir_entier(const QString& texte) {
     return static_cast<qint32>(negatif ? -valeur : valeur);
 }
 
+qint32 entier_de_ligne(const QString& nom, int numero, const QString& ligne, const QString& champ) {
+    return convertir_champ(nom, numero, ligne, [&] { return convertir_entier(champ); });
+}
+
 QString ligne_engage(const Pilote& pilote) {
     const QLatin1Char separateur(';');
     return QString::number(pilote.dossard) + separateur + pilote.discipline + separateur
@@ -85,40 +80,49 @@ QString ligne_listing(const Pilote& pilote) {
     return QString::number(pilote.dossard) + QStringLiteral("  ") + pilote.nom;
 }
 
-bool analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
-                             QStringList& liste_categories_genres, QStringList& listing) {
+QString analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
+                                QStringList& liste_categories_genres, QStringList& listing) {
     // Nothing of a previous heat survives, whatever happens below.
     pilotes.vider();
     liste_categories_genres = QStringList{QString()};
     listing.clear();
 
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray contenu = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
-    fichier.close();
-    const QStringList lignes = decouper_lignes(decoder_windows1252(contenu));
+    const QString nom = QFileInfo(chemin).fileName();
+    QStringList lignes;
+    try {
+        lignes = lire_lignes(chemin);
+    } catch (const ErreurOuverture& e) {
+        return QFileInfo::exists(chemin) ? e.message() : MESSAGE_PILOTE_INTROUVABLE;
+    }
 
+    // The texts already in the list, beside it: looking each rider's texts up in the list
+    // itself would make the load grow with the square of the number of distinct texts.
+    QSet<QString> deja_vus{QString()};
+    const auto ajouter_si_absent = [&](const QString& texte) {
+        if (!deja_vus.contains(texte)) {
+            deja_vus.insert(texte);
+            liste_categories_genres.append(texte);
+        }
+    };
     for (int i = 0; i < lignes.size(); ++i) {
         const QString& ligne = lignes.at(i);
         if (ligne_blanche(ligne))
             continue;
+        const int numero = i + 1;
         const Tmonarray champs = decoupage_champs(ligne);
         if (champs.size() < nbre_champs_engage)
-            throw ErreurFormat(message_ligne_courte(chemin, i + 1, champs.size()));
+            throw erreur_de_ligne(nom, numero, ligne, defaut_ligne_courte(champs.size()));
         // Both integers are converted before the row is added: a line that fails leaves
         // nothing behind, the lines before it stay loaded.
-        const qint32 dossard = convertir_entier(champs.at(0));
-        const qint32 points = convertir_entier(champs.at(6));
+        const qint32 dossard = entier_de_ligne(nom, numero, ligne, champs.at(0));
+        const qint32 points = entier_de_ligne(nom, numero, ligne, champs.at(6));
         const Pilote pilote = pilote_engage(dossard, champs.at(1), champs.at(2), champs.at(3),
                                             champs.at(4), champs.at(5), points);
         pilotes.ajouter(pilote);
         listing.append(ligne_listing(pilote));
         // Element 0 is the empty text, so an empty genre or category is never added.
-        ajouter_si_absent(liste_categories_genres, pilote.genre);
-        ajouter_si_absent(liste_categories_genres, pilote.categorie);
+        ajouter_si_absent(pilote.genre);
+        ajouter_si_absent(pilote.categorie);
     }
-    return true;
+    return {};
 }

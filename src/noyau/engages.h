@@ -22,13 +22,24 @@ QString defaut_champ_engage(const QString& texte);
 // The line of the rider list "Liste des pilotes": bib, two spaces, name.
 QString ligne_listing(const Pilote& pilote);
 
+// What the operator is told when a heat's entrants file does not exist.
+inline const QString MESSAGE_PILOTE_INTROUVABLE = QStringLiteral("Fichier pilote introuvable");
+
+// An integer field of line `numero` (from 1) of the file `nom`; a bad one is refused with the
+// line error (ErreurFormat): the file, the line and "'%s' n'est pas une valeur entière
+// correcte".
+qint32 entier_de_ligne(const QString& nom, int numero, const QString& ligne, const QString& champ);
+
 // Loads an entrants file into the rider table, the category/genre list (element 0 empty,
 // then distinct genres and categories in order of first appearance, a rider's genre before
 // its category) and the rider list lines. All three are reset first.
-// Returns false when the file cannot be opened: the outputs then stay empty and the caller
-// shows "Fichier pilote introuvable". A line that is empty or only spaces is skipped; a bad
-// integer (ErreurConversion) or a line of fewer than seven fields (ErreurFormat, naming the
-// file and the line number) stops the load with the riders of the lines before it loaded,
-// and leaves no row for the failing line. A read error throws ErreurFichier.
-bool analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
-                             QStringList& liste_categories_genres, QStringList& listing);
+// Returns an empty text when the file was read. When it cannot be opened, the outputs stay
+// empty and the text returned is what the operator is told: MESSAGE_PILOTE_INTROUVABLE when
+// the file does not exist, otherwise the system's refusal (a folder, access refused) naming
+// the file. A line that is empty or only spaces is skipped; a line of fewer than seven fields
+// or with a bad integer stops the load with the riders of the lines before it loaded, and
+// leaves no row for the failing line (ErreurFormat naming the file, the line and the fault,
+// as for a character that a race file cannot hold). A failure while reading throws
+// ErreurFichier.
+QString analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
+                                QStringList& liste_categories_genres, QStringList& listing);

@@ -42,14 +42,14 @@ bool est_ligne_calcul(const QString& ligne) {
 LigneManche lire_ligne_manche(const QString& ligne) {
     const Tmonarray champs = decoupage_champs(ligne);
     if (champs.size() < nbre_champs_manche)
-        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(ligne, defaut_manche_courte()));
+        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(citation(ligne), defaut_manche_courte()));
     return LigneManche{champs.at(0), champs.at(1)};
 }
 
 LigneCalcul lire_ligne_calcul(const QString& ligne) {
     const Tmonarray champs = decoupage_champs(ligne);
     if (champs.size() < nbre_champs_calcul)
-        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(ligne, defaut_calcul_court()));
+        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(citation(ligne), defaut_calcul_court()));
     LigneCalcul calcul;
     calcul.type_calcul = champs.at(0);
     calcul.libelle = champs.at(1);
@@ -87,8 +87,8 @@ QStringList lire_planning(const QString& repertoire_travail) {
             if (decoupage_champs(ligne).size() < nbre_champs_calcul)
                 throw erreur_planning(numero, ligne, defaut_calcul_court());
             // The count is checked here too, so that a race never stops halfway for a typo
-            // in a later computation line; its error is the usual integer message.
-            lire_ligne_calcul(ligne);
+            // in a later computation line; its fault is the usual integer message.
+            convertir_champ(NOM_FICHIER_PLANNING, numero, ligne, [&] { return lire_ligne_calcul(ligne); });
             numero_calcul_precedent = numero;
             calcul_precedent = ligne;
         } else {

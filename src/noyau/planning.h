@@ -48,9 +48,9 @@ LigneCalcul lire_ligne_calcul(const QString& ligne);
 // The planning lines to run, in file order, empty lines (or lines of spaces only) left out.
 // A missing or empty file gives an empty list, without error. The whole file is checked
 // first: a computation line that is last or followed by another computation line, a heat
-// line without an entrants file, or a computation line that is short or has a bad count
-// refuses the planning (ErreurFormat naming the line number and its text; ErreurConversion
-// for a bad count). Any other read failure throws ErreurFichier.
+// line without an entrants file, a computation line that is short or has a bad count, or a
+// character that a race file cannot hold refuses the planning (ErreurFormat naming the file,
+// the line number and its text). Any other read failure throws ErreurFichier.
 QStringList lire_planning(const QString& repertoire_travail);
 
 // Rewrites the planning file with `lignes`, atomically: on any failure (ErreurFichier,

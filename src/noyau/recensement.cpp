@@ -4,7 +4,7 @@
 #include "erreurs.h"
 #include "texte.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <limits>
@@ -43,22 +43,23 @@ QString ligne_listing_configuration(const FicheEngage& fiche) {
 AnalyseEngages analyser_engages(const QString& chemin) {
     AnalyseEngages analyse;
     // A file that is not there (no entrants file chosen yet, a path typed wrong) simply has
-    // no rider; only a failure while reading an opened file is reported.
-    if (chemin.isEmpty())
-        return analyse;
-    if (QFile fichier(chemin); !fichier.open(QIODevice::ReadOnly))
+    // no rider; a file that is there but cannot be read (a folder, access refused) is reported.
+    if (chemin.isEmpty() || !QFileInfo::exists(chemin))
         return analyse;
     const QStringList lignes = lire_lignes(chemin);
+    const QString nom = QFileInfo(chemin).fileName();
 
     // First pass: every bib of the file, so that a bad one refuses the whole file before
     // anything is listed.
     QList<qint32> dossards;
     dossards.reserve(lignes.size());
-    for (const QString& ligne : lignes) {
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString& ligne = lignes.at(i);
         if (ligne_blanche(ligne))
             continue;
         const qsizetype fin = ligne.indexOf(QLatin1Char(';'));
-        const qint32 dossard = convertir_dossard(fin < 0 ? ligne : ligne.left(fin));
+        const qint32 dossard =
+            convertir_champ(nom, i + 1, ligne, [&] { return convertir_dossard(fin < 0 ? ligne : ligne.left(fin)); });
         analyse.plus_grand_dossard = std::max(analyse.plus_grand_dossard, dossard);
         dossards.append(dossard);
     }

@@ -49,9 +49,11 @@ QString ligne_listing_configuration(const FicheEngage& fiche);
 
 // Reads an entrants file for the configuration window. Only fields 1 to 5 are used; a line
 // may have fewer fields (the missing ones are empty) or more (ignored). Lines that are empty
-// or only spaces are skipped. Every bib of the file is checked before anything is kept: a bad
-// bib throws ErreurConversion and nothing is listed. A file that does not exist or cannot be
-// opened gives an empty analysis without error; a read failure throws ErreurFichier.
+// or only spaces are skipped. Every line of the file is checked before anything is kept: a bad
+// bib, or a character that a race file cannot hold, throws ErreurFormat naming the file and
+// the line, and nothing is listed. A file that does not exist (or an empty path) gives an empty
+// analysis without error; a file that cannot be read (a folder, access refused) throws
+// ErreurFichier.
 AnalyseEngages analyser_engages(const QString& chemin);
 
 // The census of one discipline: its riders counted by category key.

@@ -10,25 +10,21 @@
 #include <QFileInfo>
 
 HistoriqueLu lire_historique(const QString& chemin) {
-    const QString contenu = decoder_windows1252(lire_octets(chemin));
-    QStringList lignes = decouper_lignes(contenu);
-    const QString nom = QFileInfo(chemin).fileName();
+    LignesFichier fichier = lire_lignes_brutes(chemin);
+    QStringList& lignes = fichier.lignes;
+    const QString& nom = fichier.nom;
 
     HistoriqueLu historique;
     // The program writes each passage line and its line end in one go: a last passage line
-    // without its end is a write cut short, whose text cannot be trusted.
-    const bool fin_de_ligne = contenu.endsWith(QLatin1Char('\n')) || contenu.endsWith(QLatin1Char('\r'));
-    if (lignes.size() > 1 && !fin_de_ligne)
+    // without its end is a write cut short, whose text cannot be trusted (after a power cut it
+    // may even hold the zero bytes of a block never written), so it is not checked either.
+    if (lignes.size() > 1 && !fichier.fin_de_ligne_finale)
         historique.ligne_coupee = lignes.takeLast();
+    verifier_caracteres(nom, lignes);
 
     const QString entete = lignes.value(0);
-    const Tmonarray champs_entete = decoupage_champs(entete);
-    const QString texte_heure = champs_entete.value(0);
-    try {
-        historique.heure_depart = lire_heure_depart(texte_heure);
-    } catch (const ErreurHeure& e) {
-        throw erreur_de_ligne(nom, 1, entete, e.message());
-    }
+    const QString texte_heure = decoupage_champs(entete).value(0);
+    historique.heure_depart = convertir_champ(nom, 1, entete, [&] { return lire_heure_depart(texte_heure); });
 
     for (int i = 1; i < lignes.size(); ++i) {
         const QString& ligne = lignes.at(i);
@@ -39,13 +35,8 @@ HistoriqueLu lire_historique(const QString& chemin) {
                                                  "temps de course en centièmes (dossard;temps)"));
         // Both numbers are checked here, so that the rebuild never meets a bad entry; the
         // texts themselves are restored as they stand.
-        for (const QString& nombre : {champs.at(0), champs.at(1)}) {
-            try {
-                convertir_entier(nombre);
-            } catch (const ErreurConversion& e) {
-                throw erreur_de_ligne(nom, i + 1, ligne, e.message());
-            }
-        }
+        for (const QString& nombre : {champs.at(0), champs.at(1)})
+            entier_de_ligne(nom, i + 1, ligne, nombre);
         historique.passages.ajouter(Passage{champs.at(0), champs.at(1)});
     }
     return historique;

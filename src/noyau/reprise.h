@@ -29,8 +29,9 @@ struct HistoriqueLu {
 // ("Fichier introuvable" when it does not exist) and, for a file that breaks the format,
 // ErreurFormat naming the file, the line and the fault: a header that is not a time
 // ("'%s' n'est pas une heure correcte"), a passage line of fewer than two fields, a bib or a
-// time that is not an integer. A last passage line without its line end is not an error (see
-// ligne_coupee); fields after the second are ignored.
+// time that is not an integer, a character that a race file cannot hold. A last passage line
+// without its line end is not an error, whatever it holds (see ligne_coupee); fields after the
+// second are ignored.
 HistoriqueLu lire_historique(const QString& chemin);
 
 // The start of a resumed heat, whose history header holds only a time of day: the latest

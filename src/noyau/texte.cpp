@@ -2,6 +2,7 @@
 
 #include "erreurs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,8 +10,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -24,11 +25,80 @@ namespace {
 
 const char* const nom_encodage = "windows-1252";
 const QByteArray fin_de_ligne = QByteArrayLiteral("\r\n");
+const QByteArray marque_utf8 = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// The system's text for the last failed C library call.
-QString message_systeme(int numero) {
-    return QString::fromLocal8Bit(std::strerror(numero));
+// ---------------------------------------------------------------------------------------
+// Characters
+
+bool ascii(QByteArrayView octets) {
+    return std::all_of(octets.begin(), octets.end(), [](char o) { return uchar(o) < 0x80; });
 }
+
+// The characters of the bytes 0x80 to 0x9F, the only bytes whose Windows-1252 character is
+// not the code point of the same number (0xA0 to 0xFF are Latin-1), as the converter has them.
+const std::array<char16_t, 32>& caracteres_80_9f() {
+    static const std::array<char16_t, 32> table = [] {
+        QByteArray octets;
+        for (int o = 0x80; o <= 0x9F; ++o)
+            octets += char(o);
+        const QString texte = decoder_windows1252(octets);
+        std::array<char16_t, 32> t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = texte.at(qsizetype(i)).unicode();
+        return t;
+    }();
+    return table;
+}
+
+// The Windows-1252 byte of `c`, or -1 when Windows-1252 has no byte for it.
+int octet_windows1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    const std::array<char16_t, 32>& table = caracteres_80_9f();
+    const auto it = std::find(table.begin(), table.end(), c);
+    return it == table.end() ? -1 : 0x80 + int(it - table.begin());
+}
+
+// Where the first character of two bytes or more of valid UTF-8 starts in `octets`, and how
+// many bytes it takes; {-1, 0} when there is none. A file whose non-ASCII bytes hold no such
+// character is not valid UTF-8, so it is read as Windows-1252.
+std::pair<qsizetype, int> premier_caractere_utf8(QByteArrayView octets) {
+    const qsizetype n = octets.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar tete = uchar(octets[i]);
+        const int longueur = tete >= 0xC2 && tete <= 0xDF ? 2
+            : tete >= 0xE0 && tete <= 0xEF                ? 3
+            : tete >= 0xF0 && tete <= 0xF4                ? 4
+                                                          : 0;
+        if (longueur == 0 || i + longueur > n)
+            continue;
+        bool suite = true;
+        for (int k = 1; k < longueur && suite; ++k)
+            suite = (uchar(octets[i + k]) & 0xC0) == 0x80;
+        if (!suite)
+            continue;
+        // The finer rules (no overlong form, no surrogate, nothing past U+10FFFF) are those of
+        // the decoder that decides how a file is read.
+        QStringDecoder decodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        decodeur.decode(octets.sliced(i, longueur));
+        if (!decodeur.hasError())
+            return {i, longueur};
+    }
+    return {-1, 0};
+}
+
+bool controle(char16_t c) {
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F);
+}
+
+QString defaut_controle(char16_t c) {
+    return QStringLiteral("contient un caractère de contrôle (0x%1), qui n'est pas du texte : le fichier est "
+                          "abîmé ou n'est pas un fichier texte ; enregistrez-le en texte CSV, puis recommencez")
+        .arg(QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+// ---------------------------------------------------------------------------------------
+// System errors
 
 // Pushes what the system holds for the open descriptor `descripteur` to the disk.
 // Returns 0, or the error number of the failure.
@@ -59,50 +129,142 @@ void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
 #endif
 }
 
+enum class Cause { introuvable, dossier_absent, dossier, acces_refuse, disque_plein, lecture_seule, autre };
+
+Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur) {
+    const bool lecture = acces == AccesFichier::lecture;
+    switch (numero) {
+    case ENOENT:
+    case ENOTDIR:
+        return lecture ? Cause::introuvable : Cause::dossier_absent;
+    case EISDIR:
+        return Cause::dossier;
+    case EACCES:
+    case EPERM:
+        return Cause::acces_refuse;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return lecture ? Cause::autre : Cause::disque_plein;
+    case EROFS:
+        return lecture ? Cause::autre : Cause::lecture_seule;
+    default:
+        break;
+    }
+    // Qt does not always leave the system's number behind (a folder is refused before any
+    // system call; Windows has no errno): the file system says the rest.
+    const QFileInfo info(chemin);
+    if (info.isDir())
+        return Cause::dossier;
+    if (lecture && !info.exists())
+        return Cause::introuvable;
+    if (!lecture && !info.absoluteDir().exists())
+        return Cause::dossier_absent;
+    if (erreur == QFileDevice::PermissionsError)
+        return Cause::acces_refuse;
+    if (!lecture && numero == 0 && erreur == QFileDevice::ResourceError)
+        return Cause::disque_plein;
+    return Cause::autre;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
 // Replaces the whole file `chemin` with `contenu`: the old content stays intact until the new
 // one is complete and synced to disk.
 void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
     // Until commit() renames it over the target, the new content lives in a temporary file
     // beside it; leaving this scope without a commit removes that temporary file.
     QSaveFile fichier(chemin);
+    const auto echec = [&](int numero) {
+        return ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, numero, fichier.error()));
+    };
+    errno = 0;
     if (!fichier.open(QIODevice::WriteOnly))
-        throw ErreurFichier(fichier.errorString());
+        throw echec(errno);
+    errno = 0;
     if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        throw ErreurFichier(fichier.errorString());
+        throw echec(errno);
     // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
     // first lets such a failure stop the rewrite while the old file is still in place.
     if (const int numero = synchroniser(fichier.handle()); numero != 0)
-        throw ErreurFichier(message_systeme(numero));
+        throw echec(numero);
+    errno = 0;
     if (!fichier.commit())
-        throw ErreurFichier(fichier.errorString());
+        throw echec(errno);
     synchroniser_repertoire(chemin);
 }
 
 } // namespace
 
+QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int numero,
+                               QFileDevice::FileError erreur) {
+    const QString nom = QDir::toNativeSeparators(chemin);
+    const bool lecture = acces == AccesFichier::lecture;
+    switch (cause_erreur(chemin, acces, numero, erreur)) {
+    case Cause::introuvable:
+        return QStringLiteral("Fichier introuvable");
+    case Cause::dossier_absent:
+        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : son dossier n'existe pas. "
+                              "Vérifiez le répertoire de travail de la course, puis recommencez.").arg(nom);
+    case Cause::dossier:
+        return lecture ? QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                                        "puis recommencez.").arg(nom)
+                       : QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : un dossier porte ce nom. "
+                                        "Renommez ou déplacez ce dossier, puis recommencez.").arg(nom);
+    case Cause::acces_refuse:
+        return lecture ? QStringLiteral("Le fichier « %1 » ne peut pas être lu : l'accès en est refusé. Donnez à "
+                                        "votre compte le droit de le lire, ou fermez le programme qui le bloque, "
+                                        "puis recommencez.").arg(nom)
+                       : QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : l'accès au fichier ou à son "
+                                        "dossier est refusé. Donnez à votre compte le droit d'y écrire, ou fermez "
+                                        "le programme qui le bloque, puis recommencez.").arg(nom);
+    case Cause::disque_plein:
+        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque est plein. Libérez de "
+                              "la place sur ce disque, puis recommencez.").arg(nom);
+    case Cause::lecture_seule:
+        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque ou le dossier est en "
+                              "lecture seule. Choisissez un répertoire de travail où l'on peut écrire, puis "
+                              "recommencez.").arg(nom);
+    case Cause::autre:
+        break;
+    }
+    const QString numero_systeme =
+        numero != 0 ? QStringLiteral(" (erreur du système n° %1)").arg(numero) : QString();
+    // One arg() call: a '%' in the path must not be taken for a placeholder.
+    return QStringLiteral("Le fichier « %1 » ne peut pas être %2%3. Vérifiez le disque ou la clé qui le "
+                          "porte, puis recommencez.")
+        .arg(nom, lecture ? QStringLiteral("lu") : QStringLiteral("enregistré"), numero_systeme);
+}
+
 QByteArray lire_octets(const QString& chemin) {
     QFile fichier(chemin);
+    errno = 0;
     if (!fichier.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(chemin))
-            throw ErreurFichier::introuvable();
-        throw ErreurFichier(fichier.errorString());
+        const int numero = errno;
+        throw ErreurOuverture(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
     }
+    errno = 0;
     const QByteArray contenu = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
+    if (fichier.error() != QFileDevice::NoError) {
+        const int numero = errno;
+        throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
+    }
     return contenu;
 }
 
 QByteArray encoder_windows1252(const QString& texte) {
     // ASCII is the same in Windows-1252: the common case (bibs, times) needs no converter.
-    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
-    if (std::all_of(texte.cbegin(), texte.cend(), ascii))
+    const auto en_ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (std::all_of(texte.cbegin(), texte.cend(), en_ascii))
         return texte.toLatin1();
     QStringEncoder encodeur(nom_encodage);
     QByteArray octets = encodeur.encode(texte);
     // The converter substitutes a replacement byte for what it cannot encode and reports it
-    // here; such a byte must never reach a race file.
-    if (encodeur.hasError())
+    // here; such a byte must never reach a race file. Bytes that form a UTF-8 character would
+    // make the file read back as UTF-8 once they are its only non-ASCII bytes.
+    if (encodeur.hasError() || premier_caractere_utf8(octets).first >= 0)
         throw ErreurEncodage(texte);
     return octets;
 }
@@ -112,6 +274,72 @@ QString decoder_windows1252(const QByteArray& octets) {
     // control characters), so decoding then encoding gives the same bytes back.
     QStringDecoder decodeur(nom_encodage);
     return decodeur.decode(octets);
+}
+
+QString decoder_fichier(const QByteArray& octets, const QString& nom_fichier) {
+    // The UTF-16 mark is also "ÿþ" in Windows-1252, a text the program may write: the file is
+    // taken for UTF-16 when it holds zero bytes too, as UTF-16 text does (and as no text file
+    // that the program could read does).
+    const bool marque_utf16 = octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF");
+    if (marque_utf16 && octets.contains('\0'))
+        throw ErreurFormat(QStringLiteral("Fichier « %1 » : il est enregistré en Unicode UTF-16, qu'un fichier de "
+                                          "course ne peut pas être. Enregistrez-le en texte CSV (UTF-8 ou "
+                                          "Windows-1252), puis recommencez.")
+                               .arg(nom_fichier));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    if (octets.startsWith(marque_utf8)) {
+        const QString texte = utf8.decode(QByteArrayView(octets).sliced(marque_utf8.size()));
+        if (!utf8.hasError())
+            return texte;
+        // The decoder put U+FFFD in place of the bytes that are not UTF-8: name their line.
+        const QStringList lignes = decouper_lignes(texte);
+        for (qsizetype i = 0; i < lignes.size(); ++i)
+            if (lignes.at(i).contains(QChar(0xFFFD)))
+                throw erreur_de_ligne(nom_fichier, int(i + 1), lignes.at(i),
+                                      QStringLiteral("contient des octets qui ne sont pas de l'UTF-8, alors que le "
+                                                     "fichier commence par la marque de l'UTF-8 : enregistrez-le à "
+                                                     "nouveau en UTF-8, puis recommencez"));
+    }
+    if (ascii(octets))
+        return QString::fromLatin1(octets);
+    const QString texte = utf8.decode(octets);
+    return utf8.hasError() ? decoder_windows1252(octets) : texte;
+}
+
+QString defaut_caracteres(const QString& ligne) {
+    bool que_de_l_ascii = true;
+    for (const QChar c : ligne) {
+        if (controle(c.unicode()))
+            return defaut_controle(c.unicode());
+        que_de_l_ascii = que_de_l_ascii && c.unicode() < 0x80;
+    }
+    if (que_de_l_ascii)
+        return {};
+    // The line's Windows-1252 bytes, one per character.
+    QByteArray octets(ligne.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        const int octet = octet_windows1252(ligne.at(i).unicode());
+        if (octet < 0) {
+            // A character beyond the 16-bit range takes two units: quote it whole.
+            const bool paire = ligne.at(i).isHighSurrogate() && i + 1 < ligne.size() && ligne.at(i + 1).isLowSurrogate();
+            return QStringLiteral("contient le caractère « %1 », qu'un fichier de course (Windows-1252) ne peut "
+                                  "pas enregistrer : remplacez-le, puis recommencez")
+                .arg(ligne.mid(i, paire ? 2 : 1));
+        }
+        octets[i] = char(octet);
+    }
+    const auto [debut, longueur] = premier_caractere_utf8(octets);
+    if (debut >= 0)
+        return QStringLiteral("contient « %1 », que le programme relirait comme « %2 » après avoir réécrit le "
+                              "fichier : séparez ces caractères ou remplacez-en un, puis recommencez")
+            .arg(ligne.mid(debut, longueur), QString::fromUtf8(octets.mid(debut, longueur)));
+    return {};
+}
+
+void verifier_caracteres(const QString& nom_fichier, const QStringList& lignes) {
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        if (const QString defaut = defaut_caracteres(lignes.at(i)); !defaut.isEmpty())
+            throw erreur_de_ligne(nom_fichier, int(i + 1), lignes.at(i), defaut);
 }
 
 QStringList decouper_lignes(const QString& contenu) {
@@ -141,8 +369,20 @@ bool ligne_blanche(const QString& ligne) {
     return true;
 }
 
-QStringList lire_lignes(const QString& chemin) {
-    return decouper_lignes(decoder_windows1252(lire_octets(chemin)));
+LignesFichier lire_lignes_brutes(const QString& chemin, const QString& nom) {
+    LignesFichier fichier;
+    fichier.nom = nom.isEmpty() ? QFileInfo(chemin).fileName() : nom;
+    const QString texte = decoder_fichier(lire_octets(chemin), fichier.nom);
+    fichier.lignes = decouper_lignes(texte);
+    fichier.fin_de_ligne_finale =
+        texte.isEmpty() || texte.endsWith(QLatin1Char('\n')) || texte.endsWith(QLatin1Char('\r'));
+    return fichier;
+}
+
+QStringList lire_lignes(const QString& chemin, const QString& nom) {
+    LignesFichier fichier = lire_lignes_brutes(chemin, nom);
+    verifier_caracteres(fichier.nom, fichier.lignes);
+    return std::move(fichier.lignes);
 }
 
 void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
@@ -179,8 +419,13 @@ struct FichierAjout::Impl {
         fichier.setFileName(chemin);
         // Unbuffered: a line goes straight to the system in ajouter_ligne, and a line whose
         // write failed cannot linger in a buffer and reach the file later.
+        errno = 0;
         if (!fichier.open(mode | QIODevice::Unbuffered))
-            throw ErreurFichier(fichier.errorString());
+            throw echec(errno);
+    }
+
+    ErreurFichier echec(int numero) const {
+        return ErreurFichier(message_erreur_fichier(fichier.fileName(), AccesFichier::ecriture, numero, fichier.error()));
     }
 };
 
@@ -205,13 +450,14 @@ void FichierAjout::ajouter_ligne(const QString& ligne) {
     QFile& fichier = impl_->fichier;
     const QByteArray octets = encoder_windows1252(ligne) + fin_de_ligne;
     if (!fichier.isOpen())
-        throw ErreurFichier(message_systeme(EBADF));
+        throw impl_->echec(EBADF);
     // One write for the line and its end, so that a line is never left without its CR LF
     // by this program; then out of the system's cache onto the disk.
+    errno = 0;
     if (fichier.write(octets) != octets.size() || !fichier.flush())
-        throw ErreurFichier(fichier.errorString());
+        throw impl_->echec(errno);
     if (const int numero = synchroniser(fichier.handle()); numero != 0)
-        throw ErreurFichier(message_systeme(numero));
+        throw impl_->echec(numero);
 }
 
 void FichierAjout::fermer() {
@@ -219,9 +465,10 @@ void FichierAjout::fermer() {
     if (!fichier.isOpen())
         return;
     // close() flushes, and leaves an error set only when that flush or the close failed.
+    errno = 0;
     fichier.close();
     if (fichier.error() != QFileDevice::NoError)
-        throw ErreurFichier(fichier.errorString());
+        throw impl_->echec(errno);
 }
 
 bool FichierAjout::ouvert() const {

@@ -1,17 +1,41 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-// Race files are single-byte Windows-1252 text. Lines are written with CR LF; on reading,
-// CR LF, LF or CR alone ends a line and a last line without a line end is read like any other.
+// Race files are text. The program writes them in single-byte Windows-1252, each line ended by
+// CR LF. On reading, CR LF, LF or CR alone ends a line and a last line without a line end is
+// read like any other; a file that starts with the UTF-8 byte-order mark, or whose non-ASCII
+// bytes form valid UTF-8 (files saved by spreadsheets and editors), is read as UTF-8, any other
+// as Windows-1252. One reader of lines, lire_lignes, serves every race file.
 
-// Windows-1252 bytes of `texte`; throws ErreurEncodage when a character cannot be encoded.
+// Windows-1252 bytes of `texte`. Throws ErreurEncodage when a character cannot be encoded, and
+// when the bytes would read back as another text: Windows-1252 bytes that happen to form a UTF-8
+// character ("Ã©" is C3 A9, which is "é" in UTF-8) would make a file that holds only such
+// bytes be read as UTF-8.
 QByteArray encoder_windows1252(const QString& texte);
 QString decoder_windows1252(const QByteArray& octets);
+
+// The text of a race file's bytes, by the rule above (a UTF-8 byte-order mark is dropped).
+// Throws ErreurFormat naming `nom_fichier` for a UTF-16 file (it starts with the UTF-16 mark
+// and holds zero bytes) and for a file that starts with the UTF-8 mark but whose bytes are not
+// UTF-8.
+QString decoder_fichier(const QByteArray& octets, const QString& nom_fichier);
+
+// Why `ligne` cannot be taken from a race file, or an empty text when it can: a control
+// character (a NUL byte, the bytes that Windows-1252 leaves undefined; the tab is text), a
+// character that Windows-1252 cannot hold (from a UTF-8 file), or characters whose
+// Windows-1252 bytes would read back as another character. A text refused here could not be
+// written back unchanged at the end of a heat.
+QString defaut_caracteres(const QString& ligne);
+
+// Throws the line error (erreur_de_ligne, naming `nom_fichier`; lines numbered from 1) of the
+// first of `lignes` that defaut_caracteres refuses.
+void verifier_caracteres(const QString& nom_fichier, const QStringList& lignes);
 
 // Splits file content into lines (see above); an empty content gives no line.
 QStringList decouper_lignes(const QString& contenu);
@@ -20,13 +44,41 @@ QStringList decouper_lignes(const QString& contenu);
 // lines (a blank line closing a file typed by hand, for instance).
 bool ligne_blanche(const QString& ligne);
 
-// The bytes of a whole file. Throws ErreurFichier: "Fichier introuvable" when the file does
-// not exist, the system's message for any other failure.
+// What the program was doing with a file when the system refused.
+enum class AccesFichier { lecture, ecriture };
+
+// The operator's message for a failure of the system on the file `chemin`: "Fichier
+// introuvable" for reading a file that does not exist; otherwise a French sentence that names
+// the file by its native path, says what happened (access refused, a folder where a file is
+// expected, a folder that does not exist, disk full, read-only disk, any other failure) and
+// what to do. `numero` is the system's error number (errno) when the failed call set one, 0
+// otherwise; `erreur` is Qt's kind of failure. The file system is looked at too, where neither
+// says enough.
+QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int numero,
+                               QFileDevice::FileError erreur = QFileDevice::UnspecifiedError);
+
+// The bytes of a whole file. Throws ErreurOuverture when the file cannot be opened ("Fichier
+// introuvable" when it does not exist) and ErreurFichier when reading it fails; the messages
+// are those of message_erreur_fichier.
 QByteArray lire_octets(const QString& chemin);
 
-// All lines of a file. Throws ErreurFichier: "Fichier introuvable" when the file does not
-// exist, the system's message for any other failure.
-QStringList lire_lignes(const QString& chemin);
+// A race file as lines, before any check of their characters.
+struct LignesFichier {
+    // The file's name without its folder, as messages name it.
+    QString nom;
+    QStringList lignes;
+    // False when the file does not end with a line end (its last line is then unterminated).
+    bool fin_de_ligne_finale = true;
+};
+
+// Reads a file and cuts it into lines (decoder_fichier, decouper_lignes), checking nothing of
+// their characters. Throws as lire_octets and decoder_fichier. Messages name the file `nom`,
+// or by its file name when `nom` is empty.
+LignesFichier lire_lignes_brutes(const QString& chemin, const QString& nom = QString());
+
+// All lines of a race file, each checked by defaut_caracteres. Throws as lire_lignes_brutes,
+// and ErreurFormat naming the file, the line and the character for a refused line.
+QStringList lire_lignes(const QString& chemin, const QString& nom = QString());
 
 // Rewrites a whole file atomically: the old content stays intact until the new content,
 // each line ended by CR LF, is complete and synced to disk. Throws ErreurFichier or

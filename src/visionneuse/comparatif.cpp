@@ -43,27 +43,16 @@ qint64 pas_temps(int rang) {
     return CENTIEMES_PAR_HEURE * serie_1_2_5(rang - nbre_pas);
 }
 
-ErreurFormat erreur_ligne(const QString& nom, int numero_ligne, const QString& defaut) {
-    // One arg() call: a "%" in the file name must not be taken for a placeholder.
-    return ErreurFormat(QStringLiteral("Fichier « %1 », ligne %2 : %3")
-                            .arg(nom, QString::number(numero_ligne), defaut));
-}
-
 QString nbre_valeurs(qsizetype nbre) {
     return QString::number(nbre) + (nbre > 1 ? QStringLiteral(" valeurs") : QStringLiteral(" valeur"));
 }
 
-// The lap time of a cell: a decimal integer, 0 or more.
-qint32 temps_cellule(const QString& nom, int numero_ligne, const QString& cellule) {
-    qint32 temps = 0;
-    try {
-        temps = convertir_entier(cellule);
-    } catch (const ErreurConversion& e) {
-        throw erreur_ligne(nom, numero_ligne, e.message());
-    }
+// The lap time of a cell of line `numero_ligne`: a decimal integer, 0 or more.
+qint32 temps_cellule(const QString& nom, int numero_ligne, const QString& ligne, const QString& cellule) {
+    const qint32 temps = entier_de_ligne(nom, numero_ligne, ligne, cellule);
     if (temps < 0)
-        throw erreur_ligne(nom, numero_ligne,
-                           QStringLiteral("le temps au tour %1 est négatif").arg(cellule));
+        throw erreur_de_ligne(nom, numero_ligne, ligne,
+                              QStringLiteral("le temps au tour %1 est négatif").arg(citation(cellule)));
     return temps;
 }
 
@@ -151,15 +140,11 @@ Graduation Comparatif::axe_temps() const {
 }
 
 Comparatif lire_comparatif(const QString& chemin) {
+    // The viewer is started on a fixed path: its messages name the file by its whole path.
     const QString nom = QDir::toNativeSeparators(chemin);
     if (!QFileInfo::exists(chemin))
         throw ErreurFichier(QStringLiteral("Fichier « %1 » introuvable").arg(nom));
-    QStringList lignes;
-    try {
-        lignes = lire_lignes(chemin);
-    } catch (const ErreurFichier& e) {
-        throw ErreurFichier(QStringLiteral("Fichier « %1 » illisible : %2").arg(nom, e.message()));
-    }
+    QStringList lignes = lire_lignes(chemin, nom);
     // Editors often leave an empty line at the end; it is no lap.
     while (!lignes.isEmpty() && ligne_blanche(lignes.last()))
         lignes.removeLast();
@@ -173,13 +158,14 @@ Comparatif lire_comparatif(const QString& chemin) {
 
     for (int i = 1; i < lignes.size(); ++i) {
         const int numero_ligne = i + 1;
-        const Tmonarray cellules = decoupage_champs(lignes.at(i));
+        const QString& ligne = lignes.at(i);
+        const Tmonarray cellules = decoupage_champs(ligne);
         if (cellules.size() != nbre_pilotes)
-            throw erreur_ligne(nom, numero_ligne,
-                               QStringLiteral("%1 au lieu de %2 (une par pilote de la ligne 1)")
-                                   .arg(nbre_valeurs(cellules.size()), QString::number(nbre_pilotes)));
+            throw erreur_de_ligne(nom, numero_ligne, ligne,
+                                  QStringLiteral("%1 au lieu de %2 (une par pilote de la ligne 1)")
+                                      .arg(nbre_valeurs(cellules.size()), QString::number(nbre_pilotes)));
         for (qsizetype c = 0; c < nbre_pilotes; ++c)
-            comparatif.pilotes[c].temps_tours.append(temps_cellule(nom, numero_ligne, cellules.at(c)));
+            comparatif.pilotes[c].temps_tours.append(temps_cellule(nom, numero_ligne, ligne, cellules.at(c)));
     }
     comparatif.nbre_tours = int(lignes.size()) - 1;
     return comparatif;

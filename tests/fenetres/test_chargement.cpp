@@ -145,7 +145,8 @@ TEST(ChargementCourse, UneLigneEngageIncorrecteGardeLesPilotesPrecedents) {
     banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Groupe A")});
     TFenetre_Sprint& s = banc.sprint();
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
-    EXPECT_EQ(banc.plateforme.erreurs, QStringList{QStringLiteral("'12 ' n'est pas une valeur entière correcte")});
+    EXPECT_EQ(banc.plateforme.erreurs, QStringList{QStringLiteral("Fichier « Groupe A », ligne 2 « 12 ;Quad;Junior;M;X;Y;0 » : "
+                                                                  "'12 ' n'est pas une valeur entière correcte.")});
     EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 1);
     EXPECT_EQ(s.ui.Memo_listing_pilotes->toPlainText(), QStringLiteral("12  Hélène Marchal"));
 }

@@ -194,7 +194,8 @@ TEST_F(Configuration, ModificationDUnFichierIllisible) {
 TEST_F(Configuration, ModificationAvecUnDossardIncorrect) {
     const QString engages = b.ecrire_engages(engages_course + QStringList{QStringLiteral("4 ;Quad;Junior;M;Espace;250;0")});
     b.modifier(b.ecrire_cfg(QStringLiteral("Trophée"), QStringLiteral("Sprint"), engages));
-    EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'4 ' n'est pas une valeur entière correcte")});
+    EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("Fichier « engages.csv », ligne 4 « 4 ;Quad;Junior;M;Espace;250;0 » : "
+                                                               "'4 ' n'est pas une valeur entière correcte.")});
     // Nothing is listed; the steps after the analysis are not carried out.
     EXPECT_TRUE(lignes_memo(c.ui.Memo_listing_pilotes).isEmpty());
     EXPECT_EQ(c.analyse.nbre_disciplines(), 0);

@@ -399,9 +399,12 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrable) {
     QFile::remove(b.rep() + QStringLiteral("Engagés"));
     QDir(b.rep()).mkdir(QStringLiteral("Engagés"));
     b.stop(true);
-    // The sequence went on with the next heat (whose entrants file is the same, now missing).
-    EXPECT_EQ(b.plateforme.informations, (QStringList{QStringLiteral("Problème d'enregistrement"),
-                                                      QStringLiteral("Fichier pilote introuvable")}));
+    // The sequence went on with the next heat, whose entrants file is the same: the folder
+    // that now stands in its place is named.
+    EXPECT_EQ(b.plateforme.informations,
+              (QStringList{QStringLiteral("Problème d'enregistrement"),
+                           QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, puis "
+                                          "recommencez.").arg(QDir::toNativeSeparators(b.rep() + QStringLiteral("Engagés")))}));
     EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
 }
 

@@ -353,11 +353,13 @@ TEST_F(CompositionRefusee, ClassementIntrouvable) {
 TEST_F(CompositionRefusee, DossardIncorrect) {
     // The bad bib is in the losers' part: the winners' file is not written either.
     ecrire_groupes(groupe_a + "x;Quad;Junior;M;A6;250;6\r\n");
-    refuser<ErreurConversion>(ligne(TYPE_CALCUL_QUART, 2), {},
-                              QStringLiteral("'x' n'est pas une valeur entière correcte"));
+    refuser<ErreurFormat>(ligne(TYPE_CALCUL_QUART, 2), {},
+                          QStringLiteral("Fichier « Groupe A », ligne 6 « x;Quad;Junior;M;A6;250;6 » : "
+                                         "'x' n'est pas une valeur entière correcte."));
     ecrire_groupes(groupe_a, "12 ;Quad;Senior;M;B1;450;1\r\n");
-    refuser<ErreurConversion>(ligne(TYPE_CALCUL, 1), {},
-                              QStringLiteral("'12 ' n'est pas une valeur entière correcte"));
+    refuser<ErreurFormat>(ligne(TYPE_CALCUL, 1), {},
+                          QStringLiteral("Fichier « Groupe B », ligne 1 « 12 ;Quad;Senior;M;B1;450;1 » : "
+                                         "'12 ' n'est pas une valeur entière correcte."));
 }
 
 TEST_F(CompositionRefusee, LigneDeClassementTropCourte) {

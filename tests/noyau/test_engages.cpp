@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,7 +27,8 @@ struct Chargement {
     Chargement() { pilotes.ajouter(pilote_engage(99, QStringLiteral("X"), QStringLiteral("Ancienne"), QStringLiteral("M"),
                                                 QStringLiteral("ANCIEN"), QStringLiteral("Y"), 4)); }
 
-    bool charger(const QString& chemin) {
+    // Empty when the file was read; what the operator is told when it could not be opened.
+    QString charger(const QString& chemin) {
         return analyse_fichier_pilotes(chemin, pilotes, categories_genres, listing);
     }
 };
@@ -120,7 +122,7 @@ TEST(Engages, ChargementDesFixturesCrLfEtLf) {
     for (const QString& fichier : fichiers) {
         SCOPED_TRACE(fichier.toStdString());
         Chargement c;
-        ASSERT_TRUE(c.charger(donnees + fichier));
+        ASSERT_EQ(QString(), c.charger(donnees + fichier));
         EXPECT_EQ(c.pilotes, pilotes_des_fixtures());
         EXPECT_EQ(c.categories_genres, (QStringList{QString(), QStringLiteral("M"), QStringLiteral("Junior"),
                                                     QStringLiteral("F"), QStringLiteral("Senior")}));
@@ -131,7 +133,7 @@ TEST(Engages, ChargementDesFixturesCrLfEtLf) {
 
 TEST(Engages, LesColonnesDeCoursePartentDeZero) {
     Chargement c;
-    ASSERT_TRUE(c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
+    ASSERT_EQ(QString(), c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
     ASSERT_EQ(c.pilotes.nbre_pilotes(), 4);
     EXPECT_EQ(c.pilotes[0], Pilote{});
     for (const Pilote& p : c.pilotes) {
@@ -149,7 +151,7 @@ TEST(Engages, ChampsTextesVidesEtHuitiemeChampIgnore) {
     ecrire_octets(chemin, "12;Quad;;;PILOTE A;;0\r\n"
                           "13;Quad;Open;Open;PILOTE B;KTM;4;commentaire;\xE9t\xE9\r\n");
     Chargement c;
-    ASSERT_TRUE(c.charger(chemin));
+    ASSERT_EQ(QString(), c.charger(chemin));
 
     TableauPilotes attendus;
     attendus.ajouter(pilote_engage(12, QStringLiteral("Quad"), QString(), QString(), QStringLiteral("PILOTE A"),
@@ -167,7 +169,7 @@ TEST(Engages, DossardPrecedeDEspaces) {
     const QString chemin = dossier.filePath(QStringLiteral("Groupe B"));
     ecrire_octets(chemin, " 12;Quad;Junior;M;PILOTE A;250 cm3; 3");
     Chargement c;
-    ASSERT_TRUE(c.charger(chemin));
+    ASSERT_EQ(QString(), c.charger(chemin));
     ASSERT_EQ(c.pilotes.nbre_pilotes(), 1);
     EXPECT_EQ(c.pilotes[1].dossard, 12);
     EXPECT_EQ(c.pilotes[1].points, 3);
@@ -180,7 +182,7 @@ TEST(Engages, LignesBlanchesIgnorees) {
     const QString chemin = dossier.filePath(QStringLiteral("Groupe B"));
     ecrire_octets(chemin, "\r\n1;Quad;Junior;M;PILOTE A;KTM;0\r\n\n   \r\n2;Quad;Junior;M;PILOTE B;KTM;0\r\n  \r\n");
     Chargement c;
-    ASSERT_TRUE(c.charger(chemin));
+    ASSERT_EQ(QString(), c.charger(chemin));
     EXPECT_EQ(c.listing, (QStringList{QStringLiteral("1  PILOTE A"), QStringLiteral("2  PILOTE B")}));
     EXPECT_EQ(c.pilotes.nbre_pilotes(), 2);
 }
@@ -188,19 +190,18 @@ TEST(Engages, LignesBlanchesIgnorees) {
 TEST(Engages, UneLigneFautiveArreteLeChargement) {
     struct Cas {
         QByteArray ligne_fautive; // line 3 of the file, after a good line and a blank one
-        QString message;
-        bool erreur_de_format;
+        QString defaut;
     };
-    const QString format = QStringLiteral(
-        "Fichier « Groupe A », ligne 3 : %1 au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)");
+    const QString trop_court =
+        QStringLiteral("%1 au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)");
     const Cas cas[] = {
-        {"12 ;Moto;Senior;F;PILOTE B;KTM;0", message_entier(QStringLiteral("12 ")), false},
-        {"13;Moto;Senior;F;PILOTE B;KTM;1.5", message_entier(QStringLiteral("1.5")), false},
-        {"13;Moto;Senior;F;PILOTE B;KTM; ", message_entier(QStringLiteral(" ")), false},
-        {";Moto;Senior;F;PILOTE B;KTM;0", message_entier(QString()), false},
-        {"13;Moto;Senior;F;PILOTE B;KTM;", format.arg(QStringLiteral("6 champs")), true},
-        {"13;Moto;Senior;F;PILOTE B;KTM", format.arg(QStringLiteral("6 champs")), true},
-        {"PILOTE B", format.arg(QStringLiteral("1 champ")), true},
+        {"12 ;Moto;Senior;F;PILOTE B;KTM;0", message_entier(QStringLiteral("12 "))},
+        {"13;Moto;Senior;F;PILOTE B;KTM;1.5", message_entier(QStringLiteral("1.5"))},
+        {"13;Moto;Senior;F;PILOTE B;KTM; ", message_entier(QStringLiteral(" "))},
+        {";Moto;Senior;F;PILOTE B;KTM;0", message_entier(QString())},
+        {"13;Moto;Senior;F;PILOTE B;KTM;", trop_court.arg(QStringLiteral("6 champs"))},
+        {"13;Moto;Senior;F;PILOTE B;KTM", trop_court.arg(QStringLiteral("6 champs"))},
+        {"PILOTE B", trop_court.arg(QStringLiteral("1 champ"))},
     };
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
@@ -211,17 +212,13 @@ TEST(Engages, UneLigneFautiveArreteLeChargement) {
                                   + "\r\n14;Quad;Open;M;PILOTE C;KTM;0\r\n");
         Chargement c;
         QString message;
-        bool format_leve = false;
         try {
             c.charger(chemin);
-        } catch (const ErreurConversion& e) {
-            message = e.message();
         } catch (const ErreurFormat& e) {
             message = e.message();
-            format_leve = true;
         }
-        EXPECT_EQ(message, cas_.message);
-        EXPECT_EQ(format_leve, cas_.erreur_de_format);
+        EXPECT_EQ(message, QStringLiteral("Fichier « Groupe A », ligne 3 « %1 » : %2.")
+                               .arg(QString::fromLatin1(cas_.ligne_fautive), cas_.defaut));
         // The rider before the bad line stays; nothing of the bad line or after it.
         ASSERT_EQ(c.pilotes.nbre_pilotes(), 1);
         EXPECT_EQ(c.pilotes[1].nom, QStringLiteral("PILOTE A"));
@@ -236,8 +233,8 @@ TEST(Engages, LigneCourteDeLaFixture) {
         c.charger(donnees + QStringLiteral("/Groupe A"));
         ADD_FAILURE() << "aucune exception";
     } catch (const ErreurFormat& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Groupe A », ligne 3 : 6 champs au lieu de 7 "
-                                              "(dossard;discipline;catégorie;genre;nom;machine;points)"));
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Groupe A », ligne 3 « 14;Quad;Junior;M;PILOTE C;450 cm3 » : "
+                                              "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
     }
     EXPECT_EQ(c.listing, QStringList{QStringLiteral("12  PILOTE A")});
 }
@@ -252,8 +249,8 @@ TEST(Engages, LeNomDuFichierEstCiteTelQuel) {
         c.charger(chemin);
         ADD_FAILURE() << "aucune exception";
     } catch (const ErreurFormat& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Manche %1 à 100%2 », ligne 1 : 6 champs au lieu de 7 "
-                                              "(dossard;discipline;catégorie;genre;nom;machine;points)"));
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Manche %1 à 100%2 », ligne 1 « 12;Quad;Junior;M;PILOTE A;250 cm3 » : "
+                                              "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
     }
 }
 
@@ -263,7 +260,7 @@ TEST(Engages, FichierVide) {
     const QString chemin = dossier.filePath(QStringLiteral("vide.csv"));
     ecrire_octets(chemin, QByteArray());
     Chargement c;
-    EXPECT_TRUE(c.charger(chemin));
+    EXPECT_EQ(c.charger(chemin), QString());
     EXPECT_TRUE(c.pilotes.vide());
     EXPECT_TRUE(c.listing.isEmpty());
     EXPECT_EQ(c.categories_genres, QStringList{QString()});
@@ -272,11 +269,19 @@ TEST(Engages, FichierVide) {
 TEST(Engages, FichierImpossibleAOuvrir) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    const QString chemins[] = {dossier.filePath(QStringLiteral("absent.csv")), dossier.path()};
-    for (const QString& chemin : chemins) {
-        SCOPED_TRACE(chemin.toStdString());
+    struct Cas {
+        QString chemin;
+        QString refus;
+    };
+    const Cas cas[] = {
+        {dossier.filePath(QStringLiteral("absent.csv")), QStringLiteral("Fichier pilote introuvable")},
+        {dossier.path(), QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, puis "
+                                        "recommencez.").arg(QDir::toNativeSeparators(dossier.path()))},
+    };
+    for (const Cas& cas_ : cas) {
+        SCOPED_TRACE(cas_.chemin.toStdString());
         Chargement c;
-        EXPECT_FALSE(c.charger(chemin));
+        EXPECT_EQ(c.charger(cas_.chemin), cas_.refus);
         EXPECT_TRUE(c.pilotes.vide());
         EXPECT_EQ(c.pilotes.lignes().size(), 1u);
         EXPECT_TRUE(c.listing.isEmpty());
@@ -286,9 +291,9 @@ TEST(Engages, FichierImpossibleAOuvrir) {
 
 TEST(Engages, ChargerDeuxFoisDonneLesMemesTables) {
     Chargement c;
-    ASSERT_TRUE(c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
+    ASSERT_EQ(QString(), c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
     const Chargement premier = c;
-    ASSERT_TRUE(c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
+    ASSERT_EQ(QString(), c.charger(donnees + QStringLiteral("/engages_crlf.csv")));
     EXPECT_EQ(c.pilotes, premier.pilotes);
     EXPECT_EQ(c.categories_genres, premier.categories_genres);
     EXPECT_EQ(c.listing, premier.listing);
@@ -306,7 +311,7 @@ TEST(Engages, LigneEcritePuisReluDonneLaMemeLigneDuTableau) {
         SCOPED_TRACE(ligne_engage(pilote).toStdString());
         reecrire_fichier(chemin, {ligne_engage(pilote)});
         Chargement c;
-        ASSERT_TRUE(c.charger(chemin));
+        ASSERT_EQ(QString(), c.charger(chemin));
         ASSERT_EQ(c.pilotes.nbre_pilotes(), 1);
         EXPECT_EQ(c.pilotes[1], pilote);
     }
@@ -316,7 +321,7 @@ TEST(Engages, FichierReecritOctetPourOctet) {
     // The LF fixture, loaded and written back, gives the CR LF fixture (plus the line end
     // that its last line lacks); that file read and written again is unchanged.
     Chargement c;
-    ASSERT_TRUE(c.charger(donnees + QStringLiteral("/engages_lf.csv")));
+    ASSERT_EQ(QString(), c.charger(donnees + QStringLiteral("/engages_lf.csv")));
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString chemin = dossier.filePath(QStringLiteral("Liste des engagés"));
@@ -332,7 +337,7 @@ TEST(Engages, FichierReecritOctetPourOctet) {
     EXPECT_EQ(premiere_ecriture, octets_du_fichier(donnees + QStringLiteral("/engages_crlf.csv")) + "\r\n");
 
     Chargement relu;
-    ASSERT_TRUE(relu.charger(chemin));
+    ASSERT_EQ(QString(), relu.charger(chemin));
     EXPECT_EQ(relu.pilotes, c.pilotes);
     reecrire(relu.pilotes);
     EXPECT_EQ(octets_du_fichier(chemin), premiere_ecriture);

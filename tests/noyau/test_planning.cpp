@@ -121,8 +121,9 @@ TEST_F(Planning, NombreDeQualifiesIncorrect) {
     try {
         lire_planning(repertoire);
         ADD_FAILURE() << "planning accepté";
-    } catch (const ErreurConversion& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' n'est pas une valeur entière correcte"));
+    } catch (const ErreurFormat& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Planning Courses.txt », ligne 2 « Calcul;Finale;Finale;A;B;x » : "
+                                              "'x' n'est pas une valeur entière correcte."));
     }
 }
 

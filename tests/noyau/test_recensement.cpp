@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <random>
@@ -123,17 +124,25 @@ TEST_F(Recensements, DossardIncorrectRefuseToutLeFichier) {
         try {
             analyser_engages(chemin());
             ADD_FAILURE() << "analyse acceptée";
-        } catch (const ErreurConversion& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(dossard));
+        } catch (const ErreurFormat& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Fichier « engages.csv », ligne 3 « %1;Quad;Junior;M;C » : "
+                                                  "'%2' n'est pas une valeur entière correcte.")
+                                       .arg(dossard, dossard));
         }
     }
     // A line without any ";" is all bib.
     reecrire_fichier(chemin(), {QStringLiteral("1;Quad;Junior;M;A"), QStringLiteral("Liste des pilotes")});
-    EXPECT_THROW(analyser_engages(chemin()), ErreurConversion);
+    try {
+        analyser_engages(chemin());
+        ADD_FAILURE() << "analyse acceptée";
+    } catch (const ErreurFormat& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier « engages.csv », ligne 2 « Liste des pilotes » : "
+                                              "'Liste des pilotes' n'est pas une valeur entière correcte."));
+    }
 }
 
-TEST_F(Recensements, FichierAbsentOuIllisibleSansErreur) {
-    for (const QString& chemin_absent : {dossier.filePath(QStringLiteral("absent.csv")), QString(), dossier.path()}) {
+TEST_F(Recensements, FichierAbsentSansErreurDossierSignale) {
+    for (const QString& chemin_absent : {dossier.filePath(QStringLiteral("absent.csv")), QString()}) {
         SCOPED_TRACE(chemin_absent.toStdString());
         const AnalyseEngages a = analyser_engages(chemin_absent);
         EXPECT_EQ(a.plus_grand_dossard, 0);
@@ -143,6 +152,14 @@ TEST_F(Recensements, FichierAbsentOuIllisibleSansErreur) {
     }
     ecrire_octets(chemin(), QByteArray());
     EXPECT_EQ(analyser_engages(chemin()).nbre_disciplines(), 0);
+    // A folder where the file should be is not an absent file: the operator is told.
+    try {
+        analyser_engages(dossier.path());
+        ADD_FAILURE() << "analyse acceptée";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                                              "puis recommencez.").arg(QDir::toNativeSeparators(dossier.path())));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

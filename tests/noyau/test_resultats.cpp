@@ -160,7 +160,7 @@ TEST(FinDeManche, PositionsPointsOrdreEtFichierReecrit) {
         TableauPilotes relus;
         QStringList categories;
         QStringList listing;
-        ASSERT_TRUE(analyse_fichier_pilotes(chemin, relus, categories, listing));
+        ASSERT_EQ(QString(), analyse_fichier_pilotes(chemin, relus, categories, listing));
         ASSERT_EQ(relus.nbre_pilotes(), pilotes.nbre_pilotes());
         for (int k = 1; k <= relus.nbre_pilotes(); ++k) {
             const Pilote& ecrit = pilotes[pilotes.nbre_pilotes() + 1 - k];
@@ -195,7 +195,7 @@ TEST(FinDeManche, DeuxiemeMancheCumuleLesPoints) {
     TableauPilotes manche2;
     QStringList categories;
     QStringList listing;
-    ASSERT_TRUE(analyse_fichier_pilotes(chemin, manche2, categories, listing));
+    ASSERT_EQ(QString(), analyse_fichier_pilotes(chemin, manche2, categories, listing));
     // Second heat, scratch order 3, 2, 1 (file order is 1, 2, 3).
     std::vector<Pilote>& lignes = manche2.lignes();
     std::reverse(lignes.begin() + 1, lignes.end());

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -105,15 +107,207 @@ TEST(Texte, LectureDUnFichierAbsent) {
     }
 }
 
-TEST(Texte, LectureDUnRepertoireDonneLeMessageDuSysteme) {
+TEST(Texte, LectureDUnRepertoire) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     try {
         lire_lignes(dossier.path());
         ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_FALSE(e.message().isEmpty());
-        EXPECT_NE(e.message(), QStringLiteral("Fichier introuvable"));
+    } catch (const ErreurOuverture& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                                              "puis recommencez.").arg(QDir::toNativeSeparators(dossier.path())));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Encodings of the files read
+
+TEST(Texte, EncodageDesFichiersLus) {
+    struct Cas {
+        const char* quoi;
+        QByteArray octets;
+        QString texte;
+    };
+    const Cas cas[] = {
+        {"ASCII", "12;Quad\r\n", QStringLiteral("12;Quad\r\n")},
+        {"Windows-1252", "H\xE9l\xE8ne \x80 \x9C", QStringLiteral("Hélène € œ")},
+        {"UTF-8 sans marque", "H\xC3\xA9l\xC3\xA8ne \xE2\x82\xAC", QStringLiteral("Hélène €")},
+        {"UTF-8 avec marque, la marque ôtée", "\xEF\xBB\xBFH\xC3\xA9l\xC3\xA8ne", QStringLiteral("Hélène")},
+        {"la marque seule", "\xEF\xBB\xBF", QString()},
+        {"ASCII avec marque", "\xEF\xBB\xBF" "12;Quad", QStringLiteral("12;Quad")},
+        // One byte that is not UTF-8 is enough for the whole file to be Windows-1252.
+        {"UTF-8 et un octet Windows-1252", "H\xC3\xA9l\xC3\xA8ne;Zo\xE9", QStringLiteral("HÃ©lÃ¨ne;Zoé")},
+        {"UTF-8 coupé en fin de fichier", "Zo\xC3", QStringLiteral("ZoÃ")},
+        {"forme trop longue", "\xC0\xA9", QStringLiteral("À©")},
+        {"moitié de paire UTF-16 en UTF-8", "\xED\xA0\x80", QStringLiteral("í\u00A0€")},
+        // The UTF-16 mark without the zero bytes of UTF-16 text: Windows-1252 that the program
+        // may have written itself.
+        {"ÿþ en tête", "\xFF\xFEManche;A\r\n", QStringLiteral("ÿþManche;A\r\n")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EXPECT_EQ(decoder_fichier(c.octets, QStringLiteral("f")), c.texte);
+    }
+}
+
+TEST(Texte, EncodagesRefuses) {
+    struct Cas {
+        const char* quoi;
+        QByteArray octets;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"UTF-16 LE", QByteArray("\xFF\xFE" "1\0;\0", 6),
+         QStringLiteral("Fichier « Groupe A » : il est enregistré en Unicode UTF-16, qu'un fichier de course ne peut "
+                        "pas être. Enregistrez-le en texte CSV (UTF-8 ou Windows-1252), puis recommencez.")},
+        {"UTF-16 BE", QByteArray("\xFE\xFF\0" "1", 4),
+         QStringLiteral("Fichier « Groupe A » : il est enregistré en Unicode UTF-16, qu'un fichier de course ne peut "
+                        "pas être. Enregistrez-le en texte CSV (UTF-8 ou Windows-1252), puis recommencez.")},
+        {"marque UTF-8 et octets Windows-1252", "\xEF\xBB\xBF" "1;A\r\n2;Zo\xE9\r\n",
+         QStringLiteral("Fichier « Groupe A », ligne 2 « 2;Zo\uFFFD » : contient des octets qui ne sont pas de "
+                        "l'UTF-8, alors que le fichier commence par la marque de l'UTF-8 : enregistrez-le à nouveau "
+                        "en UTF-8, puis recommencez.")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        try {
+            decoder_fichier(c.octets, QStringLiteral("Groupe A"));
+            ADD_FAILURE() << "aucune exception";
+        } catch (const ErreurFormat& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST(Texte, CaracteresDesLignesLues) {
+    struct Cas {
+        const char* quoi;
+        QString ligne;
+        QString defaut; // empty: accepted
+    };
+    const QString controle = QStringLiteral("contient un caractère de contrôle (%1), qui n'est pas du texte : le fichier "
+                                            "est abîmé ou n'est pas un fichier texte ; enregistrez-le en texte CSV, "
+                                            "puis recommencez");
+    const Cas cas[] = {
+        {"texte Windows-1252", QStringLiteral("12;Quad;Hélène N°2 € œ Ÿ;250 cm³;0"), QString()},
+        {"tabulation", QStringLiteral("12;Quad\tJunior"), QString()},
+        {"octet nul", QStringLiteral("12;Qu") + QChar(0) + QStringLiteral("ad"), controle.arg(QStringLiteral("0x00"))},
+        {"Ctrl-Z de fin de fichier DOS", QStringLiteral("\x1A"), controle.arg(QStringLiteral("0x1A"))},
+        {"DEL", QStringLiteral("a\x7F"), controle.arg(QStringLiteral("0x7F"))},
+        {"octet 0x81 indéfini en Windows-1252", QStringLiteral("a") + QChar(0x81), controle.arg(QStringLiteral("0x81"))},
+        {"caractère hors Windows-1252", QStringLiteral("12;Quad;Łukasz"),
+         QStringLiteral("contient le caractère « Ł », qu'un fichier de course (Windows-1252) ne peut pas enregistrer : "
+                        "remplacez-le, puis recommencez")},
+        {"caractère hors du plan de base", QStringLiteral("12;A 😀 B"),
+         QStringLiteral("contient le caractère « 😀 », qu'un fichier de course (Windows-1252) ne peut pas "
+                        "enregistrer : remplacez-le, puis recommencez")},
+        // Their Windows-1252 bytes C9 92 are a UTF-8 character: a file rewritten with only such
+        // bytes would be read back as UTF-8.
+        {"paire relue comme un autre caractère", QStringLiteral("12;ANDRÉ’S"),
+         QStringLiteral("contient « É’ », que le programme relirait comme « ɒ » après avoir réécrit le fichier : "
+                        "séparez ces caractères ou remplacez-en un, puis recommencez")},
+        {"texte UTF-8 mal converti", QStringLiteral("HÃ©lÃ¨ne"),
+         QStringLiteral("contient « Ã© », que le programme relirait comme « é » après avoir réécrit le fichier : "
+                        "séparez ces caractères ou remplacez-en un, puis recommencez")},
+        {"lettre accentuée suivie d'ASCII", QStringLiteral("Zoé;Léa;Ça"), QString()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EXPECT_EQ(defaut_caracteres(c.ligne), c.defaut);
+    }
+}
+
+TEST(Texte, UneLigneRefuseeNommeLeFichierEtLaLigne) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("Groupe B"));
+    ecrire_octets(chemin, "1;Quad;Junior;M;Zo\xC3\xA9\r\n\r\n3;Quad;Junior;M;\xC5\x81ukasz\r\n");
+    try {
+        lire_lignes(chemin);
+        ADD_FAILURE() << "aucune exception";
+    } catch (const ErreurFormat& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Groupe B », ligne 3 « 3;Quad;Junior;M;Łukasz » : contient le "
+                                              "caractère « Ł », qu'un fichier de course (Windows-1252) ne peut pas "
+                                              "enregistrer : remplacez-le, puis recommencez."));
+    }
+}
+
+TEST(Texte, CeQuiEstLuSeReecritEtSeRelitALIdentique) {
+    // A UTF-8 file and a Windows-1252 file of the same text: both rewritten in Windows-1252
+    // read back as the same text.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("engages.csv"));
+    const QStringList lignes{QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm³;0"),
+                             QStringLiteral("7;Moto;Senior;F;Zoé « Œuvre »;KTM € 450;3")};
+    for (const QByteArray& octets : {octets_crlf(lignes), (lignes.join(QStringLiteral("\n")) + "\n").toUtf8()}) {
+        ecrire_octets(chemin, octets);
+        const QStringList lues = lire_lignes(chemin);
+        EXPECT_EQ(lues, lignes);
+        reecrire_fichier(chemin, lues);
+        EXPECT_EQ(octets_du_fichier(chemin), octets_crlf(lignes));
+        EXPECT_EQ(lire_lignes(chemin), lignes);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// System errors
+
+TEST(Texte, MessagesDesErreursDuSysteme) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("Liste des engagés"));
+    ecrire_octets(fichier, "1\r\n");
+    const QString absent = dossier.filePath(QStringLiteral("absent/Liste des engagés"));
+    const QString nom = QDir::toNativeSeparators(fichier);
+    struct Cas {
+        const char* quoi;
+        QString chemin;
+        AccesFichier acces;
+        int numero;
+        QFileDevice::FileError erreur;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"lecture d'un fichier absent", dossier.filePath(QStringLiteral("absent.csv")), AccesFichier::lecture, ENOENT,
+         QFileDevice::OpenError, QStringLiteral("Fichier introuvable")},
+        {"lecture d'un fichier absent, sans numéro", dossier.filePath(QStringLiteral("absent.csv")), AccesFichier::lecture, 0,
+         QFileDevice::OpenError, QStringLiteral("Fichier introuvable")},
+        {"lecture refusée", fichier, AccesFichier::lecture, EACCES, QFileDevice::OpenError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être lu : l'accès en est refusé. Donnez à votre compte le droit "
+                        "de le lire, ou fermez le programme qui le bloque, puis recommencez.").arg(nom)},
+        {"lecture refusée, sans numéro (Windows)", fichier, AccesFichier::lecture, 0, QFileDevice::PermissionsError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être lu : l'accès en est refusé. Donnez à votre compte le droit "
+                        "de le lire, ou fermez le programme qui le bloque, puis recommencez.").arg(nom)},
+        {"écriture refusée", fichier, AccesFichier::ecriture, EACCES, QFileDevice::OpenError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : l'accès au fichier ou à son dossier est "
+                        "refusé. Donnez à votre compte le droit d'y écrire, ou fermez le programme qui le bloque, puis "
+                        "recommencez.").arg(nom)},
+        {"écriture dans un dossier absent", absent, AccesFichier::ecriture, ENOENT, QFileDevice::OpenError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : son dossier n'existe pas. Vérifiez le "
+                        "répertoire de travail de la course, puis recommencez.").arg(QDir::toNativeSeparators(absent))},
+        {"écriture sur un dossier", dossier.path(), AccesFichier::ecriture, 0, QFileDevice::WriteError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : un dossier porte ce nom. Renommez ou "
+                        "déplacez ce dossier, puis recommencez.").arg(QDir::toNativeSeparators(dossier.path()))},
+        {"disque plein", fichier, AccesFichier::ecriture, ENOSPC, QFileDevice::ResourceError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque est plein. Libérez de la place sur "
+                        "ce disque, puis recommencez.").arg(nom)},
+        {"disque plein, sans numéro (Windows)", fichier, AccesFichier::ecriture, 0, QFileDevice::ResourceError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque est plein. Libérez de la place sur "
+                        "ce disque, puis recommencez.").arg(nom)},
+        {"disque en lecture seule", fichier, AccesFichier::ecriture, EROFS, QFileDevice::OpenError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque ou le dossier est en lecture seule. "
+                        "Choisissez un répertoire de travail où l'on peut écrire, puis recommencez.").arg(nom)},
+        {"autre erreur de lecture", fichier, AccesFichier::lecture, EIO, QFileDevice::ReadError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être lu (erreur du système n° %2). Vérifiez le disque ou la "
+                        "clé qui le porte, puis recommencez.").arg(nom).arg(EIO)},
+        {"autre erreur d'écriture, sans numéro", fichier, AccesFichier::ecriture, 0, QFileDevice::WriteError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré. Vérifiez le disque ou la clé qui le porte, "
+                        "puis recommencez.").arg(nom)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EXPECT_EQ(message_erreur_fichier(c.chemin, c.acces, c.numero, c.erreur), c.message);
     }
 }
 
@@ -160,6 +354,21 @@ TEST(Texte, ReecritureRefuseeParLEncodageLaisseLAncienContenu) {
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("engagés.csv")});
 }
 
+TEST(Texte, UnTexteQuiSeRelitAutrementNEstPasEcrit) {
+    // "É’" is C9 92 in Windows-1252, the UTF-8 form of "ɒ": a file holding no other non-ASCII
+    // byte would be read back as UTF-8.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("Finale"));
+    const QByteArray ancien("1;Quad;Junior;M;A;KTM;0\r\n");
+    ecrire_octets(chemin, ancien);
+    EXPECT_THROW(reecrire_fichier(chemin, {QStringLiteral("12;Quad;Junior;M;ANDRÉ’S;KTM;0")}), ErreurEncodage);
+    EXPECT_EQ(octets_du_fichier(chemin), ancien);
+    // The same letters apart are written.
+    reecrire_fichier(chemin, {QStringLiteral("12;Quad;Junior;M;ANDRÉ ’S;KTM;0")});
+    EXPECT_EQ(lire_lignes(chemin), QStringList{QStringLiteral("12;Quad;Junior;M;ANDRÉ ’S;KTM;0")});
+}
+
 TEST(Texte, ReecritureImpossibleLeveLErreurDuSysteme) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
@@ -168,10 +377,17 @@ TEST(Texte, ReecritureImpossibleLeveLErreurDuSysteme) {
     struct Cas {
         const char* quoi;
         QString chemin;
+        QString message;
     };
+    const QString absent = dossier.filePath(QStringLiteral("absent/fichier.txt"));
+    const QString repertoire = dossier.filePath(QStringLiteral("un répertoire"));
     const Cas cas[] = {
-        {"répertoire parent absent", dossier.filePath(QStringLiteral("absent/fichier.txt"))},
-        {"la cible est un répertoire", dossier.filePath(QStringLiteral("un répertoire"))},
+        {"répertoire parent absent", absent,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : son dossier n'existe pas. Vérifiez le "
+                        "répertoire de travail de la course, puis recommencez.").arg(QDir::toNativeSeparators(absent))},
+        {"la cible est un répertoire", repertoire,
+         QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : un dossier porte ce nom. Renommez ou "
+                        "déplacez ce dossier, puis recommencez.").arg(QDir::toNativeSeparators(repertoire))},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -179,7 +395,7 @@ TEST(Texte, ReecritureImpossibleLeveLErreurDuSysteme) {
             reecrire_fichier(c.chemin, {QStringLiteral("ligne")});
             ADD_FAILURE() << "aucune exception";
         } catch (const ErreurFichier& e) {
-            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_EQ(e.message(), c.message);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));

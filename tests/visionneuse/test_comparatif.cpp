@@ -1,4 +1,5 @@
 #include "support/fichiers_test.h"
+#include "support/fichiers_vicieux.h"
 #include "noyau/erreurs.h"
 #include "visionneuse/comparatif.h"
 
@@ -77,21 +78,25 @@ TEST_F(Lecture, ContenuMalFormeNommeLeFichierEtLaLigne) {
     };
     const Cas cas[] = {
         {"une cellule qui n'est pas un entier", QByteArray("12;7;\r\n6523;7x00;\r\n"),
-         QStringLiteral("ligne 2 : '7x00' n'est pas une valeur entière correcte")},
+         QStringLiteral("ligne 2 « 6523;7x00; » : '7x00' n'est pas une valeur entière correcte.")},
         {"une cellule vide", QByteArray("12;7;\r\n6523;7000;\r\n;6911;\r\n"),
-         QStringLiteral("ligne 3 : '' n'est pas une valeur entière correcte")},
+         QStringLiteral("ligne 3 « ;6911; » : '' n'est pas une valeur entière correcte.")},
         {"un temps décimal", QByteArray("12;\r\n65.23;\r\n"),
-         QStringLiteral("ligne 2 : '65.23' n'est pas une valeur entière correcte")},
+         QStringLiteral("ligne 2 « 65.23; » : '65.23' n'est pas une valeur entière correcte.")},
         {"un temps hors des 32 bits", QByteArray("12;\r\n2147483648;\r\n"),
-         QStringLiteral("ligne 2 : '2147483648' n'est pas une valeur entière correcte")},
+         QStringLiteral("ligne 2 « 2147483648; » : '2147483648' n'est pas une valeur entière correcte.")},
         {"une ligne trop courte", QByteArray("12;7;\r\n6523;7000;\r\n6487;\r\n"),
-         QStringLiteral("ligne 3 : 1 valeur au lieu de 2 (une par pilote de la ligne 1)")},
+         QStringLiteral("ligne 3 « 6487; » : 1 valeur au lieu de 2 (une par pilote de la ligne 1).")},
         {"une ligne trop longue", QByteArray("12;7;\r\n6523;7000;6487;\r\n"),
-         QStringLiteral("ligne 2 : 3 valeurs au lieu de 2 (une par pilote de la ligne 1)")},
+         QStringLiteral("ligne 2 « 6523;7000;6487; » : 3 valeurs au lieu de 2 (une par pilote de la ligne 1).")},
         {"une ligne vide entre deux tours", QByteArray("12;\r\n6523;\r\n\r\n6487;\r\n"),
-         QStringLiteral("ligne 3 : 0 valeur au lieu de 1 (une par pilote de la ligne 1)")},
+         QStringLiteral("ligne 3 «  » : 0 valeur au lieu de 1 (une par pilote de la ligne 1).")},
         {"un temps négatif", QByteArray("12;7;\r\n6523;-5;\r\n"),
-         QStringLiteral("ligne 2 : le temps au tour -5 est négatif")},
+         QStringLiteral("ligne 2 « 6523;-5; » : le temps au tour -5 est négatif.")},
+        {"un octet nul", QByteArray("12;7;\r\n6523;70") + '\0' + "0;\r\n",
+         QStringLiteral("ligne 2 « 6523;70\uFFFD0; » : contient un caractère de contrôle (0x00), qui n'est pas du "
+                        "texte : le fichier est abîmé ou n'est pas un fichier texte ; enregistrez-le en texte CSV, "
+                        "puis recommencez.")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -122,11 +127,68 @@ TEST_F(Lecture, FichierAbsentOuIllisible) {
         lire_comparatif(dossier_a_la_place);
         ADD_FAILURE() << "aucune erreur";
     } catch (const ErreurFichier& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Fichier « %1 » illisible : ").arg(QDir::toNativeSeparators(dossier_a_la_place))))
-            << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                                              "puis recommencez.").arg(QDir::toNativeSeparators(dossier_a_la_place)));
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// The nasty files of every reader (tests/support/fichiers_vicieux.h)
+
+const ModeleFichier modele_comparatif{
+    {QStringLiteral("12;Hélène{T};"), QStringLiteral("{N};6610;"), QStringLiteral("6400;6500;")},
+    QStringLiteral("6523")};
+
+QString comparatif_lu(const QString& premier_tour) {
+    return accepte(QStringLiteral("12 : %1,6400 | Hélène : 6610,6500").arg(premier_tour));
+}
+
+const LigneVicieuse lignes_comparatif[] = {
+    {Vicieux::vide, accepte(QStringLiteral("aucun pilote"))},
+    {Vicieux::crlf, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::sans_fin_de_ligne, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::lf, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::cr_seul, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::octet_00, refus_controle("%CHEMIN%", 1, "12;Hélène\uFFFD;", "0x00")},
+    {Vicieux::octet_81, refus_controle("%CHEMIN%", 1, "12;Hélène\uFFFD;", "0x81")},
+    {Vicieux::utf8_avec_marque, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::utf8_sans_marque, comparatif_lu(QStringLiteral("6523"))},
+    {Vicieux::ligne_geante, refus_entier("%CHEMIN%", 2, debut_geant(), debut_geant())},
+    {Vicieux::entier_2147483647, comparatif_lu(QStringLiteral("2147483647"))},
+    {Vicieux::entier_2147483648, refus_entier("%CHEMIN%", 2, "2147483648;6610;", "2147483648")},
+    {Vicieux::entier_moins_1, refuse(QStringLiteral("Fichier « %CHEMIN% », ligne 2 « -1;6610; » : le temps au tour -1 "
+                                                    "est négatif."))},
+    {Vicieux::entier_plus_7, comparatif_lu(QStringLiteral("7"))},
+    {Vicieux::entier_espace_7, comparatif_lu(QStringLiteral("7"))},
+    {Vicieux::entier_007, comparatif_lu(QStringLiteral("7"))},
+    {Vicieux::dossier, refuse(message_dossier())},
+    {Vicieux::absent, refuse(QStringLiteral("Fichier « %CHEMIN% » introuvable"))},
+    {Vicieux::illisible, refuse(message_illisible())},
+};
+
+class ComparatifVicieux : public ::testing::TestWithParam<LigneVicieuse> {
+protected:
+    QTemporaryDir dossier;
+};
+
+TEST_P(ComparatifVicieux, Issue) {
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("Comparatif.csv"));
+    FABRIQUER_OU_PASSER(modele_comparatif, GetParam().cas, chemin);
+    const QString issue = issue_lecture([&] {
+        QStringList colonnes;
+        for (const PiloteComparatif& p : lire_comparatif(chemin).pilotes) {
+            QStringList temps;
+            for (const qint32 t : p.temps_tours)
+                temps << QString::number(t);
+            colonnes << p.entete + QStringLiteral(" : ") + temps.join(QLatin1Char(','));
+        }
+        return colonnes.isEmpty() ? QStringLiteral("aucun pilote") : colonnes.join(QStringLiteral(" | "));
+    });
+    EXPECT_EQ(issue.toStdString(), attendu_pour(GetParam(), chemin).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, ComparatifVicieux, ::testing::ValuesIn(lignes_comparatif), nom_de_ligne);
 
 // ---------------------------------------------------------------------------------------
 // The riders' lines

@@ -234,7 +234,7 @@ TEST_F(Visionneuse, MessageTantQueLeFichierEstIllisiblePuisLaComparaison) {
         << texte_message().toStdString();
 
     reecrire({QStringLiteral("12;7;"), QStringLiteral("6523;7000;"), QStringLiteral("6487;")});
-    ASSERT_TRUE(attendre([&] { return texte_message().contains(QStringLiteral("ligne 3 : 1 valeur au lieu de 2")); }))
+    ASSERT_TRUE(attendre([&] { return texte_message().contains(QStringLiteral("ligne 3 « 6487; » : 1 valeur au lieu de 2")); }))
         << texte_message().toStdString();
     EXPECT_TRUE(message_affiche());
 
