@@ -17,3 +17,13 @@ ctest --test-dir build-tests --output-on-failure -j"$(nproc)"
 source outils/construction_fuzz.sh
 construire_fuzz -j"$(nproc)"
 ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
+
+# The Debian package, unpacked in a scratch root: the installed programs answer, and the race
+# checker passes the demo race.
+( cd build-tests && cpack -G DEB > /dev/null )
+racine="$(mktemp -d)"
+trap 'rm -rf "$racine"' EXIT
+dpkg -x build-tests/trelvane_*.deb "$racine"
+"$racine/usr/bin/trelvane" --version
+"$racine/usr/bin/quessart" --version
+"$racine/usr/bin/trelvane" --verifier "$(outils/course_demo.sh "$racine/course-demo")"

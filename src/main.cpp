@@ -1,5 +1,7 @@
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "fenetres/ligne_de_commande.h"
+#include "noyau/verification.h"
 #include "plateforme/plateforme_qt.h"
 
 #include <QApplication>
@@ -7,19 +9,74 @@
 #include <QLocale>
 #include <QTranslator>
 
-// Trelvane: creates the ten windows in order, shows the race window and runs the message
-// loop until the race window is closed.
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trelvane"));
-    // The program speaks French: so do Qt's own dialogs (file choosers, message boxes).
+#include <cstdio>
+
+namespace {
+
+void ecrire(std::FILE* flux, const QString& texte) {
+    const QByteArray octets = texte.toLocal8Bit();
+    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
+    if (!texte.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', flux);
+}
+
+// The program speaks French: so do Qt's own texts (file choosers, message boxes, the
+// "Usage" of the help). Needs the application object.
+void parler_francais(QTranslator& traduction) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTranslator traduction_qt;
-    if (traduction_qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduction_qt);
+    if (traduction.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduction);
+}
+
+// Help, version, errors and the race checker: answered on the terminal, without a window
+// (and without a display). Returns the exit code.
+int repondre_au_terminal(int argc, char* argv[], const QStringList& arguments, const LigneDeCommande& ligne) {
+    const QCoreApplication application(argc, argv);
+    QTranslator traduction;
+    parler_francais(traduction);
+    switch (ligne.mode) {
+    case LigneDeCommande::Aide:
+        // Read again now that the application knows its name and speaks French.
+        ecrire(stdout, analyser_ligne_de_commande(arguments).texte);
+        return 0;
+    case LigneDeCommande::Version:
+        ecrire(stdout, ligne.texte);
+        return 0;
+    case LigneDeCommande::Verification: {
+        const RapportVerification rapport = verifier_course(ligne.course);
+        ecrire(stdout, rapport.texte());
+        return rapport.course_possible() ? 0 : 1;
+    }
+    case LigneDeCommande::Erreur:
+    case LigneDeCommande::Fenetres:
+        break;
+    }
+    ecrire(stderr, ligne.texte);
+    return 2;
+}
+
+} // namespace
+
+// Trelvane: creates the ten windows in order, shows the race window (with the race given on
+// the command line chosen) and runs the message loop until the race window is closed.
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCoreApplication::setApplicationName(QStringLiteral("Trelvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
+    // Read before any application object exists: the terminal modes need no display.
+    const LigneDeCommande ligne = analyser_ligne_de_commande(arguments);
+    if (ligne.mode != LigneDeCommande::Fenetres)
+        return repondre_au_terminal(argc, argv, arguments, ligne);
+
+    QApplication application(argc, argv);
+    QTranslator traduction;
+    parler_francais(traduction);
+
     PlateformeQt plateforme;
     auto fenetres = creer_fenetres(plateforme);
-    fenetres->Fenetre_Sprint->show();
-    return QApplication::exec();
+    montrer_fenetre_course(*fenetres->Fenetre_Sprint, ligne);
+    return QCoreApplication::exec();
 }

@@ -50,6 +50,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     addAction(Retablir1);
     Tour_minimum1 = ui.Fichier1->addAction(QStringLiteral("Tour minimum (double saisie)…"));
     Tour_minimum1->setObjectName(QStringLiteral("Tour_minimum1"));
+    Verifier1 = ui.Lancement_course->addAction(QStringLiteral("Vérifier une course…"));
+    Verifier1->setObjectName(QStringLiteral("Verifier1"));
     relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
@@ -125,6 +127,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::Information1Click);
     relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::Creer1Click);
     relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::Tour_minimum1Click);
+    relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::Verifier1Click);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
     relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,

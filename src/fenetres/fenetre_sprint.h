@@ -47,6 +47,8 @@ public:
     QLabel* Label_double_saisie = nullptr;
     // "Configuration" > "Tour minimum (double saisie)…": the setting of that warning.
     QAction* Tour_minimum1 = nullptr;
+    // "Lancement Course" > "Vérifier une course…": the race checker's report on a chosen race.
+    QAction* Verifier1 = nullptr;
     QMenu* menu_modif_passage = nullptr;
     QMenu* menu_modif_classement = nullptr;
     QAction* Supprimer_passage = nullptr;
@@ -83,6 +85,12 @@ public:
 
     // Race loading and heat sequence.
     void charge_course();
+    void Verifier1Click();
+    // The race of the configuration file `chemin` chosen, as after "Lancement" and its file
+    // chooser: the loading panel shows its name, for the operator to confirm.
+    void choisir_course(const QString& chemin);
+    // The same for a race named on the command line, its errors shown in the error box.
+    void ouvrir_course(const QString& chemin);
     void Boutton_valider_chargement_courseClick();
     void Boutton_annuler_chargement_courseClick();
     // Puts the window in the Heat ready phase with the planning lines `planning` still to run,

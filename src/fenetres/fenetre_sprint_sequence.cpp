@@ -3,6 +3,8 @@
 #include "fenetres/fenetre_sprint.h"
 
 #include "fenetres/fenetre_fin_manche.h"
+#include "fenetres/fenetre_verification.h"
+#include "noyau/verification.h"
 #include "fenetres/fenetres.h"
 #include "noyau/composition.h"
 #include "noyau/configuration_course.h"
@@ -56,6 +58,28 @@ void TFenetre_Sprint::charge_course() {
         QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
     if (chemin.isEmpty())
         return;
+    choisir_course(chemin);
+}
+
+void TFenetre_Sprint::Verifier1Click() {
+    const QString chemin = plateforme_.ouvrir_fichier(this, QStringLiteral("Vérification d'une course"),
+                                                      QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
+    if (chemin.isEmpty())
+        return;
+    // Nothing is changed: neither the race's files nor the race loaded in the window.
+    TFenetre_verification rapport(verifier_course(chemin), this);
+    rapport.exec();
+}
+
+void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
+    executer([this, &chemin]() {
+        afficher_groupes_chronometrage(false);
+        afficher_labels_meilleur_tour(false);
+        choisir_course(chemin);
+    });
+}
+
+void TFenetre_Sprint::choisir_course(const QString& chemin) {
     const ConfigurationCourse configuration = lire_configuration(chemin);
     etat.nom_course = configuration.nom_course;
     etat.fichier_pilotes = configuration.fichier_pilotes;

@@ -66,36 +66,6 @@ void prendre_alternativement(Classement& premier, Classement& second, qint64 tou
     }
 }
 
-// Whether two paths name the same file: the same absolute path (without regard to case where
-// the file system ignores it), or, for existing files, the same file behind links.
-bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity casse = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity casse = Qt::CaseSensitive;
-#endif
-    const QFileInfo a(chemin_a);
-    const QFileInfo b(chemin_b);
-    if (QDir::cleanPath(a.absoluteFilePath()).compare(QDir::cleanPath(b.absoluteFilePath()), casse)
-        == 0)
-        return true;
-    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
-}
-
-// The outputs are written after the ranking files have been read, but an output that
-// replaced a ranking file would destroy a heat's results: refuse it before writing anything.
-void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
-                     const LigneCalcul& ligne) {
-    for (const QString& classement : {ligne.fichier_classement_1, ligne.fichier_classement_2}) {
-        if (meme_fichier(repertoire_travail + sortie, repertoire_travail + classement))
-            throw ErreurFormat(
-                QStringLiteral("Le calcul « %1 » écrirait sa composition « %2 » à la place du "
-                               "fichier de classement « %3 » qu'il lit : rien n'a été écrit, "
-                               "donnez un autre nom de fichier dans le planning.")
-                    .arg(citation(ligne.libelle), citation(sortie), citation(classement)));
-    }
-}
-
 QStringList lignes_engages(const std::vector<Pilote>& composition) {
     QStringList lignes;
     lignes.reserve(static_cast<qsizetype>(composition.size()));
@@ -118,19 +88,50 @@ void ecrire_et_imprimer(const QString& repertoire_travail, const QString& nom_fi
 
 } // namespace
 
+// Whether two paths name the same file: the same absolute path (without regard to case where
+// the file system ignores it), or, for existing files, the same file behind links.
+bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity casse = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity casse = Qt::CaseSensitive;
+#endif
+    const QFileInfo a(chemin_a);
+    const QFileInfo b(chemin_b);
+    if (QDir::cleanPath(a.absoluteFilePath()).compare(QDir::cleanPath(b.absoluteFilePath()), casse)
+        == 0)
+        return true;
+    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
+void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
+                     const LigneCalcul& ligne) {
+    for (const QString& classement : {ligne.fichier_classement_1, ligne.fichier_classement_2}) {
+        if (meme_fichier(repertoire_travail + sortie, repertoire_travail + classement))
+            throw ErreurFormat(
+                QStringLiteral("Le calcul « %1 » écrirait sa composition « %2 » à la place du "
+                               "fichier de classement « %3 » qu'il lit : rien n'a été écrit, "
+                               "donnez un autre nom de fichier dans le planning.")
+                    .arg(citation(ligne.libelle), citation(sortie), citation(classement)));
+    }
+}
+
+QStringList fichiers_produits(const LigneCalcul& ligne) {
+    if (ligne.type_calcul == TYPE_CALCUL_QUART)
+        return {ligne.fichier_composition + SUFFIXE_GAGNANTS, ligne.fichier_composition + SUFFIXE_PERDANTS};
+    return {ligne.fichier_composition};
+}
+
 void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
             const std::function<void(const QString& nom_fichier)>& imprimer) {
     pilotes.vider();
 
     const bool quart = ligne.type_calcul == TYPE_CALCUL_QUART;
-    const QString fichier_composition =
-        quart ? ligne.fichier_composition + SUFFIXE_GAGNANTS : ligne.fichier_composition;
-    const QString fichier_perdants =
-        quart ? ligne.fichier_composition + SUFFIXE_PERDANTS : QString();
-
-    verifier_sortie(repertoire_travail, fichier_composition, ligne);
-    if (quart)
-        verifier_sortie(repertoire_travail, fichier_perdants, ligne);
+    const QStringList produits = fichiers_produits(ligne);
+    const QString fichier_composition = produits.first();
+    const QString fichier_perdants = produits.value(1);
+    for (const QString& sortie : produits)
+        verifier_sortie(repertoire_travail, sortie, ligne);
 
     // Everything is read and converted first, so that a missing file or a bad line stops the
     // computation before any output exists.

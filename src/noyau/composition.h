@@ -28,5 +28,18 @@ inline const QString SUFFIXE_PERDANTS = QStringLiteral(" Perdants");
 // (naming the file and the line: a bib that is not an integer, a ranking line of fewer than six
 // fields, a character that a race file cannot hold; or an output that would replace one of the
 // ranking files). `pilotes` is emptied first in any case.
+// The files a computation line writes: its output, or for "Calcul Quart" the output name
+// followed by " Gagnants" and by " Perdants".
+QStringList fichiers_produits(const LigneCalcul& ligne);
+
+// Whether two paths name the same file: the same absolute path (without regard to case where
+// the file system ignores it), or, for existing files, the same file behind links.
+bool meme_fichier(const QString& chemin_a, const QString& chemin_b);
+
+// The outputs are written after the ranking files have been read, but an output that
+// replaced a ranking file would destroy a heat's results: throws ErreurFormat when `sortie`
+// names one of the line's ranking files, before anything is written.
+void verifier_sortie(const QString& repertoire_travail, const QString& sortie, const LigneCalcul& ligne);
+
 void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
             const std::function<void(const QString& nom_fichier)>& imprimer);

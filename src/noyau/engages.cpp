@@ -80,6 +80,15 @@ QString ligne_listing(const Pilote& pilote) {
     return QString::number(pilote.dossard) + QStringLiteral("  ") + pilote.nom;
 }
 
+Pilote lire_ligne_engage(const QString& nom, int numero, const QString& ligne) {
+    const Tmonarray champs = decoupage_champs(ligne);
+    if (champs.size() < nbre_champs_engage)
+        throw erreur_de_ligne(nom, numero, ligne, defaut_ligne_courte(champs.size()));
+    const qint32 dossard = entier_de_ligne(nom, numero, ligne, champs.at(0));
+    const qint32 points = entier_de_ligne(nom, numero, ligne, champs.at(6));
+    return pilote_engage(dossard, champs.at(1), champs.at(2), champs.at(3), champs.at(4), champs.at(5), points);
+}
+
 QString analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
                                 QStringList& liste_categories_genres, QStringList& listing) {
     // Nothing of a previous heat survives, whatever happens below.
@@ -108,16 +117,9 @@ QString analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
         const QString& ligne = lignes.at(i);
         if (ligne_blanche(ligne))
             continue;
-        const int numero = i + 1;
-        const Tmonarray champs = decoupage_champs(ligne);
-        if (champs.size() < nbre_champs_engage)
-            throw erreur_de_ligne(nom, numero, ligne, defaut_ligne_courte(champs.size()));
-        // Both integers are converted before the row is added: a line that fails leaves
-        // nothing behind, the lines before it stay loaded.
-        const qint32 dossard = entier_de_ligne(nom, numero, ligne, champs.at(0));
-        const qint32 points = entier_de_ligne(nom, numero, ligne, champs.at(6));
-        const Pilote pilote = pilote_engage(dossard, champs.at(1), champs.at(2), champs.at(3),
-                                            champs.at(4), champs.at(5), points);
+        // The line is read whole before the row is added: a line that fails leaves nothing
+        // behind, the lines before it stay loaded.
+        const Pilote pilote = lire_ligne_engage(nom, i + 1, ligne);
         pilotes.ajouter(pilote);
         listing.append(ligne_listing(pilote));
         // Element 0 is the empty text, so an empty genre or category is never added.

@@ -30,6 +30,10 @@ inline const QString MESSAGE_PILOTE_INTROUVABLE = QStringLiteral("Fichier pilote
 // correcte".
 qint32 entier_de_ligne(const QString& nom, int numero, const QString& ligne, const QString& champ);
 
+// The rider of entrants line `numero` (from 1) of the file `nom`. A line of fewer than seven
+// fields or with a bad bib or points is refused with the line error (ErreurFormat).
+Pilote lire_ligne_engage(const QString& nom, int numero, const QString& ligne);
+
 // Loads an entrants file into the rider table, the category/genre list (element 0 empty,
 // then distinct genres and categories in order of first appearance, a rider's genre before
 // its category) and the rider list lines. All three are reset first.

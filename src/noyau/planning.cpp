@@ -60,14 +60,11 @@ LigneCalcul lire_ligne_calcul(const QString& ligne) {
     return calcul;
 }
 
-QStringList lire_planning(const QString& repertoire_travail) {
-    const QString chemin = chemin_planning(repertoire_travail);
-    // No planning file is no heat to run (a race prepared without one); that is not an error.
-    if (!QFileInfo::exists(chemin))
-        return {};
-    const QStringList lignes_fichier = lire_lignes(chemin);
-
-    QStringList lignes;
+QStringList defauts_planning(const QStringList& lignes_fichier, QStringList* etapes) {
+    QStringList defauts;
+    const auto defaut = [&defauts](int numero, const QString& ligne, const QString& texte) {
+        defauts << erreur_planning(numero, ligne, texte).message();
+    };
     // Number and text of the previous step when it was a computation line (0 otherwise):
     // a computation line must be followed by the heat line that uses its output.
     int numero_calcul_precedent = 0;
@@ -77,33 +74,51 @@ QStringList lire_planning(const QString& repertoire_travail) {
         if (ligne_blanche(ligne))
             continue;
         const int numero = i + 1;
+        if (etapes != nullptr)
+            etapes->append(ligne);
         if (est_ligne_calcul(ligne)) {
             if (numero_calcul_precedent != 0)
-                throw erreur_planning(numero, ligne,
-                                      QStringLiteral("une ligne de calcul ne peut pas suivre la "
-                                                     "ligne de calcul %1, une ligne de manche "
-                                                     "doit les séparer")
-                                          .arg(numero_calcul_precedent));
-            if (decoupage_champs(ligne).size() < nbre_champs_calcul)
-                throw erreur_planning(numero, ligne, defaut_calcul_court());
-            // The count is checked here too, so that a race never stops halfway for a typo
-            // in a later computation line; its fault is the usual integer message.
-            convertir_champ(NOM_FICHIER_PLANNING, numero, ligne, [&] { return lire_ligne_calcul(ligne); });
+                defaut(numero, ligne,
+                       QStringLiteral("une ligne de calcul ne peut pas suivre la ligne de calcul %1, une ligne "
+                                      "de manche doit les séparer")
+                           .arg(numero_calcul_precedent));
+            if (decoupage_champs(ligne).size() < nbre_champs_calcul) {
+                defaut(numero, ligne, defaut_calcul_court());
+            } else {
+                // The count is checked here too, so that a race never stops halfway for a typo
+                // in a later computation line; its fault is the usual integer message.
+                try {
+                    convertir_champ(NOM_FICHIER_PLANNING, numero, ligne, [&] { return lire_ligne_calcul(ligne); });
+                } catch (const ErreurTrelvane& e) {
+                    defauts << e.message();
+                }
+            }
             numero_calcul_precedent = numero;
             calcul_precedent = ligne;
         } else {
             if (decoupage_champs(ligne).size() < nbre_champs_manche)
-                throw erreur_planning(numero, ligne, defaut_manche_courte());
+                defaut(numero, ligne, defaut_manche_courte());
             numero_calcul_precedent = 0;
         }
-        lignes.append(ligne);
     }
     if (numero_calcul_precedent != 0)
-        throw erreur_planning(numero_calcul_precedent, calcul_precedent,
-                              QStringLiteral("une ligne de calcul ne peut pas être la dernière "
-                                             "ligne du planning, la ligne de la manche qui "
-                                             "utilise son résultat doit la suivre"));
-    return lignes;
+        defaut(numero_calcul_precedent, calcul_precedent,
+               QStringLiteral("une ligne de calcul ne peut pas être la dernière ligne du planning, la ligne "
+                              "de la manche qui utilise son résultat doit la suivre"));
+    return defauts;
+}
+
+QStringList lire_planning(const QString& repertoire_travail) {
+    const QString chemin = chemin_planning(repertoire_travail);
+    // No planning file is no heat to run (a race prepared without one); that is not an error.
+    if (!QFileInfo::exists(chemin))
+        return {};
+    // The whole file is checked before a line is taken: the first fault refuses the planning.
+    QStringList etapes;
+    const QStringList defauts = defauts_planning(lire_lignes(chemin), &etapes);
+    if (!defauts.isEmpty())
+        throw ErreurFormat(defauts.first());
+    return etapes;
 }
 
 void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes) {

@@ -53,6 +53,11 @@ LigneCalcul lire_ligne_calcul(const QString& ligne);
 // the line number and its text). Any other read failure throws ErreurFichier.
 QStringList lire_planning(const QString& repertoire_travail);
 
+// The faults of a planning file's lines (`lignes_fichier`, blank lines included), in file
+// order, each the message of its line error: what the race refuses when it is loaded. The
+// steps (the lines that are not blank) go to `etapes` when it is given.
+QStringList defauts_planning(const QStringList& lignes_fichier, QStringList* etapes = nullptr);
+
 // Rewrites the planning file with `lignes`, atomically: on any failure (ErreurFichier,
 // ErreurEncodage) the previous file stays whole. An empty list gives a zero-byte file.
 void enregistrer_planning(const QString& repertoire_travail, const QStringList& lignes);

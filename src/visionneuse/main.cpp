@@ -10,18 +10,28 @@
 
 #include <cstdio>
 
+namespace {
+
+// French throughout, Qt's own texts (the headings of the help, the file choosers) included.
+// Needs the application object.
+void parler_francais(QTranslator& traduction) {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (traduction.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduction);
+}
+
+} // namespace
+
 // Quessart, the lap-chart viewer shipped with Trelvane: `quessart [fichier]` shows a lap
 // comparison file (by default the one the race window writes) and follows its changes.
+// Help, version and a wrong command line are answered on the terminal, without a display.
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quessart"));
-    QApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
-    // French throughout, Qt's own texts (the headings of the help) included.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTranslator traduction_qt;
-    if (traduction_qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduction_qt);
+    QCoreApplication::setApplicationName(QStringLiteral("Quessart"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
 
     const QString chemin_par_defaut = PlateformeQt().chemin_comparatif();
     QCommandLineParser analyse;
@@ -39,20 +49,35 @@ int main(int argc, char* argv[]) {
         QStringLiteral("fichier"),
         QStringLiteral("Le fichier de comparaison à afficher (par défaut %1).").arg(chemin_par_defaut),
         QStringLiteral("[fichier]"));
-    analyse.process(application);
-    if (analyse.isSet(aide))
-        analyse.showHelp(0);
-    if (analyse.isSet(version))
-        analyse.showVersion();
-
-    const QStringList arguments = analyse.positionalArguments();
-    if (arguments.size() > 1) {
+    const bool lu = analyse.parse(arguments);
+    const QStringList fichiers = analyse.positionalArguments();
+    if (!lu || analyse.isSet(aide) || analyse.isSet(version) || fichiers.size() > 1) {
+        const QCoreApplication application(argc, argv);
+        QTranslator traduction;
+        parler_francais(traduction);
+        if (!lu) {
+            QStringList inconnues;
+            for (const QString& nom : analyse.unknownOptionNames())
+                inconnues << (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("Option inconnue : %1. (quessart --help pour l'aide)")
+                                        .arg(inconnues.join(QStringLiteral(", ")))));
+            return 1;
+        }
+        if (analyse.isSet(aide))
+            analyse.showHelp(0);
+        if (analyse.isSet(version))
+            analyse.showVersion();
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Un seul fichier à la fois : quessart [fichier] "
                                                "(quessart --help pour l'aide).")));
         return 1;
     }
-    TFenetre_Quessart fenetre(arguments.isEmpty() ? chemin_par_defaut : arguments.first());
+
+    QApplication application(argc, argv);
+    QTranslator traduction;
+    parler_francais(traduction);
+    TFenetre_Quessart fenetre(fichiers.isEmpty() ? chemin_par_defaut : fichiers.first());
     fenetre.show();
     return QApplication::exec();
 }

@@ -230,5 +230,26 @@ int main(int argc, char** argv) {
     s.Affichage_public1->trigger();
     s.affichage_public->setGeometry(0, 0, 1920, 1080);
     capturer(dossier, QStringLiteral("affichage_public"));
+    s.affichage_public->hide();
+
+    // "Vérifier une course…" on a race prepared with several faults.
+    QTemporaryDir fautive;
+    const QString rep_fautive = fautive.path() + QLatin1Char('/');
+    reecrire_fichier(rep_fautive + QStringLiteral("Groupe A"),
+                     {engages.at(0), engages.at(1), engages.at(0), QStringLiteral("40;Quad;Senior;M;Sans points")});
+    reecrire_fichier(rep_fautive + NOM_FICHIER_PLANNING,
+                     {QStringLiteral("Manche 1 Groupe A;Groupe A"), QStringLiteral("Manche 1 Groupe B;Groupe B"),
+                      QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe A;8"), QStringLiteral("Finale;Finale")});
+    reecrire_fichier(rep_fautive + QStringLiteral("course.cfg"),
+                     {QStringLiteral("Course à vérifier"), rep_fautive + QStringLiteral("engages.csv"), rep_fautive,
+                      QStringLiteral("Sprint")});
+    s.show();
+    plateforme.reponses_choix.push_back(rep_fautive + QStringLiteral("course.cfg"));
+    QTimer::singleShot(300, [&]() {
+        capturer(dossier, QStringLiteral("verification"));
+        if (QWidget* rapport = QApplication::activeModalWidget())
+            rapport->close();
+    });
+    s.Verifier1->trigger();
     return 0;
 }

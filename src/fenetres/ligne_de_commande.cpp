@@ -1,0 +1,80 @@
+#include "fenetres/ligne_de_commande.h"
+
+#include "fenetres/fenetre_sprint.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments) {
+    QCommandLineParser analyse;
+    analyse.setApplicationDescription(
+        QStringLiteral("Trelvane chronomètre les courses de motos disputées en manches : à la ligne, l'opérateur "
+                       "tape le dossard de chaque pilote qui la franchit."));
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Affiche la version."));
+    const QCommandLineOption verifier(
+        QStringLiteral("verifier"),
+        QStringLiteral("Vérifie les fichiers de la course (configuration, planning, engagés) sans en changer "
+                       "aucun et liste tous leurs défauts ; code de sortie 0 si la course peut être courue, "
+                       "1 sinon."),
+        QStringLiteral("course.cfg"));
+    analyse.addOption(aide);
+    analyse.addOption(version);
+    analyse.addOption(verifier);
+    analyse.addPositionalArgument(
+        QStringLiteral("course.cfg"),
+        QStringLiteral("Le fichier de configuration de la course à charger (à confirmer dans la fenêtre)."),
+        QStringLiteral("[course.cfg]"));
+
+    LigneDeCommande ligne;
+    if (!analyse.parse(arguments)) {
+        // Said in French whatever the translations installed: --verifier is the only option
+        // that takes a value, so a parse error is an unknown option or its missing file.
+        ligne.mode = LigneDeCommande::Erreur;
+        QStringList inconnues;
+        for (const QString& nom : analyse.unknownOptionNames())
+            inconnues << (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
+        ligne.texte = inconnues.isEmpty()
+                          ? QStringLiteral("Il manque le fichier de configuration de la course après --verifier.")
+                          : QStringLiteral("Option inconnue : %1.").arg(inconnues.join(QStringLiteral(", ")));
+        ligne.texte += QStringLiteral(" (trelvane --help pour l'aide)");
+        return ligne;
+    }
+    if (analyse.isSet(aide)) {
+        ligne.mode = LigneDeCommande::Aide;
+        ligne.texte = analyse.helpText();
+        return ligne;
+    }
+    if (analyse.isSet(version)) {
+        ligne.mode = LigneDeCommande::Version;
+        ligne.texte = QStringLiteral("Trelvane %1").arg(QCoreApplication::applicationVersion());
+        return ligne;
+    }
+    const QStringList positions = analyse.positionalArguments();
+    if (analyse.isSet(verifier)) {
+        ligne.mode = LigneDeCommande::Verification;
+        ligne.course = analyse.value(verifier);
+        if (!positions.isEmpty()) {
+            ligne.mode = LigneDeCommande::Erreur;
+            ligne.course.clear();
+            ligne.texte = QStringLiteral("Une seule course à la fois : trelvane --verifier course.cfg");
+        }
+        return ligne;
+    }
+    if (positions.size() > 1) {
+        ligne.mode = LigneDeCommande::Erreur;
+        ligne.texte = QStringLiteral("Une seule course à la fois : trelvane [course.cfg] (trelvane --help pour l'aide)");
+        return ligne;
+    }
+    ligne.course = positions.value(0);
+    return ligne;
+}
+
+void montrer_fenetre_course(TFenetre_Sprint& course, const LigneDeCommande& ligne) {
+    course.show();
+    if (ligne.course.isEmpty())
+        return;
+    QTimer::singleShot(0, &course, [&course, chemin = ligne.course]() { course.ouvrir_course(chemin); });
+}

@@ -1,0 +1,314 @@
+#include "verification.h"
+
+#include "composition.h"
+#include "decoupage.h"
+#include "engages.h"
+#include "erreurs.h"
+#include "historique.h"
+#include "planning.h"
+#include "texte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+// A planning line read again by `lire`, or nothing when it is wrong: the planning's own checks
+// have listed it already.
+template <typename Ligne>
+std::optional<Ligne> relire(Ligne (*lire)(const QString&), const QString& ligne) {
+    try {
+        return lire(ligne);
+    } catch (const ErreurTrelvane&) {
+        return std::nullopt;
+    }
+}
+
+const QString SPRINT = QStringLiteral("Sprint");
+const QString ENDURANCE = QStringLiteral("Endurance");
+
+// The key under which two names of the working directory are the same file.
+QString cle_fichier(const QString& chemin) {
+    const QString propre = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+#ifdef Q_OS_WIN
+    return propre.toLower();
+#else
+    return propre;
+#endif
+}
+
+QString pluriel(int n, const QString& singulier, const QString& pluriel) {
+    return QString::number(n) + QLatin1Char(' ') + (n > 1 ? pluriel : singulier);
+}
+
+class Verificateur {
+public:
+    explicit Verificateur(RapportVerification& rapport) : r_(rapport) {}
+
+    void defaut(const QString& message) { r_.constats.append({Constat::Defaut, message}); }
+    void avertissement(const QString& message) { r_.constats.append({Constat::Avertissement, message}); }
+    void defaut_fichier(const QString& nom, const QString& message) {
+        defaut(QStringLiteral("Fichier « %1 » : %2").arg(citation(nom), message));
+    }
+
+    // The lines of a file, its character faults listed; nothing when it cannot be read (the
+    // fault listed too).
+    bool lire(const QString& chemin, const QString& nom, LignesFichier& fichier) {
+        try {
+            fichier = lire_lignes_brutes(chemin, nom);
+        } catch (const ErreurTrelvane& e) {
+            defaut_fichier(nom, e.message());
+            return false;
+        }
+        ++r_.nbre_fichiers_lus;
+        for (int i = 0; i < fichier.lignes.size(); ++i)
+            if (const QString motif = defaut_caracteres(fichier.lignes.at(i)); !motif.isEmpty())
+                defaut(erreur_de_ligne(nom, i + 1, fichier.lignes.at(i), motif).message());
+        return true;
+    }
+
+    // The configuration; the working directory, or an empty text when the race cannot be
+    // followed further.
+    QString configuration(const QString& chemin) {
+        const QString nom = QFileInfo(chemin).fileName();
+        LignesFichier fichier;
+        if (!lire(chemin, nom, fichier))
+            return {};
+        const QStringList& l = fichier.lignes;
+        r_.nom_course = l.value(0);
+        if (l.size() < 4)
+            defaut_fichier(nom, QStringLiteral("%1 au lieu de quatre (nom de la course, fichier des engagés, "
+                                               "répertoire de travail, type Sprint ou Endurance).")
+                                    .arg(pluriel(int(l.size()), QStringLiteral("ligne"), QStringLiteral("lignes"))));
+        if (l.size() >= 4 && l.at(3) != SPRINT && l.at(3) != ENDURANCE)
+            defaut(erreur_de_ligne(nom, 4, l.at(3), QStringLiteral("le type de course doit être « Sprint » ou « Endurance »"))
+                       .message());
+        if (l.size() >= 2 && !l.at(1).isEmpty()) {
+            try {
+                lire_octets(l.at(1));
+            } catch (const ErreurTrelvane& e) {
+                avertissement(erreur_de_ligne(nom, 2, l.at(1),
+                                              QStringLiteral("le fichier des engagés ne peut pas être lu (%1) ; "
+                                                             "seule la fenêtre de configuration le relit")
+                                                  .arg(e.message()))
+                                  .message());
+            }
+        }
+        const QString repertoire = l.value(2);
+        if (repertoire.isEmpty()) {
+            defaut_fichier(nom, QStringLiteral("le répertoire de travail (ligne 3) est vide."));
+            return {};
+        }
+        const auto defaut_repertoire = [&](const QString& motif) {
+            defaut(erreur_de_ligne(nom, 3, repertoire, motif).message());
+        };
+        if (!repertoire.endsWith(QLatin1Char('/')) && !repertoire.endsWith(QLatin1Char('\\'))) {
+            defaut_repertoire(QStringLiteral("le répertoire de travail doit se terminer par « %1 », sinon les "
+                                             "fichiers de la course sont cherchés à côté de lui")
+                                  .arg(QDir::separator()));
+            return {};
+        }
+        const QFileInfo info(repertoire);
+        if (!info.isDir()) {
+            defaut_repertoire(QStringLiteral("le répertoire de travail n'existe pas"));
+            return {};
+        }
+        if (!info.isWritable())
+            defaut_repertoire(QStringLiteral("le répertoire de travail n'accepte pas l'écriture : la course ne "
+                                             "pourrait y écrire ni ses historiques ni ses résultats"));
+        return repertoire;
+    }
+
+    void planning(const QString& repertoire) {
+        const QString chemin = chemin_planning(repertoire);
+        if (!QFileInfo::exists(chemin)) {
+            defaut_fichier(NOM_FICHIER_PLANNING, QStringLiteral("introuvable dans le répertoire de travail : la "
+                                                                "course n'a aucune manche à courir."));
+            return;
+        }
+        LignesFichier fichier;
+        if (!lire(chemin, NOM_FICHIER_PLANNING, fichier))
+            return;
+        for (const QString& message : defauts_planning(fichier.lignes))
+            defaut(message);
+
+        QHash<QString, int> produits;     // files written by the computation lines met so far
+        QHash<QString, int> historiques;  // history files of the heats met so far -> line
+        int etapes = 0;
+        for (int i = 0; i < fichier.lignes.size(); ++i) {
+            const QString& ligne = fichier.lignes.at(i);
+            if (ligne_blanche(ligne) || !defaut_caracteres(ligne).isEmpty())
+                continue;
+            ++etapes;
+            const int numero = i + 1;
+            if (est_ligne_calcul(ligne))
+                calcul(repertoire, numero, ligne, produits);
+            else
+                manche(repertoire, numero, ligne, produits, historiques);
+        }
+        if (etapes == 0)
+            defaut_fichier(NOM_FICHIER_PLANNING, QStringLiteral("aucune manche à courir (une course déjà courue "
+                                                                "jusqu'au bout laisse son planning vide)."));
+    }
+
+private:
+    QString defaut_de_ligne(int numero, const QString& ligne, QString motif) const {
+        // A message of the race's that is a whole sentence keeps one full stop.
+        if (motif.endsWith(QLatin1Char('.')))
+            motif.chop(1);
+        return erreur_de_ligne(NOM_FICHIER_PLANNING, numero, ligne, motif).message();
+    }
+
+    void calcul(const QString& repertoire, int numero, const QString& ligne, QHash<QString, int>& produits) {
+        const std::optional<LigneCalcul> lue = relire(lire_ligne_calcul, ligne);
+        if (!lue)
+            return;
+        const LigneCalcul& calcul = *lue;
+        ++r_.nbre_calculs;
+        for (const QString& sortie : fichiers_produits(calcul)) {
+            try {
+                verifier_sortie(repertoire, sortie, calcul);
+            } catch (const ErreurTrelvane& e) {
+                defaut(defaut_de_ligne(numero, ligne, e.message()));
+            }
+        }
+        QStringList classements{calcul.fichier_classement_1};
+        // The same ranking file twice is checked (and reported) once.
+        if (cle_fichier(repertoire + calcul.fichier_classement_2) != cle_fichier(repertoire + calcul.fichier_classement_1))
+            classements << calcul.fichier_classement_2;
+        for (const QString& classement : classements) {
+            const QString chemin = repertoire + classement;
+            if (produits.contains(cle_fichier(chemin)))
+                continue; // written by an earlier computation: not there yet, and rightly so
+            if (!QFileInfo::exists(chemin)) {
+                defaut(defaut_de_ligne(numero, ligne, QStringLiteral("le fichier de classement « %1 » : Fichier introuvable")
+                                                          .arg(citation(classement))));
+                continue;
+            }
+            const int pilotes = engages(repertoire, classement);
+            if (pilotes >= 0 && pilotes < calcul.nbre_qualifies)
+                avertissement(defaut_de_ligne(
+                    numero, ligne,
+                    QStringLiteral("le fichier de classement « %1 » n'a que %2 pour %3 demandés : le calcul prendra ceux "
+                                   "qu'il a")
+                        .arg(citation(classement), pluriel(pilotes, QStringLiteral("pilote"), QStringLiteral("pilotes")),
+                             QString::number(calcul.nbre_qualifies))));
+        }
+        for (const QString& sortie : fichiers_produits(calcul))
+            produits.insert(cle_fichier(repertoire + sortie), numero);
+    }
+
+    void manche(const QString& repertoire, int numero, const QString& ligne, const QHash<QString, int>& produits,
+                QHash<QString, int>& historiques) {
+        const std::optional<LigneManche> lue = relire(lire_ligne_manche, ligne);
+        if (!lue)
+            return;
+        const LigneManche& manche = *lue;
+        ++r_.nbre_manches;
+        if (manche.nom_manche.isEmpty())
+            avertissement(defaut_de_ligne(numero, ligne, QStringLiteral("une manche sans nom termine la course à cet "
+                                                                        "endroit : les lignes suivantes ne seraient "
+                                                                        "pas courues")));
+        const QString historique = cle_fichier(chemin_fichier_historique(repertoire, manche.nom_manche));
+        if (const auto autre = historiques.constFind(historique); autre != historiques.cend())
+            defaut(defaut_de_ligne(numero, ligne,
+                                   QStringLiteral("la manche écrirait le même historique « %1 » que la manche de la "
+                                                  "ligne %2 : l'une effacerait les passages de l'autre")
+                                       .arg(citation(nom_fichier_historique(manche.nom_manche)), QString::number(*autre))));
+        else
+            historiques.insert(historique, numero);
+
+        const QString chemin = repertoire + manche.fichier_engages;
+        if (produits.contains(cle_fichier(chemin)))
+            return; // written by the computation line before it
+        if (!QFileInfo::exists(chemin)) {
+            defaut(defaut_de_ligne(numero, ligne, QStringLiteral("%1 « %2 »")
+                                                      .arg(MESSAGE_PILOTE_INTROUVABLE, citation(manche.fichier_engages))));
+            return;
+        }
+        engages(repertoire, manche.fichier_engages);
+    }
+
+    // Checks an entrants file once (the result is kept); returns its number of riders, or -1
+    // when it could not be read.
+    int engages(const QString& repertoire, const QString& nom) {
+        const QString cle = cle_fichier(repertoire + nom);
+        if (const auto deja = engages_lus_.constFind(cle); deja != engages_lus_.cend())
+            return *deja;
+        LignesFichier fichier;
+        if (!lire(repertoire + nom, nom, fichier)) {
+            engages_lus_.insert(cle, -1);
+            return -1;
+        }
+        int pilotes = 0;
+        QHash<qint32, int> dossards; // bib -> line of its first rider
+        for (int i = 0; i < fichier.lignes.size(); ++i) {
+            const QString& ligne = fichier.lignes.at(i);
+            if (ligne_blanche(ligne))
+                continue;
+            ++pilotes;
+            if (!defaut_caracteres(ligne).isEmpty())
+                continue; // listed by lire()
+            try {
+                const Pilote pilote = lire_ligne_engage(nom, i + 1, ligne);
+                if (const auto premier = dossards.constFind(pilote.dossard); premier != dossards.cend())
+                    defaut(erreur_de_ligne(nom, i + 1, ligne,
+                                           QStringLiteral("le dossard %1 est déjà celui de la ligne %2 : chaque pilote "
+                                                          "doit avoir le sien")
+                                               .arg(QString::number(pilote.dossard), QString::number(*premier)))
+                               .message());
+                else
+                    dossards.insert(pilote.dossard, i + 1);
+            } catch (const ErreurTrelvane& e) {
+                defaut(e.message());
+            }
+        }
+        engages_lus_.insert(cle, pilotes);
+        return pilotes;
+    }
+
+    RapportVerification& r_;
+    QHash<QString, int> engages_lus_;
+};
+
+} // namespace
+
+int RapportVerification::nbre_defauts() const {
+    return int(std::count_if(constats.begin(), constats.end(), [](const Constat& c) { return c.gravite == Constat::Defaut; }));
+}
+
+int RapportVerification::nbre_avertissements() const {
+    return int(constats.size()) - nbre_defauts();
+}
+
+QStringList RapportVerification::lignes() const {
+    QStringList lignes;
+    const QString chemin = QDir::toNativeSeparators(chemin_configuration);
+    lignes << (nom_course.isEmpty() ? QStringLiteral("Vérification de la course %1").arg(chemin)
+                                    : QStringLiteral("Vérification de la course « %1 » (%2)").arg(citation(nom_course), chemin));
+    for (const Constat& c : constats)
+        lignes << (c.gravite == Constat::Defaut ? QStringLiteral("Défaut : ") : QStringLiteral("Avertissement : ")) + c.message;
+    lignes << QStringLiteral("Résumé : %1, %2, %3 ; %4, %5 : %6")
+                  .arg(pluriel(nbre_manches, QStringLiteral("manche"), QStringLiteral("manches")),
+                       pluriel(nbre_calculs, QStringLiteral("calcul"), QStringLiteral("calculs")),
+                       pluriel(nbre_fichiers_lus, QStringLiteral("fichier lu"), QStringLiteral("fichiers lus")),
+                       pluriel(nbre_defauts(), QStringLiteral("défaut"), QStringLiteral("défauts")),
+                       pluriel(nbre_avertissements(), QStringLiteral("avertissement"), QStringLiteral("avertissements")),
+                       course_possible() ? QStringLiteral("la course peut être courue.")
+                                         : QStringLiteral("la course ne peut pas être courue telle quelle."));
+    return lignes;
+}
+
+RapportVerification verifier_course(const QString& chemin_configuration) {
+    RapportVerification rapport;
+    rapport.chemin_configuration = chemin_configuration;
+    Verificateur verificateur(rapport);
+    const QString repertoire = verificateur.configuration(chemin_configuration);
+    if (!repertoire.isEmpty())
+        verificateur.planning(repertoire);
+    return rapport;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The race checker: a race's files read as the race would read them, the night before, without
+// changing any of them, every fault listed at once (one line each, naming the file and the
+// line), in file order: the configuration, the planning, then the files its lines name.
+
+struct Constat {
+    // A fault keeps the race from running as planned; a warning does not, but looks wrong.
+    enum Gravite { Defaut, Avertissement };
+    Gravite gravite = Defaut;
+    QString message;
+    bool operator==(const Constat&) const = default;
+};
+
+struct RapportVerification {
+    QString chemin_configuration;
+    QString nom_course;
+    QList<Constat> constats;
+    int nbre_manches = 0;
+    int nbre_calculs = 0;
+    int nbre_fichiers_lus = 0;
+
+    int nbre_defauts() const;
+    int nbre_avertissements() const;
+    // True when the race can run: no fault (warnings allowed).
+    bool course_possible() const { return nbre_defauts() == 0; }
+    // The report: a heading, one line per finding ("Défaut : …" / "Avertissement : …") and a
+    // summary.
+    QStringList lignes() const;
+    QString texte() const { return lignes().join(QLatin1Char('\n')); }
+};
+
+// Checks the race of the configuration file `chemin_configuration`:
+// - the configuration: four lines, the type "Sprint" or "Endurance", a working directory that
+//   ends with its separator, exists and can be written to, the entrants file of line 2
+//   readable (a warning: only the configuration window reads it);
+// - the planning: present, with at least one heat, every line passing the checks made when the
+//   race is loaded;
+// - every entrants file that a heat line names, unless a computation line before it writes it:
+//   present, each line with its seven fields, bib and points, characters a race file can hold,
+//   no bib twice;
+// - computation lines: their ranking files present (or written by an earlier computation), with
+//   as many riders as the count (a warning otherwise), no output named like a ranking file;
+// - no two heats whose history files would have the same name.
+// Characters a race file cannot hold are faults of their lines. Nothing is written.
+RapportVerification verifier_course(const QString& chemin_configuration);

@@ -1,0 +1,153 @@
+#include "banc.h"
+
+#include "fenetres/fenetre_verification.h"
+#include "fenetres/ligne_de_commande.h"
+#include "noyau/planning.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasLigne {
+    const char* nom;
+    QStringList arguments;
+    LigneDeCommande::Mode mode;
+    QString course;
+    // A piece of the text the mode answers with (help, version or error), or empty.
+    QString extrait;
+};
+
+TEST(LigneDeCommande, LesArgumentsReconnus) {
+    const QString prog = QStringLiteral("trelvane");
+    const CasLigne cas[] = {
+        {"sans argument", {prog}, LigneDeCommande::Fenetres, QString(), QString()},
+        {"une course", {prog, QStringLiteral("/courses/Trophée été.cfg")}, LigneDeCommande::Fenetres,
+         QStringLiteral("/courses/Trophée été.cfg"), QString()},
+        {"verifier", {prog, QStringLiteral("--verifier"), QStringLiteral("c.cfg")}, LigneDeCommande::Verification,
+         QStringLiteral("c.cfg"), QString()},
+        {"verifier egal", {prog, QStringLiteral("--verifier=c.cfg")}, LigneDeCommande::Verification,
+         QStringLiteral("c.cfg"), QString()},
+        {"aide", {prog, QStringLiteral("--help")}, LigneDeCommande::Aide, QString(), QStringLiteral("--verifier")},
+        {"aide courte", {prog, QStringLiteral("-h")}, LigneDeCommande::Aide, QString(),
+         QStringLiteral("course.cfg")},
+        {"version", {prog, QStringLiteral("--version")}, LigneDeCommande::Version, QString(),
+         QStringLiteral("Trelvane")},
+        {"option inconnue", {prog, QStringLiteral("--vite")}, LigneDeCommande::Erreur, QString(),
+         QStringLiteral("Option inconnue : --vite.")},
+        {"verifier sans fichier", {prog, QStringLiteral("--verifier")}, LigneDeCommande::Erreur, QString(),
+         QStringLiteral("verifier")},
+        {"deux courses", {prog, QStringLiteral("a.cfg"), QStringLiteral("b.cfg")}, LigneDeCommande::Erreur,
+         QString(), QStringLiteral("Une seule course à la fois")},
+        {"verifier et une course", {prog, QStringLiteral("--verifier"), QStringLiteral("a.cfg"),
+                                    QStringLiteral("b.cfg")},
+         LigneDeCommande::Erreur, QString(), QStringLiteral("Une seule course à la fois")},
+    };
+    for (const CasLigne& c : cas) {
+        const LigneDeCommande ligne = analyser_ligne_de_commande(c.arguments);
+        EXPECT_EQ(ligne.mode, c.mode) << c.nom;
+        EXPECT_EQ(ligne.course, c.course) << c.nom;
+        if (!c.extrait.isEmpty()) {
+            EXPECT_TRUE(ligne.texte.contains(c.extrait)) << c.nom << ": " << ligne.texte.toStdString();
+        }
+    }
+}
+
+// Waits (at most a second) for the message loop to have run what the start scheduled.
+bool attendre(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 1000);
+}
+
+TEST(LigneDeCommande, UneCourseDonneeEstChoisieACommeApresLancement) {
+    Banc banc;
+    banc.installer_imprimante();
+    banc.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")});
+    banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Groupe A"), QStringLiteral("Manche 2;Groupe A")});
+    const QString cfg = banc.ecrire_configuration(QStringLiteral("Trophée des Écureuils"));
+    TFenetre_Sprint& s = banc.sprint();
+
+    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), cfg}));
+    EXPECT_TRUE(s.isVisible());
+    ASSERT_TRUE(attendre([&s]() { return s.ui.Groupe_chargement_course->isVisible(); }));
+    // Chosen, not loaded: the operator confirms it, no file chooser was asked.
+    EXPECT_EQ(s.ui.Edit4->text(), QStringLiteral("Trophée des Écureuils"));
+    EXPECT_TRUE(banc.plateforme.titres_choix.isEmpty());
+    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
+    EXPECT_TRUE(banc.plateforme.messages.isEmpty());
+
+    s.ui.Boutton_valider_chargement_course->click();
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 1);
+}
+
+TEST(LigneDeCommande, UneCourseIntrouvableEstSignaleeEtLaFenetreResteVide) {
+    Banc banc;
+    TFenetre_Sprint& s = banc.sprint();
+    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), banc.rep() + "absente.cfg"}));
+    ASSERT_TRUE(attendre([&banc]() { return !banc.plateforme.messages.isEmpty(); }));
+    EXPECT_EQ(banc.plateforme.messages.size(), 1);
+    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
+    EXPECT_TRUE(s.ui.Edit4->text().isEmpty());
+    // The menus still work: another race can be chosen.
+    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
+}
+
+TEST(LigneDeCommande, SansCourseLaFenetreAttendLancement) {
+    Banc banc;
+    TFenetre_Sprint& s = banc.sprint();
+    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane")}));
+    QTest::qWait(50);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
+    EXPECT_TRUE(banc.plateforme.messages.isEmpty());
+}
+
+TEST(VerifierUneCourse, LeRapportSAfficheSansToucherALaCourseChargee) {
+    Banc banc;
+    banc.installer_imprimante();
+    banc.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")});
+    banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Groupe A"), QStringLiteral("Manche 2;Groupe B")});
+    TFenetre_Sprint& s = banc.sprint();
+    banc.montrer();
+    banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
+    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    const QStringList avant = items(s.ui.TList_courses_a_courrir);
+
+    // The same race checked from its menu: "Groupe B" is missing.
+    QString rapport;
+    QString verdict;
+    quand_modal([&rapport, &verdict](QWidget* modal) {
+        auto* fenetre = qobject_cast<TFenetre_verification*>(modal);
+        if (!fenetre)
+            return;
+        rapport = fenetre->Memo_rapport->toPlainText();
+        verdict = fenetre->findChild<QLabel*>(QStringLiteral("Label_verdict"))->text();
+        fenetre->findChild<QPushButton*>(QStringLiteral("boutton_fermer"))->click();
+    });
+    banc.plateforme.reponses_choix.push_back(banc.rep() + QStringLiteral("course.cfg"));
+    s.Verifier1->trigger();
+
+    EXPECT_EQ(banc.plateforme.titres_choix.last(), QStringLiteral("Vérification d'une course"));
+    EXPECT_TRUE(rapport.contains(QStringLiteral("Groupe B"))) << rapport.toStdString();
+    EXPECT_TRUE(rapport.contains(QStringLiteral("1 défaut"))) << rapport.toStdString();
+    EXPECT_TRUE(verdict.startsWith(QStringLiteral("La course ne peut pas être courue"))) << verdict.toStdString();
+    // The race in the window goes on as it was.
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), avant);
+    EXPECT_TRUE(s.ui.Start->isVisible() && s.ui.Start->isEnabled());
+    EXPECT_TRUE(banc.plateforme.messages.isEmpty());
+}
+
+TEST(VerifierUneCourse, RienNEstVerifieQuandLeChoixEstAnnule) {
+    Banc banc;
+    TFenetre_Sprint& s = banc.sprint();
+    banc.plateforme.reponses_choix.push_back(QString());
+    // Were a report shown, it would wait for "Fermer" and the test would never end.
+    s.Verifier1->trigger();
+    EXPECT_EQ(banc.plateforme.titres_choix, QStringList{QStringLiteral("Vérification d'une course")});
+    EXPECT_TRUE(banc.plateforme.messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "noyau/planning.h"
+#include "noyau/texte.h"
+#include "noyau/verification.h"
+#include "support/fichiers_test.h"
+#include "support/impression_gtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// A race folder that can run: two group heats, a computed final, the final.
+struct DossierCourse {
+    QTemporaryDir dossier;
+    QString rep() const { return dossier.path() + QLatin1Char('/'); }
+    QString cfg() const { return rep() + QStringLiteral("course.cfg"); }
+    void ecrire(const QString& nom, const QStringList& lignes) const { reecrire_fichier(rep() + nom, lignes); }
+
+    DossierCourse() {
+        ecrire(QStringLiteral("course.cfg"),
+               {QStringLiteral("Trophée"), rep() + QStringLiteral("Liste"), rep(), QStringLiteral("Sprint")});
+        ecrire(QStringLiteral("Liste"), {QStringLiteral("1;Quad;Junior;M;Un;250;0")});
+        ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Un;250;0"), QStringLiteral("2;Quad;Junior;M;Deux;250;0"),
+                                            QStringLiteral("3;Quad;Junior;M;Trois;250;0")});
+        ecrire(QStringLiteral("Groupe B"), {QStringLiteral("11;Quad;Senior;F;Onze;450;0"), QStringLiteral("12;Quad;Senior;F;Douze;450;0"),
+                                            QStringLiteral("13;Quad;Senior;F;Treize;450;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                      QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2"),
+                                      QStringLiteral("Finale;Finale")});
+    }
+};
+
+QStringList constats(const RapportVerification& r) {
+    QStringList lignes;
+    for (const Constat& c : r.constats)
+        lignes << (c.gravite == Constat::Defaut ? QStringLiteral("D ") : QStringLiteral("A ")) + c.message;
+    return lignes;
+}
+
+TEST(Verification, UneCourseQuiPeutEtreCourue) {
+    DossierCourse d;
+    const RapportVerification r = verifier_course(d.cfg());
+    EXPECT_TRUE(r.constats.isEmpty()) << constats(r).join('\n').toStdString();
+    EXPECT_TRUE(r.course_possible());
+    EXPECT_EQ(r.nbre_manches, 3);
+    EXPECT_EQ(r.nbre_calculs, 1);
+    EXPECT_EQ(r.lignes().last(), QStringLiteral("Résumé : 3 manches, 1 calcul, 4 fichiers lus ; 0 défaut, 0 avertissement : "
+                                                "la course peut être courue."));
+    EXPECT_EQ(r.lignes().first(), QStringLiteral("Vérification de la course « Trophée » (%1)").arg(QDir::toNativeSeparators(d.cfg())));
+}
+
+struct CasDefaut {
+    const char* quoi;
+    std::function<void(DossierCourse&)> abimer;
+    QString constat; // "D " fault or "A " warning, then the message (%1 = the folder)
+};
+
+TEST(Verification, UnDefautParDossier) {
+    const CasDefaut cas[] = {
+        {"three lines of configuration",
+         [](DossierCourse& d) { d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), QString(), d.rep()}); },
+         QStringLiteral("D Fichier « course.cfg » : 3 lignes au lieu de quatre (nom de la course, fichier des engagés, "
+                        "répertoire de travail, type Sprint ou Endurance).")},
+        {"a type in lower case",
+         [](DossierCourse& d) {
+             d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep(), QStringLiteral("sprint")});
+         },
+         QStringLiteral("D Fichier « course.cfg », ligne 4 « sprint » : le type de course doit être « Sprint » ou « Endurance ».")},
+        {"an entrants file of the configuration that is missing",
+         [](DossierCourse& d) { QFile::remove(d.rep() + QStringLiteral("Liste")); },
+         QStringLiteral("A Fichier « course.cfg », ligne 2 « %1Liste » : le fichier des engagés ne peut pas être lu (Fichier "
+                        "introuvable) ; seule la fenêtre de configuration le relit.")},
+        {"no planning",
+         [](DossierCourse& d) { QFile::remove(d.rep() + NOM_FICHIER_PLANNING); },
+         QStringLiteral("D Fichier « Planning Courses.txt » : introuvable dans le répertoire de travail : la course n'a aucune "
+                        "manche à courir.")},
+        {"an empty planning",
+         [](DossierCourse& d) { d.ecrire(NOM_FICHIER_PLANNING, {}); },
+         QStringLiteral("D Fichier « Planning Courses.txt » : aucune manche à courir (une course déjà courue jusqu'au bout laisse "
+                        "son planning vide).")},
+        {"a computation line last",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2")});
+         },
+         QStringLiteral("D Fichier « Planning Courses.txt », ligne 3 « Calcul;Finale;Finale;Groupe A;Groupe B;2 » : une ligne de "
+                        "calcul ne peut pas être la dernière ligne du planning, la ligne de la manche qui utilise son résultat "
+                        "doit la suivre.")},
+        {"a missing entrants file of a heat",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe Z"),
+                                             QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2"), QStringLiteral("Finale;Finale")});
+         },
+         QStringLiteral("D Fichier « Planning Courses.txt », ligne 2 « Manche B;Groupe Z » : Fichier pilote introuvable « Groupe Z ».")},
+        {"a bad points field",
+         [](DossierCourse& d) {
+             d.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Un;250;0"), QStringLiteral("2;Quad;Junior;M;Deux;250;x")});
+         },
+         QStringLiteral("D Fichier « Groupe A », ligne 2 « 2;Quad;Junior;M;Deux;250;x » : 'x' n'est pas une valeur entière correcte.")},
+        {"a short entrants line",
+         [](DossierCourse& d) { d.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Un;250"), QStringLiteral("2;Quad;Junior;M;Deux;250;0")}); },
+         QStringLiteral("D Fichier « Groupe A », ligne 1 « 1;Quad;Junior;M;Un;250 » : 6 champs au lieu de 7 "
+                        "(dossard;discipline;catégorie;genre;nom;machine;points).")},
+        {"a bib twice in one file",
+         [](DossierCourse& d) {
+             d.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Un;250;0"), QStringLiteral("2;Quad;Junior;M;Deux;250;0"),
+                                                   QStringLiteral("1;Quad;Junior;M;Autre;250;0")});
+         },
+         QStringLiteral("D Fichier « Groupe A », ligne 3 « 1;Quad;Junior;M;Autre;250;0 » : le dossard 1 est déjà celui de la ligne 1 : "
+                        "chaque pilote doit avoir le sien.")},
+        {"a character a race file cannot hold",
+         [](DossierCourse& d) {
+             ecrire_octets(d.rep() + QStringLiteral("Groupe B"),
+                           "11;Quad;Senior;F;Onze\x81;450;0\r\n12;Quad;Senior;F;Douze;450;0\r\n13;Quad;Senior;F;Treize;450;0\r\n");
+         },
+         QString()}, // the message is the reader's own: checked below to name the file and the line
+        {"a ranking file shorter than the count",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;4"), QStringLiteral("Finale;Finale")});
+         },
+         QString()}, // two warnings, one per ranking file: checked below
+        {"one ranking file named twice, shorter than the count",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe A;4"),
+                                             QStringLiteral("Finale;Finale")});
+         },
+         QStringLiteral("A Fichier « Planning Courses.txt », ligne 2 « Calcul;Finale;Finale;Groupe A;Groupe A;4 » : le fichier de "
+                        "classement « Groupe A » n'a que 3 pilotes pour 4 demandés : le calcul prendra ceux qu'il a.")},
+        {"an output named like a ranking file",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;Groupe A;Groupe A;Groupe B;2"), QStringLiteral("Finale;Groupe A")});
+         },
+         QStringLiteral("D Fichier « Planning Courses.txt », ligne 3 « Calcul;Finale;Groupe A;Groupe A;Groupe B;2 » : Le calcul "
+                        "« Finale » écrirait sa composition « Groupe A » à la place du fichier de classement « Groupe A » qu'il lit : "
+                        "rien n'a été écrit, donnez un autre nom de fichier dans le planning.")},
+        {"two heats with one history file",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1/A;Groupe A"), QStringLiteral("Manche 1_A;Groupe B")});
+         },
+         QStringLiteral("D Fichier « Planning Courses.txt », ligne 2 « Manche 1_A;Groupe B » : la manche écrirait le même historique "
+                        "« Historique Manche 1_A » que la manche de la ligne 1 : l'une effacerait les passages de l'autre.")},
+        {"a working directory without its separator",
+         [](DossierCourse& d) {
+             d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.dossier.path(), QStringLiteral("Sprint")});
+         },
+         QStringLiteral("D Fichier « course.cfg », ligne 3 « %2 » : le répertoire de travail doit se terminer par « / », sinon les "
+                        "fichiers de la course sont cherchés à côté de lui.")},
+        {"a working directory that does not exist",
+         [](DossierCourse& d) {
+             d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep() + QStringLiteral("absent/"), QStringLiteral("Sprint")});
+         },
+         QStringLiteral("D Fichier « course.cfg », ligne 3 « %1absent/ » : le répertoire de travail n'existe pas.")},
+    };
+    for (const CasDefaut& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierCourse d;
+        c.abimer(d);
+        const RapportVerification r = verifier_course(d.cfg());
+        const QStringList liste = constats(r);
+        if (!c.constat.isEmpty()) {
+            EXPECT_EQ(liste, QStringList{QString(c.constat).replace(QStringLiteral("%1"), d.rep()).replace(QStringLiteral("%2"), d.dossier.path())});
+        } else if (QString::fromLatin1(c.quoi).startsWith(QStringLiteral("a character"))) {
+            ASSERT_EQ(liste.size(), 1);
+            EXPECT_TRUE(liste.first().startsWith(QStringLiteral("D Fichier « Groupe B », ligne 1 « "))) << liste.first().toStdString();
+        } else {
+            ASSERT_EQ(liste.size(), 2);
+            for (const char* groupe : {"Groupe A", "Groupe B"})
+                EXPECT_TRUE(liste.join('\n').contains(QStringLiteral("le fichier de classement « %1 » n'a que 3 pilotes pour 4 demandés")
+                                                          .arg(QString::fromLatin1(groupe))));
+            EXPECT_TRUE(liste.first().startsWith(QStringLiteral("A ")));
+        }
+        // A fault keeps the race from running; a warning does not.
+        EXPECT_EQ(r.course_possible(), !liste.join('\n').contains(QStringLiteral("D ")));
+    }
+}
+
+TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
+    DossierCourse d;
+    d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep(), QStringLiteral("Rallye")});
+    d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B"),
+                                    QStringLiteral("Manche C;Groupe C"), QStringLiteral("Manche A;Groupe B")});
+    d.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("x;Quad;Junior;M;Un;250;0"), QStringLiteral("2;Quad;Junior;M;Deux;250;0"),
+                                          QStringLiteral("2;Quad;Junior;M;Trois;250;0")});
+    const RapportVerification r = verifier_course(d.cfg());
+    EXPECT_EQ(constats(r),
+              (QStringList{
+                  QStringLiteral("D Fichier « course.cfg », ligne 4 « Rallye » : le type de course doit être « Sprint » ou « Endurance »."),
+                  QStringLiteral("D Fichier « Planning Courses.txt », ligne 2 « Manche B » : une ligne de manche doit donner le nom de "
+                                 "la manche puis son fichier d'engagés (nom;fichier)."),
+                  QStringLiteral("D Fichier « Groupe A », ligne 1 « x;Quad;Junior;M;Un;250;0 » : 'x' n'est pas une valeur entière correcte."),
+                  QStringLiteral("D Fichier « Groupe A », ligne 3 « 2;Quad;Junior;M;Trois;250;0 » : le dossard 2 est déjà celui de la "
+                                 "ligne 2 : chaque pilote doit avoir le sien."),
+                  QStringLiteral("D Fichier « Planning Courses.txt », ligne 3 « Manche C;Groupe C » : Fichier pilote introuvable « Groupe C »."),
+                  QStringLiteral("D Fichier « Planning Courses.txt », ligne 4 « Manche A;Groupe B » : la manche écrirait le même historique "
+                                 "« Historique Manche A » que la manche de la ligne 1 : l'une effacerait les passages de l'autre."),
+              }));
+    EXPECT_FALSE(r.course_possible());
+    EXPECT_EQ(r.lignes().last(), QStringLiteral("Résumé : 3 manches, 0 calcul, 4 fichiers lus ; 6 défauts, 0 avertissement : "
+                                                "la course ne peut pas être courue telle quelle."));
+}
+
+TEST(Verification, RienNEstEcrit) {
+    DossierCourse d;
+    d.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Un;250;0")});
+    const QStringList avant = QDir(d.dossier.path()).entryList(QDir::Files, QDir::Name);
+    QList<QDateTime> dates;
+    for (const QString& f : avant)
+        dates << QFileInfo(d.rep() + f).lastModified();
+    verifier_course(d.cfg());
+    EXPECT_EQ(QDir(d.dossier.path()).entryList(QDir::Files, QDir::Name), avant);
+    for (int i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(QFileInfo(d.rep() + avant.at(i)).lastModified(), dates.at(i)) << avant.at(i).toStdString();
+}
+
+// The program itself: `trelvane --verifier`, its report and its exit code.
+TEST(Verification, LaLigneDeCommandeEtSesCodesDeSortie) {
+    DossierCourse bonne;
+    QProcess programme;
+    programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("--verifier"), bonne.cfg()});
+    ASSERT_TRUE(programme.waitForFinished());
+    EXPECT_EQ(programme.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(programme.readAllStandardOutput()).contains(QStringLiteral("la course peut être courue.")));
+
+    DossierCourse mauvaise;
+    QFile::remove(mauvaise.rep() + QStringLiteral("Groupe A"));
+    programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("--verifier"), mauvaise.cfg()});
+    ASSERT_TRUE(programme.waitForFinished());
+    EXPECT_EQ(programme.exitCode(), 1);
+    const QString sortie = QString::fromLocal8Bit(programme.readAllStandardOutput());
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Défaut : Fichier « Planning Courses.txt », ligne 1 « Manche A;Groupe A » : Fichier "
+                                               "pilote introuvable « Groupe A ».")))
+        << sortie.toStdString();
+
+    programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("--version")});
+    ASSERT_TRUE(programme.waitForFinished());
+    EXPECT_EQ(programme.exitCode(), 0);
+    EXPECT_TRUE(programme.readAllStandardOutput().startsWith("Trelvane "));
+    programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("un.cfg"), QStringLiteral("deux.cfg")});
+    ASSERT_TRUE(programme.waitForFinished());
+    EXPECT_EQ(programme.exitCode(), 2);
+}
+
+} // namespace
