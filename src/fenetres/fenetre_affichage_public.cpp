@@ -147,11 +147,19 @@ void TFenetre_affichage_public::afficher_derniers_passages() {
 
 void TFenetre_affichage_public::ajuster_derniers_passages() {
     // As large as the window's width lets the whole strip be.
+    // The width of a text grows with its type size: one measure at the largest size gives the
+    // size that fits, and a step or two down corrects the rounding (shaping the strip again at
+    // every size down from the largest cost more than the rest of a passage).
     int taille = std::max(8, std::min(height() / 24, width() / 40));
     const int largeur = std::max(1, Label_derniers_passages->contentsRect().width());
-    while (taille > 8 && QFontMetrics(police(taille)).horizontalAdvance(Label_derniers_passages->text()) > largeur)
+    const QString& texte = Label_derniers_passages->text();
+    const auto largeur_texte = [&texte](int t) { return QFontMetrics(police(t)).horizontalAdvance(texte); };
+    if (const int mesure = largeur_texte(taille); mesure > largeur)
+        taille = std::max(8, int(qint64(taille) * largeur / mesure));
+    while (taille > 8 && largeur_texte(taille) > largeur)
         --taille;
-    Label_derniers_passages->setFont(police(taille));
+    if (Label_derniers_passages->font().pixelSize() != taille)
+        Label_derniers_passages->setFont(police(taille));
 }
 
 void TFenetre_affichage_public::resizeEvent(QResizeEvent* evenement) {

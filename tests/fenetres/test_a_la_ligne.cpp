@@ -7,6 +7,7 @@
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -354,10 +355,20 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
     EXPECT_EQ(vue.nbre_lignes_montrees(), 30);
     EXPECT_EQ(vue.nbre_colonnes(), 2);
     EXPECT_GE(vue.taille_police(), 25);
+    // The strip of the last passages in the largest type that shows it whole.
+    const auto tient = [](const QLabel* label, int taille) {
+        QFont police = label->font();
+        police.setPixelSize(taille);
+        return QFontMetrics(police).horizontalAdvance(label->text()) <= label->contentsRect().width();
+    };
+    QLabel* derniers = s.affichage_public->Label_derniers_passages;
+    EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()));
+    EXPECT_FALSE(tient(derniers, derniers->font().pixelSize() + 1));
     // A small window keeps the leaders, in type still readable.
     s.affichage_public->resize(400, 300);
     QApplication::processEvents();
     EXPECT_GE(vue.taille_police(), 14);
+    EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()) || derniers->font().pixelSize() == 8);
     EXPECT_LT(vue.nbre_lignes_montrees(), 30);
     EXPECT_GT(vue.nbre_lignes_montrees(), 0);
 }
