@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Writes the demo race into the folder given (made when missing, emptied first): a race
-# configuration file "Course démo.cfg", entrants files with accented names and a planning of two
-# group heats, a computed final and the final itself. The files are Windows-1252 text with CR LF
-# line ends, as the program writes them. Prints the path of the .cfg file.
+# Writes the demo race into the folder given: a race configuration file "Course démo.cfg",
+# entrants files with accented names and a planning of two group heats, a computed final and the
+# final itself. The files are Windows-1252 text with CR LF line ends, as the program writes them.
+# The folder is made when missing; an earlier demo race there is replaced; any other folder with
+# files in it is refused. Prints the path of the .cfg file.
 #
 #   outils/course_demo.sh FOLDER
 set -euo pipefail
 demo="$(realpath -m "$1")"
+# Only a demo race is emptied: any other folder with files in it is left alone.
+if [ -d "$demo" ] && [ -n "$(ls -A "$demo")" ] && [ ! -f "$demo/Course démo.cfg" ]; then
+    echo "$demo n'est pas vide et ne contient pas de course de démonstration : choisissez un autre dossier." >&2
+    exit 1
+fi
 rm -rf "$demo"
 mkdir -p "$demo"
 ecrire() { # ecrire FILE LINE... : one line each, CR LF, Windows-1252
