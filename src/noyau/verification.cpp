@@ -100,7 +100,9 @@ public:
         }
         const QString repertoire = l.value(2);
         if (repertoire.isEmpty()) {
-            defaut_fichier(nom, QStringLiteral("le répertoire de travail (ligne 3) est vide."));
+            // A file too short to have a third line was reported as such already.
+            if (l.size() >= 3)
+                defaut_fichier(nom, QStringLiteral("le répertoire de travail (ligne 3) est vide."));
             return {};
         }
         const auto defaut_repertoire = [&](const QString& motif) {
@@ -285,6 +287,20 @@ int RapportVerification::nbre_avertissements() const {
     return int(constats.size()) - nbre_defauts();
 }
 
+namespace {
+
+// A report line as it may be shown on a terminal: a control character that came from outside
+// (in a path or a file name: an escape that the terminal would obey, a line break) becomes "�".
+// The lines quoted from the files are already cleaned that way.
+QString affichable(QString ligne) {
+    for (QChar& c : ligne)
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    return ligne;
+}
+
+} // namespace
+
 QStringList RapportVerification::lignes() const {
     QStringList lignes;
     const QString chemin = QDir::toNativeSeparators(chemin_configuration);
@@ -300,6 +316,8 @@ QStringList RapportVerification::lignes() const {
                        pluriel(nbre_avertissements(), QStringLiteral("avertissement"), QStringLiteral("avertissements")),
                        course_possible() ? QStringLiteral("la course peut être courue.")
                                          : QStringLiteral("la course ne peut pas être courue telle quelle."));
+    for (QString& ligne : lignes)
+        ligne = affichable(ligne);
     return lignes;
 }
 

@@ -67,6 +67,9 @@ TEST(Verification, UnDefautParDossier) {
          [](DossierCourse& d) { d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), QString(), d.rep()}); },
          QStringLiteral("D Fichier « course.cfg » : 3 lignes au lieu de quatre (nom de la course, fichier des engagés, "
                         "répertoire de travail, type Sprint ou Endurance).")},
+        {"an empty configuration", [](DossierCourse& d) { d.ecrire(QStringLiteral("course.cfg"), {}); },
+         QStringLiteral("D Fichier « course.cfg » : 0 ligne au lieu de quatre (nom de la course, fichier des engagés, "
+                        "répertoire de travail, type Sprint ou Endurance).")},
         {"a type in lower case",
          [](DossierCourse& d) {
              d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep(), QStringLiteral("sprint")});
@@ -205,6 +208,20 @@ TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
     EXPECT_FALSE(r.course_possible());
     EXPECT_EQ(r.lignes().last(), QStringLiteral("Résumé : 3 manches, 0 calcul, 4 fichiers lus ; 6 défauts, 0 avertissement : "
                                                 "la course ne peut pas être courue telle quelle."));
+}
+
+TEST(Verification, LeRapportNeMontreAucunCaractereDeControle) {
+    // A configuration file whose name holds an escape sequence, which a terminal would obey:
+    // the report names it with that character replaced.
+    DossierCourse d;
+    const QString cfg = d.rep() + QStringLiteral("course\x1b[2J.cfg");
+    ASSERT_TRUE(QFile::copy(d.cfg(), cfg));
+    const RapportVerification r = verifier_course(cfg);
+    EXPECT_TRUE(r.course_possible());
+    const QString texte = r.texte();
+    EXPECT_TRUE(texte.contains(QStringLiteral("course\uFFFD[2J.cfg"))) << texte.toStdString();
+    for (const QChar c : texte)
+        EXPECT_TRUE(c == QLatin1Char('\n') || c.category() != QChar::Other_Control) << int(c.unicode());
 }
 
 TEST(Verification, RienNEstEcrit) {
