@@ -199,14 +199,14 @@ void BM_Recensement(benchmark::State& state) {
     const double avant = octets_en_usage();
     const AnalyseEngages analyse = analyser_engages(chemin);
     state.counters["octets_tenus"] = octets_en_usage() - avant;
-    state.counters["plus_grand_dossard"] = analyse.plus_grand_dossard;
+    state.counters["plus_grand_dossard"] = analyse.plus_grand_dossard();
     state.counters["octets_pic"] = pic_dans_un_processus_neuf("programme", chemin);
 }
 
 void BM_Recensement_Litteral(benchmark::State& state) {
     const QString& chemin = fichiers().chemins[state.range(0)];
     // The largest bib from the program's analysis: the baseline would allocate by it at once.
-    const qint32 plus_grand_dossard = analyser_engages(chemin).plus_grand_dossard;
+    const qint32 plus_grand_dossard = analyser_engages(chemin).plus_grand_dossard();
     const double necessaires = octets_litteral(plus_grand_dossard);
     state.counters["plus_grand_dossard"] = plus_grand_dossard;
     if (necessaires > 1e9) {

@@ -5,8 +5,6 @@
 #include "plateforme/plateforme_qt.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
@@ -18,15 +16,6 @@ void ecrire(std::FILE* flux, const QString& texte) {
     std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
     if (!texte.endsWith(QLatin1Char('\n')))
         std::fputc('\n', flux);
-}
-
-// The program speaks French: so do Qt's own texts (file choosers, message boxes, the
-// "Usage" of the help). Needs the application object.
-void parler_francais(QTranslator& traduction) {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    if (traduction.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traduction);
 }
 
 // Help, version, errors and the race checker: answered on the terminal, without a window

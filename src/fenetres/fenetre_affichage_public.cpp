@@ -21,7 +21,12 @@ namespace {
 // last lap, best lap; the gap between two columns of lines.
 constexpr double largeurs_em[] = {2.2, 3.4, 11.0, 2.6, 6.6, 6.6};
 constexpr double ecart_colonnes_em = 1.5;
-constexpr double largeur_ligne_em = 2.2 + 3.4 + 11.0 + 2.6 + 6.6 + 6.6;
+constexpr double largeur_ligne_em = [] {
+    double somme = 0;
+    for (const double largeur : largeurs_em)
+        somme += largeur;
+    return somme;
+}();
 // The smallest type the ranking is drawn with: below it, the last lines are left out.
 constexpr int police_mini = 14;
 // The headings over each column of lines.
@@ -91,7 +96,12 @@ TFenetre_affichage_public::TFenetre_affichage_public(TFenetre_Sprint& course, QW
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(journal, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
     connect(journal, &QAbstractItemModel::modelReset, this, &TFenetre_affichage_public::afficher_derniers_passages);
-    connect(journal, &QAbstractItemModel::dataChanged, this, &TFenetre_affichage_public::afficher_derniers_passages);
+    // A mark only colours the race window's log: the strip's texts do not change.
+    connect(journal, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles != ModeleJournal::ROLES_MARQUE)
+                    afficher_derniers_passages();
+            });
 
     suivi_ = new QTimer(this);
     suivi_->setInterval(40);

@@ -63,7 +63,6 @@ public:
 
     // The layout of the moment: lines shown, columns of lines, and the type's pixel size.
     int nbre_colonnes() const { return colonnes_; }
-    int lignes_par_colonne() const { return lignes_par_colonne_; }
     int taille_police() const { return taille_police_; }
     // How many ranking lines are shown (the first ones).
     int nbre_lignes_montrees() const;

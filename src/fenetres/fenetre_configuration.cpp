@@ -20,13 +20,10 @@ namespace {
 const QString titre_sauvegarde = QStringLiteral("Sauvegarde Fichier Configuration");
 const QString filtre_sauvegarde = QStringLiteral("*.cfg (*.cfg)");
 const QString titre_ouverture_configuration = QStringLiteral("Ouverture Fichier de Configuration");
-const QString filtre_ouverture_configuration = QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)");
 const QString titre_ouverture_pilotes = QStringLiteral("Ouverture Fichier des Pilotes");
 const QString filtre_ouverture_pilotes = QStringLiteral("Fichier Pilotes (*.csv);;Tous les fichiers (*.*)");
 const QString titre_choix_repertoire = QStringLiteral("Choisir le répertoire de destination :");
 
-const QString type_sprint = QStringLiteral("Sprint");
-const QString type_endurance = QStringLiteral("Endurance");
 
 // Clears a radio button of a group in which one is normally always selected, so that it can
 // be chosen again (and its handler run again).
@@ -125,7 +122,7 @@ void TFenetre_Configuration::boutton_creation_courseClick() {
 
 void TFenetre_Configuration::boutton_modification_courseClick() {
     chemin_configuration.clear();
-    const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_configuration, filtre_ouverture_configuration);
+    const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_configuration, FILTRE_CONFIGURATION);
     if (chemin.isEmpty()) {
         plateforme_.bip();
         deselectionner(ui.boutton_modification_course);
@@ -137,7 +134,7 @@ void TFenetre_Configuration::boutton_modification_courseClick() {
     ui.Edit_fichier_pilotes->setText(configuration.fichier_pilotes);
     ui.Edit_rep_de_travail->setText(configuration.repertoire_travail);
     // Only "Sprint" exactly is a sprint race; any other type text opens as an endurance race.
-    const bool sprint = configuration.type_course == type_sprint;
+    const bool sprint = configuration.type_course == TYPE_SPRINT;
     (sprint ? ui.boutton_sprint : ui.boutton_endurance)->setChecked(true);
     ui.Boutton_Constitution_des_groupes->setVisible(sprint);
     ui.groupe_nbre_manche_endurance->setVisible(!sprint);
@@ -233,7 +230,7 @@ void TFenetre_Configuration::enregistrer_configuration() {
     if (!sprint)
         verifier_nbre_manches(nbre_manches);
     ecrire_configuration(chemin_configuration, ConfigurationCourse{nom_course, ui.Edit_fichier_pilotes->text(),
-                                                                   repertoire, sprint ? type_sprint : type_endurance});
+                                                                   repertoire, sprint ? TYPE_SPRINT : TYPE_ENDURANCE});
     if (sprint)
         return;
     listing_course_endurance(repertoire, nom_course, nbre_manches);

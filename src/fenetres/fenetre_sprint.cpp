@@ -251,7 +251,8 @@ void TFenetre_Sprint::Information1Click() {
 
 void TFenetre_Sprint::Tour_minimum1Click() {
     TFenetre_tour_minimum dialogue(plateforme_, this);
-    dialogue.exec();
+    if (dialogue.exec() == QDialog::Accepted)
+        tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
 }
 
 void TFenetre_Sprint::Creer1Click() {

@@ -4,6 +4,7 @@
 #include "noyau/historique.h"
 #include "noyau/passages.h"
 #include "fenetres/commandes_corrections.h"
+#include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
@@ -122,7 +123,10 @@ public:
     void Supprimer_passageClick();
     void Inserer_passageClick();
     void Modifier_passageClick();
-    void nouveau_classement();
+    // The heat rebuilt from the passage log and shown. The history file is rewritten when the
+    // log changed (`journal_change`); otherwise it is left as it is, unless an earlier write
+    // failed and it is behind the log.
+    void nouveau_classement(bool journal_change);
 
     // The corrections as the undo stack applies them and takes them back: each changes the log
     // (or the records), rebuilds the heat with its history and refreshes the rider panel and
@@ -183,8 +187,6 @@ private:
     // Shows a bib dialog through `demander` (which returns the bib typed, empty when the
     // operator gave up) until a bib of the heat is typed; returns it, or an empty text.
     QString demander_dossard_connu(const std::function<QString()>& demander);
-    // The shortest believable lap, in hundredths (0: no double-entry warning).
-    qint32 tour_minimum() const;
     // Shows the warning of passage j, or hides it (j < 0).
     void afficher_double_saisie(int j);
     // After a correction: the rider panel of the rider now holding texte_dossard_courant, the
@@ -194,6 +196,9 @@ private:
     void fin_de_course();
 
     HistoriqueManche historique_;
+    // The shortest believable lap, in hundredths (0: no double-entry warning): the setting,
+    // read once and again when its dialog changes it, not at every passage.
+    qint32 tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
 
     void creer_menus_contextuels();
     void relier_regle_focus();

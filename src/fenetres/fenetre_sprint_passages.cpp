@@ -51,7 +51,7 @@ void TFenetre_Sprint::calcul_classement() {
     ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
     // Counted as always; marked when it comes too soon after the same bib's previous passage.
     const int j = etat.chronologie.taille() - 1;
-    if (double_saisie(etat.chronologie, j, tour_minimum())) {
+    if (double_saisie(etat.chronologie, j, tour_minimum_)) {
         modele_journal->marquer(j, true);
         plateforme_.bip_double_saisie();
         afficher_double_saisie(j);
@@ -147,21 +147,21 @@ void TFenetre_Sprint::Supprimer_passageClick() {
 
 void TFenetre_Sprint::corriger_suppression(int j) {
     modele_journal->supprimer(j, [this, j]() { etat.texte_dossard_courant = supprimer_passage(etat.chronologie, j); });
-    nouveau_classement();
+    nouveau_classement(true);
     apres_correction(false);
 }
 
 void TFenetre_Sprint::corriger_insertion(int j, const Passage& passage) {
     modele_journal->inserer(j, [this, j, &passage]() { etat.chronologie.inserer(j, passage); });
     etat.texte_dossard_courant = passage.dossard;
-    nouveau_classement();
+    nouveau_classement(true);
     apres_correction(true);
 }
 
 void TFenetre_Sprint::corriger_dossard(int j, const QString& dossard) {
     etat.texte_dossard_courant = modifier_passage(etat.chronologie, j, dossard);
     modele_journal->modifier(j);
-    nouveau_classement();
+    nouveau_classement(true);
     apres_correction(true);
 }
 
@@ -181,7 +181,7 @@ void TFenetre_Sprint::corriger_fiches(const QList<EditionFiche>& editions, bool 
             break;
         }
     }
-    nouveau_classement();
+    nouveau_classement(false);
     regle_focus();
 }
 
@@ -202,7 +202,7 @@ void TFenetre_Sprint::Inserer_passageClick() {
         return;
     }
     // Given up: nothing inserted, the heat rebuilt all the same.
-    nouveau_classement();
+    nouveau_classement(false);
     apres_correction(true);
 }
 
@@ -218,12 +218,11 @@ void TFenetre_Sprint::Modifier_passageClick() {
         return dialogue.nouveau_dossard;
     });
     if (!dossard.isEmpty()) {
-        const QString nouveau = QString::number(convertir_entier(dossard));
-        pile_corrections->push(new CommandeModification(*this, j, dialogue.ancien_dossard, nouveau));
+        pile_corrections->push(new CommandeModification(*this, j, dialogue.ancien_dossard, dossard_du_journal(dossard)));
         return;
     }
     // Given up: the passage unchanged, the heat rebuilt all the same.
-    nouveau_classement();
+    nouveau_classement(false);
     apres_correction(true);
 }
 
@@ -250,10 +249,6 @@ void TFenetre_Sprint::apres_correction(bool panneau) {
     regle_focus();
 }
 
-qint32 TFenetre_Sprint::tour_minimum() const {
-    return TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
-}
-
 void TFenetre_Sprint::afficher_double_saisie(int j) {
     if (j < 0) {
         Label_double_saisie->hide();
@@ -266,17 +261,15 @@ void TFenetre_Sprint::afficher_double_saisie(int j) {
     Label_double_saisie->show();
 }
 
-void TFenetre_Sprint::nouveau_classement() {
+void TFenetre_Sprint::nouveau_classement(bool journal_change) {
     ::nouveau_classement(etat);
     // The marks follow the corrected log.
-    const std::vector<bool> marques = doubles_saisies(etat.chronologie, tour_minimum());
+    const std::vector<bool> marques = doubles_saisies(etat.chronologie, tour_minimum_);
     modele_journal->marquer_tout(marques);
     const auto derniere = std::find(marques.rbegin(), marques.rend(), true);
     afficher_double_saisie(derniere == marques.rend() ? -1 : int(marques.rend() - derniere) - 1);
     ui.Label_meilleur_tour->setText(etat.texte_meilleur_tour);
     ui.chronologie_de_passage->scrollToBottom();
-    if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisible())
-        ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
     modele_classement->recharger();
 
     // The history is rewritten whole (atomically: the previous file stays intact until the new
@@ -285,7 +278,10 @@ void TFenetre_Sprint::nouveau_classement() {
     if (historique_.chemin().isEmpty())
         return;
     try {
-        historique_.reecrire(etat.heure_depart, etat.chronologie);
+        if (journal_change)
+            historique_.reecrire(etat.heure_depart, etat.chronologie);
+        else
+            historique_.rattraper(etat.chronologie);
     } catch (const ErreurTrelvane& e) {
         plateforme_.erreur(this, QStringLiteral("L'historique de la manche n'a pas pu être réécrit : %1\n"
                                                 "La correction est gardée en mémoire ; l'historique sera "

@@ -51,7 +51,7 @@ void TFenetre_Sprint::affichage_classementDblClick() {
         pile_corrections->push(new CommandeFiche(*this, editions));
         return;
     }
-    nouveau_classement();
+    nouveau_classement(false);
     regle_focus();
 }
 

@@ -23,10 +23,7 @@ void TFenetre_Sprint::Reprise_course() {
     // Everything is read and checked before the window or any file changes: an unreadable
     // or malformed file stops the resume here, with the file and the line named.
     const LectureReprise lecture = lire_reprise(chemin);
-    etat.nom_course = lecture.configuration.nom_course;
-    etat.fichier_pilotes = lecture.configuration.fichier_pilotes;
-    etat.repertoire_travail = lecture.configuration.repertoire_travail;
-    etat.type_course = lecture.configuration.type_course;
+    prendre_configuration(etat, lecture.configuration);
 
     if (lecture.nom_manche.isEmpty()) {
         phase_repos();
@@ -61,7 +58,7 @@ void TFenetre_Sprint::Reprise_course() {
     // The rebuild recomputes the heat from the passages and rewrites the history file, which
     // the next passages are appended to.
     historique_.reprendre(chemin_fichier_historique(etat.repertoire_travail, nom_manche()), etat.heure_depart);
-    nouveau_classement();
+    nouveau_classement(true);
 
     if (historique.ligne_coupee)
         plateforme_.information(

@@ -53,17 +53,16 @@ void TFenetre_Sprint::charge_course() {
     ui.Groupe_chargement_course->hide();
     afficher_labels_meilleur_tour(false);
 
-    const QString chemin = plateforme_.ouvrir_fichier(
-        this, QStringLiteral("Chargement fichier course "),
-        QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
+    const QString chemin =
+        plateforme_.ouvrir_fichier(this, QStringLiteral("Chargement fichier course "), FILTRE_CONFIGURATION);
     if (chemin.isEmpty())
         return;
     choisir_course(chemin);
 }
 
 void TFenetre_Sprint::Verifier1Click() {
-    const QString chemin = plateforme_.ouvrir_fichier(this, QStringLiteral("Vérification d'une course"),
-                                                      QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
+    const QString chemin =
+        plateforme_.ouvrir_fichier(this, QStringLiteral("Vérification d'une course"), FILTRE_CONFIGURATION);
     if (chemin.isEmpty())
         return;
     // Nothing is changed: neither the race's files nor the race loaded in the window.
@@ -72,19 +71,11 @@ void TFenetre_Sprint::Verifier1Click() {
 }
 
 void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
-    executer([this, &chemin]() {
-        afficher_groupes_chronometrage(false);
-        afficher_labels_meilleur_tour(false);
-        choisir_course(chemin);
-    });
+    executer([this, &chemin]() { choisir_course(chemin); });
 }
 
 void TFenetre_Sprint::choisir_course(const QString& chemin) {
-    const ConfigurationCourse configuration = lire_configuration(chemin);
-    etat.nom_course = configuration.nom_course;
-    etat.fichier_pilotes = configuration.fichier_pilotes;
-    etat.repertoire_travail = configuration.repertoire_travail;
-    etat.type_course = configuration.type_course;
+    prendre_configuration(etat, lire_configuration(chemin));
 
     ui.Edit4->setText(etat.nom_course);
     phase_course_choisie();

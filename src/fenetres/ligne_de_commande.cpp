@@ -1,6 +1,7 @@
 #include "fenetres/ligne_de_commande.h"
 
 #include "fenetres/fenetre_sprint.h"
+#include "plateforme/plateforme_qt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,12 +34,9 @@ LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments) {
         // Said in French whatever the translations installed: --verifier is the only option
         // that takes a value, so a parse error is an unknown option or its missing file.
         ligne.mode = LigneDeCommande::Erreur;
-        QStringList inconnues;
-        for (const QString& nom : analyse.unknownOptionNames())
-            inconnues << (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
-        ligne.texte = inconnues.isEmpty()
-                          ? QStringLiteral("Il manque le fichier de configuration de la course après --verifier.")
-                          : QStringLiteral("Option inconnue : %1.").arg(inconnues.join(QStringLiteral(", ")));
+        ligne.texte = options_inconnues(analyse);
+        if (ligne.texte.isEmpty())
+            ligne.texte = QStringLiteral("Il manque le fichier de configuration de la course après --verifier.");
         ligne.texte += QStringLiteral(" (trelvane --help pour l'aide)");
         return ligne;
     }

@@ -68,14 +68,14 @@ void ModeleJournal::marquer(int j, bool marque) {
         return;
     marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
     marques_[static_cast<std::size_t>(j)] = marque;
-    emit dataChanged(index(j, 0), index(j, columnCount() - 1));
+    emit dataChanged(index(j, 0), index(j, columnCount() - 1), ROLES_MARQUE);
 }
 
 void ModeleJournal::marquer_tout(const std::vector<bool>& marques) {
     marques_ = marques;
     marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
     if (journal_.taille() > 0)
-        emit dataChanged(index(0, 0), index(journal_.taille() - 1, columnCount() - 1));
+        emit dataChanged(index(0, 0), index(journal_.taille() - 1, columnCount() - 1), ROLES_MARQUE);
 }
 
 bool ModeleJournal::marque(int j) const {

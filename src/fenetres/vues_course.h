@@ -24,6 +24,9 @@ public:
 
     explicit ModeleJournal(const JournalPassages& journal, QObject* parent = nullptr);
 
+    // The roles a double-entry mark changes (the colours of its line).
+    inline static const QList<int> ROLES_MARQUE{Qt::BackgroundRole, Qt::ForegroundRole};
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -88,19 +88,21 @@ void ecrire_et_imprimer(const QString& repertoire_travail, const QString& nom_fi
 
 } // namespace
 
-// Whether two paths name the same file: the same absolute path (without regard to case where
-// the file system ignores it), or, for existing files, the same file behind links.
-bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
+QString cle_fichier(const QString& chemin) {
+    const QString propre = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
 #ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity casse = Qt::CaseInsensitive;
+    return propre.toLower();
 #else
-    constexpr Qt::CaseSensitivity casse = Qt::CaseSensitive;
+    return propre;
 #endif
+}
+
+bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
+    // The same absolute path, or, for existing files, the same file behind links.
+    if (cle_fichier(chemin_a) == cle_fichier(chemin_b))
+        return true;
     const QFileInfo a(chemin_a);
     const QFileInfo b(chemin_b);
-    if (QDir::cleanPath(a.absoluteFilePath()).compare(QDir::cleanPath(b.absoluteFilePath()), casse)
-        == 0)
-        return true;
     return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 }
 

@@ -32,6 +32,10 @@ inline const QString SUFFIXE_PERDANTS = QStringLiteral(" Perdants");
 // followed by " Gagnants" and by " Perdants".
 QStringList fichiers_produits(const LigneCalcul& ligne);
 
+// The key under which two paths of one file are equal: the absolute, cleaned path, in lower
+// case where the file system ignores case.
+QString cle_fichier(const QString& chemin);
+
 // Whether two paths name the same file: the same absolute path (without regard to case where
 // the file system ignores it), or, for existing files, the same file behind links.
 bool meme_fichier(const QString& chemin_a, const QString& chemin_b);

@@ -17,3 +17,10 @@ void ecrire_configuration(const QString& chemin, const ConfigurationCourse& conf
     reecrire_fichier(chemin, {configuration.nom_course, configuration.fichier_pilotes,
                               configuration.repertoire_travail, configuration.type_course});
 }
+
+void prendre_configuration(EtatCourse& etat, const ConfigurationCourse& configuration) {
+    etat.nom_course = configuration.nom_course;
+    etat.fichier_pilotes = configuration.fichier_pilotes;
+    etat.repertoire_travail = configuration.repertoire_travail;
+    etat.type_course = configuration.type_course;
+}

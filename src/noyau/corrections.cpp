@@ -8,14 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// A bib typed in a correction dialog, as the log writes bibs: decimal, no leading zeros.
 QString dossard_du_journal(const QString& dossard) {
     return QString::number(convertir_entier(dossard));
 }
-
-} // namespace
 
 bool dossard_connu(const TableauPilotes& pilotes, const QString& texte) {
     try {

@@ -15,6 +15,10 @@
 // 32-bit integer is no rider's bib.
 bool dossard_connu(const TableauPilotes& pilotes, const QString& texte);
 
+// A bib typed in a correction dialog, as the log writes bibs: decimal, no leading zeros.
+// Throws ErreurConversion when `dossard` is not an integer.
+QString dossard_du_journal(const QString& dossard);
+
 // Deletes entry `j` of the log and returns its bib text.
 QString supprimer_passage(JournalPassages& journal, int j);
 

@@ -18,8 +18,8 @@ bool est_chiffre(QChar c) {
 }
 
 QString defaut_ligne_courte(qsizetype nbre_champs) {
-    return QStringLiteral("%1 %2 au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)")
-        .arg(QString::number(nbre_champs), nbre_champs > 1 ? QStringLiteral("champs") : QStringLiteral("champ"));
+    return QStringLiteral("%1 au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)")
+        .arg(pluriel(nbre_champs, QStringLiteral("champ"), QStringLiteral("champs")));
 }
 
 } // namespace
@@ -68,11 +68,10 @@ QString defaut_champ_engage(const QString& texte) {
         return QStringLiteral("contient « ; », qui sépare les champs du fichier des engagés");
     if (texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r')))
         return QStringLiteral("contient un retour à la ligne");
-    try {
-        encoder_windows1252(texte);
-    } catch (const ErreurEncodage&) {
+    // The same check as the reading of the file: a text that passed here and not there would
+    // make the whole entrants file unreadable at the next heat.
+    if (!defaut_caracteres(texte).isEmpty())
         return QStringLiteral("contient des caractères qu'un fichier de course ne peut pas enregistrer");
-    }
     return {};
 }
 

@@ -16,6 +16,12 @@ private:
     QString message_;
 };
 
+// A character that is not text: the C0 and C1 controls and DEL (the tab excepted, which a
+// spreadsheet may leave in a field).
+inline bool caractere_de_controle(char16_t c) {
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F);
+}
+
 // A text quoted in a message, cut to a readable length: a line of a million characters must
 // not become a message of a million characters. Control characters (a NUL byte, for instance)
 // are shown as U+FFFD (the replacement character) so that the message stays readable text.
@@ -25,11 +31,9 @@ inline QString citation(const QString& texte) {
     // A character beyond the 16-bit range takes two units: never keep half of one.
     if (cite.size() < texte.size() && cite.back().isHighSurrogate())
         cite.chop(1);
-    for (QChar& c : cite) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
+    for (QChar& c : cite)
+        if (caractere_de_controle(c.unicode()))
             c = QChar(0xFFFD);
-    }
     if (cite.size() < texte.size())
         cite += QStringLiteral("…");
     return cite;

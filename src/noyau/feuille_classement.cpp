@@ -1,5 +1,6 @@
 #include "feuille_classement.h"
 
+#include "configuration_course.h"
 #include "temps.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ public:
     void imprimer() {
         premiere_page();
         // A composition has no laps, positions or best laps to list by category.
-        if (donnees_.type_course == QStringLiteral("Endurance") && !donnees_.impression_composition) {
+        if (donnees_.type_course == TYPE_ENDURANCE && !donnees_.impression_composition) {
             for (qsizetype k = 1; k < donnees_.liste_categories_genres.size(); ++k)
                 page_categorie(donnees_.liste_categories_genres.at(k));
         }
@@ -59,7 +60,7 @@ private:
         if (!donnees_.impression_composition) {
             canevas_.couleur_police(Couleur::Bleu);
             canevas_.taille_police(taille_lignes);
-            if (donnees_.type_course == QStringLiteral("Sprint")) {
+            if (donnees_.type_course == TYPE_SPRINT) {
                 ecrire_centre(y_, QStringLiteral("Meilleur Tour de la manche : ")
                                       + donnees_.texte_meilleur_tour);
                 ecrire_centre(y_ + h10_, QStringLiteral("Meilleur Tour Absolu : ")

@@ -1,13 +1,14 @@
 #include "recensement.h"
 
 #include "decoupage.h"
+#include "engages.h"
 #include "erreurs.h"
 #include "texte.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-#include <limits>
+#include <algorithm>
 
 namespace {
 
@@ -21,18 +22,10 @@ QString nombre_de_pilotes(int nombre) {
 } // namespace
 
 qint32 convertir_dossard(const QString& texte) {
-    if (texte.isEmpty())
+    // Digits only (no space, no sign), then the race's own conversion and its range check.
+    if (texte.isEmpty() || !std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         throw ErreurConversion(texte);
-    // Checked at every digit, so that no number of digits can overflow the 64-bit value.
-    qint64 valeur = 0;
-    for (const QChar c : texte) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw ErreurConversion(texte);
-        valeur = valeur * 10 + (c.unicode() - u'0');
-        if (valeur > std::numeric_limits<qint32>::max())
-            throw ErreurConversion(texte);
-    }
-    return static_cast<qint32>(valeur);
+    return convertir_entier(texte);
 }
 
 QString ligne_listing_configuration(const FicheEngage& fiche) {
@@ -49,29 +42,15 @@ AnalyseEngages analyser_engages(const QString& chemin) {
     const QStringList lignes = lire_lignes(chemin);
     const QString nom = QFileInfo(chemin).fileName();
 
-    // First pass: every bib of the file, so that a bad one refuses the whole file before
-    // anything is listed.
-    QList<qint32> dossards;
-    dossards.reserve(lignes.size());
+    // The fields of each line replace those of an earlier line of the same bib; every line is
+    // listed. A bad bib refuses the whole file (the analysis is thrown away with the error).
+    QSet<QString> disciplines_vues;
     for (int i = 0; i < lignes.size(); ++i) {
         const QString& ligne = lignes.at(i);
         if (ligne_blanche(ligne))
             continue;
-        const qsizetype fin = ligne.indexOf(QLatin1Char(';'));
-        const qint32 dossard =
-            convertir_champ(nom, i + 1, ligne, [&] { return convertir_dossard(fin < 0 ? ligne : ligne.left(fin)); });
-        analyse.plus_grand_dossard = std::max(analyse.plus_grand_dossard, dossard);
-        dossards.append(dossard);
-    }
-
-    // Second pass: the fields of each line replace those of an earlier line of the same bib;
-    // every line is listed.
-    QSet<QString> disciplines_vues;
-    qsizetype rang = 0;
-    for (const QString& ligne : lignes) {
-        if (ligne_blanche(ligne))
-            continue;
         const Tmonarray champs = decoupage_champs(ligne);
+        const qint32 dossard = convertir_champ(nom, i + 1, ligne, [&] { return convertir_dossard(champs.value(0)); });
         // value() gives an empty text for a field the line does not have.
         FicheEngage fiche{champs.value(0), champs.value(1), champs.value(2), champs.value(3), champs.value(4)};
         analyse.listing.append(ligne_listing_configuration(fiche));
@@ -79,7 +58,7 @@ AnalyseEngages analyser_engages(const QString& chemin) {
             disciplines_vues.insert(fiche.discipline);
             analyse.liste_disciplines.append(fiche.discipline);
         }
-        analyse.fiches.insert_or_assign(dossards.at(rang++), std::move(fiche));
+        analyse.fiches.insert_or_assign(dossard, std::move(fiche));
     }
     return analyse;
 }

@@ -26,10 +26,10 @@ struct FicheEngage {
 
 // The entrants analysis of the configuration window.
 struct AnalyseEngages {
-    // Largest bib value of the file, 0 when it has no rider.
-    qint32 plus_grand_dossard = 0;
     // One entry per bib value, holding the fields of the last line of that bib.
     std::map<qint32, FicheEngage> fiches;
+    // Largest bib value of the file, 0 when it has no rider.
+    qint32 plus_grand_dossard() const { return fiches.empty() ? 0 : fiches.rbegin()->first; }
     // The listing: one line per rider line of the file, in file order.
     QStringList listing;
     // Element 0 is empty; then each distinct discipline once, in order of first appearance,

@@ -87,10 +87,6 @@ std::pair<qsizetype, int> premier_caractere_utf8(QByteArrayView octets) {
     return {-1, 0};
 }
 
-bool controle(char16_t c) {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F);
-}
-
 QString defaut_controle(char16_t c) {
     return QStringLiteral("contient un caractère de contrôle (0x%1), qui n'est pas du texte : le fichier est "
                           "abîmé ou n'est pas un fichier texte ; enregistrez-le en texte CSV, puis recommencez")
@@ -309,7 +305,7 @@ QString decoder_fichier(const QByteArray& octets, const QString& nom_fichier) {
 QString defaut_caracteres(const QString& ligne) {
     bool que_de_l_ascii = true;
     for (const QChar c : ligne) {
-        if (controle(c.unicode()))
+        if (caractere_de_controle(c.unicode()))
             return defaut_controle(c.unicode());
         que_de_l_ascii = que_de_l_ascii && c.unicode() < 0x80;
     }
@@ -340,6 +336,10 @@ void verifier_caracteres(const QString& nom_fichier, const QStringList& lignes) 
     for (qsizetype i = 0; i < lignes.size(); ++i)
         if (const QString defaut = defaut_caracteres(lignes.at(i)); !defaut.isEmpty())
             throw erreur_de_ligne(nom_fichier, int(i + 1), lignes.at(i), defaut);
+}
+
+QString pluriel(qsizetype n, const QString& singulier, const QString& pluriel) {
+    return QString::number(n) + QLatin1Char(' ') + (n > 1 ? pluriel : singulier);
 }
 
 QStringList decouper_lignes(const QString& contenu) {
@@ -388,15 +388,9 @@ QStringList lire_lignes(const QString& chemin, const QString& nom) {
 void reecrire_fichier(const QString& chemin, const QStringList& lignes) {
     // Encode everything first, in one go: a text the file cannot hold stops the rewrite before
     // the old file is touched in any way, and the message names the line that holds it.
-    qsizetype taille = 0;
-    for (const QString& ligne : lignes)
-        taille += ligne.size() + 2;
-    QString texte;
-    texte.reserve(taille);
-    for (const QString& ligne : lignes) {
-        texte += ligne;
+    QString texte = lignes.join(QLatin1String("\r\n"));
+    if (!lignes.isEmpty())
         texte += QLatin1String("\r\n");
-    }
     QByteArray contenu;
     try {
         contenu = encoder_windows1252(texte);

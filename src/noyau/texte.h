@@ -37,6 +37,9 @@ QString defaut_caracteres(const QString& ligne);
 // first of `lignes` that defaut_caracteres refuses.
 void verifier_caracteres(const QString& nom_fichier, const QStringList& lignes);
 
+// A count and its noun, in French: "1 ligne", "0 ligne", "3 lignes".
+QString pluriel(qsizetype n, const QString& singulier, const QString& pluriel);
+
 // Splits file content into lines (see above); an empty content gives no line.
 QStringList decouper_lignes(const QString& contenu);
 

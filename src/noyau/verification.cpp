@@ -1,6 +1,7 @@
 #include "verification.h"
 
 #include "composition.h"
+#include "configuration_course.h"
 #include "decoupage.h"
 #include "engages.h"
 #include "erreurs.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,23 +30,6 @@ std::optional<Ligne> relire(Ligne (*lire)(const QString&), const QString& ligne)
     }
 }
 
-const QString SPRINT = QStringLiteral("Sprint");
-const QString ENDURANCE = QStringLiteral("Endurance");
-
-// The key under which two names of the working directory are the same file.
-QString cle_fichier(const QString& chemin) {
-    const QString propre = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
-#ifdef Q_OS_WIN
-    return propre.toLower();
-#else
-    return propre;
-#endif
-}
-
-QString pluriel(int n, const QString& singulier, const QString& pluriel) {
-    return QString::number(n) + QLatin1Char(' ') + (n > 1 ? pluriel : singulier);
-}
-
 class Verificateur {
 public:
     explicit Verificateur(RapportVerification& rapport) : r_(rapport) {}
@@ -55,9 +40,9 @@ public:
         defaut(QStringLiteral("Fichier « %1 » : %2").arg(citation(nom), message));
     }
 
-    // The lines of a file, its character faults listed; nothing when it cannot be read (the
-    // fault listed too).
-    bool lire(const QString& chemin, const QString& nom, LignesFichier& fichier) {
+    // The lines of a file, its character faults listed and their lines marked in `refusees`
+    // (the other checks pass them by); nothing when it cannot be read (the fault listed too).
+    bool lire(const QString& chemin, const QString& nom, LignesFichier& fichier, std::vector<bool>& refusees) {
         try {
             fichier = lire_lignes_brutes(chemin, nom);
         } catch (const ErreurTrelvane& e) {
@@ -65,9 +50,12 @@ public:
             return false;
         }
         ++r_.nbre_fichiers_lus;
+        refusees.assign(static_cast<std::size_t>(fichier.lignes.size()), false);
         for (int i = 0; i < fichier.lignes.size(); ++i)
-            if (const QString motif = defaut_caracteres(fichier.lignes.at(i)); !motif.isEmpty())
+            if (const QString motif = defaut_caracteres(fichier.lignes.at(i)); !motif.isEmpty()) {
                 defaut(erreur_de_ligne(nom, i + 1, fichier.lignes.at(i), motif).message());
+                refusees[static_cast<std::size_t>(i)] = true;
+            }
         return true;
     }
 
@@ -76,15 +64,16 @@ public:
     QString configuration(const QString& chemin) {
         const QString nom = QFileInfo(chemin).fileName();
         LignesFichier fichier;
-        if (!lire(chemin, nom, fichier))
+        std::vector<bool> refusees;
+        if (!lire(chemin, nom, fichier, refusees))
             return {};
         const QStringList& l = fichier.lignes;
         r_.nom_course = l.value(0);
         if (l.size() < 4)
             defaut_fichier(nom, QStringLiteral("%1 au lieu de quatre (nom de la course, fichier des engagés, "
                                                "répertoire de travail, type Sprint ou Endurance).")
-                                    .arg(pluriel(int(l.size()), QStringLiteral("ligne"), QStringLiteral("lignes"))));
-        if (l.size() >= 4 && l.at(3) != SPRINT && l.at(3) != ENDURANCE)
+                                    .arg(pluriel(l.size(), QStringLiteral("ligne"), QStringLiteral("lignes"))));
+        if (l.size() >= 4 && l.at(3) != TYPE_SPRINT && l.at(3) != TYPE_ENDURANCE)
             defaut(erreur_de_ligne(nom, 4, l.at(3), QStringLiteral("le type de course doit être « Sprint » ou « Endurance »"))
                        .message());
         if (l.size() >= 2 && !l.at(1).isEmpty()) {
@@ -133,7 +122,8 @@ public:
             return;
         }
         LignesFichier fichier;
-        if (!lire(chemin, NOM_FICHIER_PLANNING, fichier))
+        std::vector<bool> refusees;
+        if (!lire(chemin, NOM_FICHIER_PLANNING, fichier, refusees))
             return;
         for (const QString& message : defauts_planning(fichier.lignes))
             defaut(message);
@@ -143,7 +133,7 @@ public:
         int etapes = 0;
         for (int i = 0; i < fichier.lignes.size(); ++i) {
             const QString& ligne = fichier.lignes.at(i);
-            if (ligne_blanche(ligne) || !defaut_caracteres(ligne).isEmpty())
+            if (ligne_blanche(ligne) || refusees[static_cast<std::size_t>(i)])
                 continue;
             ++etapes;
             const int numero = i + 1;
@@ -180,7 +170,7 @@ private:
         }
         QStringList classements{calcul.fichier_classement_1};
         // The same ranking file twice is checked (and reported) once.
-        if (cle_fichier(repertoire + calcul.fichier_classement_2) != cle_fichier(repertoire + calcul.fichier_classement_1))
+        if (!meme_fichier(repertoire + calcul.fichier_classement_2, repertoire + calcul.fichier_classement_1))
             classements << calcul.fichier_classement_2;
         for (const QString& classement : classements) {
             const QString chemin = repertoire + classement;
@@ -242,7 +232,8 @@ private:
         if (const auto deja = engages_lus_.constFind(cle); deja != engages_lus_.cend())
             return *deja;
         LignesFichier fichier;
-        if (!lire(repertoire + nom, nom, fichier)) {
+        std::vector<bool> refusees;
+        if (!lire(repertoire + nom, nom, fichier, refusees)) {
             engages_lus_.insert(cle, -1);
             return -1;
         }
@@ -253,7 +244,7 @@ private:
             if (ligne_blanche(ligne))
                 continue;
             ++pilotes;
-            if (!defaut_caracteres(ligne).isEmpty())
+            if (refusees[static_cast<std::size_t>(i)])
                 continue; // listed by lire()
             try {
                 const Pilote pilote = lire_ligne_engage(nom, i + 1, ligne);
@@ -294,7 +285,7 @@ namespace {
 // The lines quoted from the files are already cleaned that way.
 QString affichable(QString ligne) {
     for (QChar& c : ligne)
-        if (c.category() == QChar::Other_Control)
+        if (caractere_de_controle(c.unicode()))
             c = QChar::ReplacementCharacter;
     return ligne;
 }

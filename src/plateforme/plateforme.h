@@ -15,6 +15,9 @@ class QWidget;
 // The seam between the program and the system: clock, beep, message boxes, file and folder
 // choosers, the printer and the external viewer. The program uses PlateformeQt; tests use a
 // fake that records what was shown and answers the choosers from a script.
+// The file chooser's filter for race configuration files.
+inline const QString FILTRE_CONFIGURATION = QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)");
+
 class Plateforme {
 public:
     virtual ~Plateforme() = default;

@@ -3,14 +3,18 @@
 #include "plateforme/impression_qt.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -118,4 +122,19 @@ bool PlateformeQt::programme_present(const QString& chemin) const {
 void PlateformeQt::lancer_visualiseur(const QString& programme, const QStringList& arguments) {
     // A separate process: the program neither waits for the viewer nor uses the result.
     QProcess::startDetached(programme, arguments);
+}
+
+void parler_francais(QTranslator& traduction) {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    if (traduction.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduction);
+}
+
+QString options_inconnues(const QCommandLineParser& analyse) {
+    QStringList options;
+    for (const QString& nom : analyse.unknownOptionNames())
+        options << (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
+    return options.isEmpty() ? QString()
+                             : QStringLiteral("Option inconnue : %1.").arg(options.join(QStringLiteral(", ")));
 }

@@ -2,6 +2,9 @@
 
 #include "plateforme/plateforme.h"
 
+class QCommandLineParser;
+class QTranslator;
+
 // The platform seam on the real system: Qt's clock, message boxes, file dialogs,
 // printers and process start.
 class PlateformeQt : public Plateforme {
@@ -26,3 +29,12 @@ public:
     bool programme_present(const QString& chemin) const override;
     void lancer_visualiseur(const QString& programme, const QStringList& arguments) override;
 };
+
+// The programs speak French: so do Qt's own texts (file choosers, message boxes, the
+// "Usage" of the help). `traduction` must live as long as the application object, which must
+// exist already.
+void parler_francais(QTranslator& traduction);
+
+// What a command line that `analyse` could not read holds wrong, in French: "Option inconnue :
+// --vite." ("-x" for a one-letter option), or an empty text when every option is known.
+QString options_inconnues(const QCommandLineParser& analyse);

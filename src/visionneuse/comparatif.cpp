@@ -43,10 +43,6 @@ qint64 pas_temps(int rang) {
     return CENTIEMES_PAR_HEURE * serie_1_2_5(rang - nbre_pas);
 }
 
-QString nbre_valeurs(qsizetype nbre) {
-    return QString::number(nbre) + (nbre > 1 ? QStringLiteral(" valeurs") : QStringLiteral(" valeur"));
-}
-
 // The lap time of a cell of line `numero_ligne`: a decimal integer, 0 or more.
 qint32 temps_cellule(const QString& nom, int numero_ligne, const QString& ligne, const QString& cellule) {
     const qint32 temps = entier_de_ligne(nom, numero_ligne, ligne, cellule);
@@ -163,7 +159,7 @@ Comparatif lire_comparatif(const QString& chemin) {
         if (cellules.size() != nbre_pilotes)
             throw erreur_de_ligne(nom, numero_ligne, ligne,
                                   QStringLiteral("%1 au lieu de %2 (une par pilote de la ligne 1)")
-                                      .arg(nbre_valeurs(cellules.size()), QString::number(nbre_pilotes)));
+                                      .arg(pluriel(cellules.size(), QStringLiteral("valeur"), QStringLiteral("valeurs")), QString::number(nbre_pilotes)));
         for (qsizetype c = 0; c < nbre_pilotes; ++c)
             comparatif.pilotes[c].temps_tours.append(temps_cellule(nom, numero_ligne, ligne, cellules.at(c)));
     }

@@ -4,24 +4,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
-
-namespace {
-
-// French throughout, Qt's own texts (the headings of the help, the file choosers) included.
-// Needs the application object.
-void parler_francais(QTranslator& traduction) {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    if (traduction.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traduction);
-}
-
-} // namespace
 
 // Quessart, the lap-chart viewer shipped with Trelvane: `quessart [fichier]` shows a lap
 // comparison file (by default the one the race window writes) and follows its changes.
@@ -56,12 +41,8 @@ int main(int argc, char* argv[]) {
         QTranslator traduction;
         parler_francais(traduction);
         if (!lu) {
-            QStringList inconnues;
-            for (const QString& nom : analyse.unknownOptionNames())
-                inconnues << (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom;
             std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral("Option inconnue : %1. (quessart --help pour l'aide)")
-                                        .arg(inconnues.join(QStringLiteral(", ")))));
+                         qPrintable(options_inconnues(analyse) + QStringLiteral(" (quessart --help pour l'aide)")));
             return 1;
         }
         if (analyse.isSet(aide))

@@ -147,7 +147,7 @@ TEST_F(Configuration, ApresModificationDUneCourseDeSprint) {
     EXPECT_TRUE(c.ui.boutton_sprint->isChecked());
     EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
     EXPECT_EQ(c.analyse.liste_disciplines, (QStringList{QString(), QStringLiteral("Quad"), QStringLiteral("Moto")}));
-    EXPECT_EQ(c.analyse.plus_grand_dossard, 23);
+    EXPECT_EQ(c.analyse.plus_grand_dossard(), 23);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,13 @@ struct BancCorrections : Banc {
         sprint().ui.Start->click();
     }
     QByteArray historique() const { return octets(QStringLiteral("Historique Manche 1")); }
+    // The history file's identity on disk: an atomic rewrite puts a new file in its place.
+    ino_t inode_historique() const {
+        struct stat etat {};
+        return ::stat(QFile::encodeName(rep() + QStringLiteral("Historique Manche 1")).constData(), &etat) == 0
+                   ? etat.st_ino
+                   : 0;
+    }
 };
 
 // The operator's story: a double entry deleted, a missed rider inserted (an unknown bib
@@ -103,6 +112,7 @@ TEST(CorrectionsFenetre, DialoguesEntreeVideFermetureEtSansSelection) {
     b.passage(QStringLiteral("12"), 60000);
     b.passage(QStringLiteral("7"), 62000);
     const QByteArray avant = b.historique();
+    const ino_t fichier_avant = b.inode_historique();
 
     // Enter on an empty field beeps and keeps the dialog; only digits reach the field; the
     // close box then gives up: nothing inserted, but the heat is rebuilt all the same.
@@ -123,6 +133,8 @@ TEST(CorrectionsFenetre, DialoguesEntreeVideFermetureEtSansSelection) {
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
     EXPECT_EQ(b.historique(), avant);
+    // Nothing changed in the log: the history file was not rewritten.
+    EXPECT_EQ(b.inode_historique(), fichier_avant);
 
     // The correction dialog shows the old bib and an empty new one at every showing.
     TFenetre_modif_dossard& modification = *b.fenetres->Fenetre_modif_dossard;

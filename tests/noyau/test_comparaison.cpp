@@ -53,7 +53,10 @@ TEST(ChampEngage, CeQuUnFichierDEngagesNePeutPasTenir) {
     };
     const Cas cas[] = {{"Hélène Marchal", true}, {"", true}, {"Œttinger 450 cm³", true},
                        {"Marchal;Hélène", false}, {"Ligne\ncoupée", false}, {"Retour\r", false},
-                       {"Ωmega", false}, {"Pilote 🏍", false}};
+                       {"Ωmega", false}, {"Pilote 🏍", false},
+                       // What the reading of the file would refuse: a control character, a pair
+                       // that reads back as another character once written.
+                       {"Tab\tulation", true}, {"Bip\x07", false}, {"KTM\x7f", false}, {"Ã©", false}};
     for (const Cas& c : cas)
         EXPECT_EQ(defaut_champ_engage(QString::fromUtf8(c.texte)).isEmpty(), c.accepte) << c.texte;
     EXPECT_EQ(defaut_champ_engage(QStringLiteral("a;b")),

@@ -91,7 +91,7 @@ TEST_F(Recensements, LignesDuListing) {
         SCOPED_TRACE(c.nom);
         const AnalyseEngages a = analyser(c.lignes);
         EXPECT_EQ(a.listing, c.listing);
-        EXPECT_EQ(a.plus_grand_dossard, c.plus_grand_dossard);
+        EXPECT_EQ(a.plus_grand_dossard(), c.plus_grand_dossard);
         EXPECT_EQ(a.liste_disciplines, QStringList{QString()} + c.disciplines);
         EXPECT_EQ(a.nbre_disciplines(), c.disciplines.size());
         EXPECT_EQ(fiches(a), c.fiches);
@@ -105,7 +105,7 @@ TEST_F(Recensements, LignesBlanchesSauteesPartout) {
     const AnalyseEngages a = analyser_engages(chemin());
     EXPECT_EQ(a.listing, (QStringList{QStringLiteral("1  Quad  Junior  M  Hélène"), QStringLiteral("2  Quad  Senior  F  Zoé"),
                                       QStringLiteral("3  Moto  Cadet  M  Noé")}));
-    EXPECT_EQ(a.plus_grand_dossard, 3);
+    EXPECT_EQ(a.plus_grand_dossard(), 3);
     EXPECT_EQ(a.fiches.size(), 3u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(Recensements, FichierAbsentSansErreurDossierSignale) {
     for (const QString& chemin_absent : {dossier.filePath(QStringLiteral("absent.csv")), QString()}) {
         SCOPED_TRACE(chemin_absent.toStdString());
         const AnalyseEngages a = analyser_engages(chemin_absent);
-        EXPECT_EQ(a.plus_grand_dossard, 0);
+        EXPECT_EQ(a.plus_grand_dossard(), 0);
         EXPECT_TRUE(a.listing.isEmpty());
         EXPECT_TRUE(a.fiches.empty());
         EXPECT_EQ(a.liste_disciplines, QStringList{QString()});
@@ -261,7 +261,7 @@ TEST_F(Recensements, CommeLesTableauxParDossard) {
         RecensementLitteral l;
         l.analyser(lignes);
         EXPECT_EQ(a.listing, l.listing);
-        EXPECT_EQ(a.plus_grand_dossard, l.plus_grand_dossard);
+        EXPECT_EQ(a.plus_grand_dossard(), l.plus_grand_dossard);
         EXPECT_EQ(std::vector<QString>(a.liste_disciplines.begin(), a.liste_disciplines.end()), l.liste_disciplines);
         for (int d = 1; d <= a.nbre_disciplines(); ++d) {
             for (const bool mc : {false, true}) {
