@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secondes="${1:?usage: outils/fuzz.sh SECONDES}"
 source outils/paquets.sh
-installer_paquets clang libclang-rt-14-dev "${PAQUETS_CONSTRUCTION[@]}"
+installer_paquets "${PAQUETS_FUZZ[@]}" "${PAQUETS_CONSTRUCTION[@]}"
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 source outils/construction_fuzz.sh

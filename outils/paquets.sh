@@ -16,4 +16,6 @@ installer_paquets() {
 PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
     fonts-comic-neue fonts-dejavu-core qt6-translations-l10n
     qt6-qpa-plugins)
-PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils clang libclang-rt-14-dev dpkg-dev file)
+# The fuzz builds (clang, libFuzzer and the sanitizers).
+PAQUETS_FUZZ=(clang libclang-rt-14-dev)
+PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils "${PAQUETS_FUZZ[@]}" dpkg-dev file)

@@ -50,9 +50,7 @@ int repondre_au_terminal(int argc, char* argv[], const QStringList& arguments, c
 // Trelvane: creates the ten windows in order, shows the race window (with the race given on
 // the command line chosen) and runs the message loop until the race window is closed.
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = arguments_programme(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Trelvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
     // Read before any application object exists: the terminal modes need no display.

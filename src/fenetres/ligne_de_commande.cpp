@@ -12,17 +12,15 @@ LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments) {
     analyse.setApplicationDescription(
         QStringLiteral("Trelvane chronomètre les courses de motos disputées en manches : à la ligne, l'opérateur "
                        "tape le dossard de chaque pilote qui la franchit."));
-    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Affiche la version."));
+    const QString aide = QStringLiteral("help");
+    const QString version = QStringLiteral("version");
     const QCommandLineOption verifier(
         QStringLiteral("verifier"),
         QStringLiteral("Vérifie les fichiers de la course (configuration, planning, engagés) sans en changer "
                        "aucun et liste tous leurs défauts ; code de sortie 0 si la course peut être courue, "
                        "1 sinon."),
         QStringLiteral("course.cfg"));
-    analyse.addOption(aide);
-    analyse.addOption(version);
+    ajouter_aide_version(analyse);
     analyse.addOption(verifier);
     analyse.addPositionalArgument(
         QStringLiteral("course.cfg"),

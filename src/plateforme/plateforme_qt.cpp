@@ -131,6 +131,18 @@ void parler_francais(QTranslator& traduction) {
         QCoreApplication::installTranslator(&traduction);
 }
 
+QStringList arguments_programme(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void ajouter_aide_version(QCommandLineParser& analyse) {
+    analyse.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide.")});
+    analyse.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Affiche la version.")});
+}
+
 QString options_inconnues(const QCommandLineParser& analyse) {
     QStringList options;
     for (const QString& nom : analyse.unknownOptionNames())

@@ -35,6 +35,13 @@ public:
 // exist already.
 void parler_francais(QTranslator& traduction);
 
+// The arguments of the command line as texts, the program's name first.
+QStringList arguments_programme(int argc, char* argv[]);
+
+// The options both programs take: -h/--help and -v/--version, explained in French; the
+// caller asks `analyse.isSet("help")` and `analyse.isSet("version")`.
+void ajouter_aide_version(QCommandLineParser& analyse);
+
 // What a command line that `analyse` could not read holds wrong, in French: "Option inconnue :
 // --vite." ("-x" for a one-letter option), or an empty text when every option is known.
 QString options_inconnues(const QCommandLineParser& analyse);

@@ -32,6 +32,11 @@ const QColor COULEURS_PILOTES[] = {
     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
     QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf),
 };
+
+// The colour of rider i's line, star and table header.
+QColor couleur_pilote(int i) {
+    return COULEURS_PILOTES[std::size_t(i) % std::size(COULEURS_PILOTES)];
+}
 // The best lap of each rider: a star on the chart, this background in the table.
 const QColor COULEUR_MEILLEUR_TOUR(255, 214, 102);
 constexpr qreal TAILLE_ETOILE = 20;
@@ -178,7 +183,7 @@ void TFenetre_Quessart::recharger() {
             "Dans la fenêtre de course, cliquez sur « Historique Pilote », tapez les dossards "
             "séparés par « ; » puis cliquez sur « Valider » : la comparaison s'affichera ici."));
     } else {
-        afficher(comparatif_);
+        afficher();
     }
 }
 
@@ -194,18 +199,19 @@ void TFenetre_Quessart::afficher_message(const QString& message) {
     pages_->setCurrentIndex(PAGE_MESSAGE);
 }
 
-void TFenetre_Quessart::afficher(const Comparatif& comparatif) {
+void TFenetre_Quessart::afficher() {
     // The lines are about to be replaced, without a word to the mouse.
     pilote_survole_ = -1;
     QToolTip::hideText();
-    graphique_->setTitle(comparatif.sans_tour()
+    graphique_->setTitle(comparatif_.sans_tour()
                              ? QStringLiteral("Temps au tour — aucun tour bouclé pour l'instant")
                              : QStringLiteral("Temps au tour"));
-    remplir_tableau(remplir_graphique());
+    remplir_graphique();
+    remplir_tableau();
     pages_->setCurrentIndex(PAGE_COMPARATIF);
 }
 
-QList<QColor> TFenetre_Quessart::remplir_graphique() {
+void TFenetre_Quessart::remplir_graphique() {
     graphique_->removeAllSeries();
     for (QAbstractAxis* axe : graphique_->axes()) {
         graphique_->removeAxis(axe);
@@ -238,8 +244,6 @@ QList<QColor> TFenetre_Quessart::remplir_graphique() {
     graphique_->addAxis(axe_temps, Qt::AlignLeft);
 
     // The lines first, then the stars above them.
-    QList<QColor> couleurs;
-    QList<QLineSeries*> lignes;
     for (int i = 0; i < comparatif_.pilotes.size(); ++i) {
         const PiloteComparatif& pilote = comparatif_.pilotes.at(i);
         auto* ligne = new QLineSeries;
@@ -252,12 +256,10 @@ QList<QColor> TFenetre_Quessart::remplir_graphique() {
         ligne->attachAxis(axe_temps);
         QPen trait = ligne->pen();
         trait.setWidthF(2);
-        trait.setColor(COULEURS_PILOTES[i % std::size(COULEURS_PILOTES)]);
+        trait.setColor(couleur_pilote(i));
         ligne->setPen(trait);
         connect(ligne, &QLineSeries::hovered, this,
                 [this, i](const QPointF& point, bool dessus) { survol(i, point, dessus); });
-        couleurs.append(ligne->color());
-        lignes.append(ligne);
     }
     for (int i = 0; i < comparatif_.pilotes.size(); ++i) {
         const PiloteComparatif& pilote = comparatif_.pilotes.at(i);
@@ -268,7 +270,7 @@ QList<QColor> TFenetre_Quessart::remplir_graphique() {
         etoile->setName(QStringLiteral("Meilleur tour, %1").arg(nom_pilote(pilote)));
         etoile->setMarkerShape(QScatterSeries::MarkerShapeStar);
         etoile->setMarkerSize(TAILLE_ETOILE);
-        etoile->setColor(couleurs.at(i));
+        etoile->setColor(couleur_pilote(i));
         etoile->setBorderColor(Qt::black);
         etoile->append(meilleur.tour, meilleur.temps);
         graphique_->addSeries(etoile);
@@ -280,10 +282,9 @@ QList<QColor> TFenetre_Quessart::remplir_graphique() {
         for (QLegendMarker* repere : graphique_->legend()->markers(etoile))
             repere->setVisible(false);
     }
-    return couleurs;
 }
 
-void TFenetre_Quessart::remplir_tableau(const QList<QColor>& couleurs) {
+void TFenetre_Quessart::remplir_tableau() {
     const QList<PiloteComparatif>& pilotes = comparatif_.pilotes;
     Tableau_tours->clear();
     Tableau_tours->setColumnCount(int(pilotes.size()));
@@ -293,7 +294,7 @@ void TFenetre_Quessart::remplir_tableau(const QList<QColor>& couleurs) {
 
     for (int c = 0; c < pilotes.size(); ++c) {
         const PiloteComparatif& pilote = pilotes.at(c);
-        auto* entete = new QTableWidgetItem(pastille(couleurs.at(c)), nom_pilote(pilote));
+        auto* entete = new QTableWidgetItem(pastille(couleur_pilote(c)), nom_pilote(pilote));
         Tableau_tours->setHorizontalHeaderItem(c, entete);
         const int meilleur = pilote.meilleur_tour().tour;
         for (int tour = 1; tour <= pilote.temps_tours.size(); ++tour) {

@@ -42,11 +42,10 @@ private:
     // and its folder again (a file replaced by a rename is no longer the watched one).
     void recharger();
     void surveiller();
-    void afficher(const Comparatif& comparatif);
+    void afficher();
     void afficher_message(const QString& message);
-    // Returns the colour given to each rider's line, for the table's headers.
-    QList<QColor> remplir_graphique();
-    void remplir_tableau(const QList<QColor>& couleurs);
+    void remplir_graphique();
+    void remplir_tableau();
     void ajuster_separation();
     void survol(int pilote, const QPointF& point, bool dessus);
     // The tooltip of the rider `pilote` (its column) at the chart abscissa `x`: the rider,

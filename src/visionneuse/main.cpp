@@ -10,13 +10,12 @@
 
 // Quessart, the lap-chart viewer shipped with Trelvane: `quessart [fichier]` shows a lap
 // comparison file (by default the one the race window writes) and follows its changes.
-// Help, version and a wrong command line are answered on the terminal, without a display.
+// Help, version and a wrong command line (exit code 2) are answered on the terminal, without a
+// display.
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Quessart"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = arguments_programme(argc, argv);
 
     const QString chemin_par_defaut = PlateformeQt().chemin_comparatif();
     QCommandLineParser analyse;
@@ -24,12 +23,9 @@ int main(int argc, char* argv[]) {
         "Quessart affiche les temps au tour des pilotes comparés par Trelvane (bouton "
         "« Historique Pilote » de la fenêtre de course) : un graphique et un tableau, "
         "mis à jour à chaque nouvelle comparaison."));
-    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Affiche cette aide."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Affiche la version."));
-    analyse.addOption(aide);
-    analyse.addOption(version);
+    ajouter_aide_version(analyse);
+    const QString aide = QStringLiteral("help");
+    const QString version = QStringLiteral("version");
     analyse.addPositionalArgument(
         QStringLiteral("fichier"),
         QStringLiteral("Le fichier de comparaison à afficher (par défaut %1).").arg(chemin_par_defaut),
@@ -43,7 +39,7 @@ int main(int argc, char* argv[]) {
         if (!lu) {
             std::fprintf(stderr, "%s\n",
                          qPrintable(options_inconnues(analyse) + QStringLiteral(" (quessart --help pour l'aide)")));
-            return 1;
+            return 2;
         }
         if (analyse.isSet(aide))
             analyse.showHelp(0);
@@ -52,7 +48,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("Un seul fichier à la fois : quessart [fichier] "
                                                "(quessart --help pour l'aide).")));
-        return 1;
+        return 2;
     }
 
     QApplication application(argc, argv);

@@ -5,6 +5,7 @@
 // The test kills it at random moments.
 //
 // Usage: ecrivain_historique <history file>
+#include "manche_sans_fin.h"
 #include "noyau/historique.h"
 #include "noyau/reprise.h"
 
@@ -13,17 +14,11 @@
 
 #include <cstdio>
 
-// Passage number k of the endless heat: its bib and race time are fixed by k, so that the
-// test knows what each reported passage must be.
-Passage passage_numero(int k) {
-    return Passage{QString::number(k * 7 % 50 + 1), QString::number(k * 100)};
-}
-
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     const QString chemin = QString::fromLocal8Bit(argv[1]);
-    const QDateTime depart(QDate(2026, 6, 14), QTime(14, 5, 9));
+    const QDateTime& depart = DEPART_MANCHE_SANS_FIN;
     HistoriqueManche historique;
     JournalPassages journal;
     if (QFileInfo::exists(chemin)) {

@@ -2,6 +2,7 @@
 // killed (SIGKILL) at random moments, many times over, each run taking the file up again as
 // the resume does. After every kill the file must hold every passage the process had reported
 // as recorded, in order, and no torn line.
+#include "manche_sans_fin.h"
 #include "noyau/reprise.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@
 #include <random>
 
 namespace {
-
-Passage passage_numero(int k) {
-    return Passage{QString::number(k * 7 % 50 + 1), QString::number(k * 100)};
-}
 
 TEST(Coupure, AucunPassageSignaleNEstPerdu) {
     const int coupures = qEnvironmentVariableIntValue("TRELVANE_COUPURES") > 0
@@ -53,7 +50,7 @@ TEST(Coupure, AucunPassageSignaleNEstPerdu) {
         }
         const HistoriqueLu lu = lire_historique(chemin);
         ASSERT_FALSE(lu.ligne_coupee) << "essai " << essai << " : " << lu.ligne_coupee->toStdString();
-        EXPECT_EQ(lu.heure_depart, QTime(14, 5, 9));
+        EXPECT_EQ(lu.heure_depart, DEPART_MANCHE_SANS_FIN.time());
         // Every reported passage is there, in order; at most one more (on disk, killed before
         // it could be reported).
         relus = lu.passages.taille();
