@@ -103,6 +103,29 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
         regle_focus();
     });
 
+    // The banner of a fault at the line, across the foot of the window (it grows upwards over
+    // the lower panels when its text needs more lines).
+    Bandeau_defaut = new QLabel(ui.centralwidget);
+    Bandeau_defaut->setObjectName(QStringLiteral("Bandeau_defaut"));
+    Bandeau_defaut->setWordWrap(true);
+    Bandeau_defaut->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Bandeau_defaut->setTextInteractionFlags(Qt::NoTextInteraction);
+    Bandeau_defaut->setFocusPolicy(Qt::NoFocus);
+    Bandeau_defaut->hide();
+    Timer_bandeau = new QTimer(this);
+    Timer_bandeau->setSingleShot(true);
+    Timer_bandeau->setInterval(8000);
+    connect(Timer_bandeau, &QTimer::timeout, Bandeau_defaut, &QWidget::hide);
+    Timer_rattrapage = new QTimer(this);
+    Timer_rattrapage->setObjectName(QStringLiteral("Timer_rattrapage"));
+    Timer_rattrapage->setInterval(3000);
+    connect(Timer_rattrapage, &QTimer::timeout, this, [this]() {
+        if (historique_.chemin().isEmpty())
+            return;
+        historique_.rattraper(etat.chronologie);
+        suivre_historique();
+    });
+
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.
     Label_double_saisie = new QLabel(ui.centralwidget);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "noyau/course.h"
+#include "noyau/fin_de_manche.h"
 #include "noyau/historique.h"
 #include "noyau/passages.h"
 #include "fenetres/commandes_corrections.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Plateforme;
 struct Fenetres;
@@ -20,6 +22,12 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
+
+// The banner's looks: a fault (white on red) and a fault cleared (dark green on light green).
+inline const QString STYLE_BANDEAU_DEFAUT =
+    QStringLiteral("QLabel { color: white; background: #b40000; font-weight: bold; padding: 4px; }");
+inline const QString STYLE_BANDEAU_RETABLI =
+    QStringLiteral("QLabel { color: #0a4a0a; background: #c8f0c8; padding: 4px; }");
 class QUndoStack;
 
 // The race window: the main window and the owner of all race state. Its handlers are
@@ -103,7 +111,8 @@ public:
 
     // Printed sheets: the current rows, or the rows given (the finishing order kept at the end
     // of a heat).
-    void Imprime_classement_manche(const TableauPilotes* pilotes = nullptr);
+    // `nom` names the sheet's heat in place of the current one (a composed file's sheet).
+    void Imprime_classement_manche(const TableauPilotes* pilotes = nullptr, const QString& nom = QString());
     void Boutton_imprimeClick();
 
     // Passage entry and scratch ranking.
@@ -166,8 +175,18 @@ public:
     void Boutton_faux_departClick();
     void StopClick();
 
-    // The history file of the running heat.
-    const HistoriqueManche& historique() const { return historique_; }
+    // The history file of the running heat, and its fallback copy while the working folder
+    // refuses it.
+    const HistoriqueAvecSecours& historique() const { return historique_; }
+
+    // The banner of a fault at the line: red while the heat's history cannot be written in the
+    // working folder or a provisional sheet cannot be printed (what failed, where the passages
+    // are kept, what to do), then a short word once the fault has cleared. Never a box: keys
+    // typed at the line would go to it.
+    QLabel* Bandeau_defaut = nullptr;
+    // While the working folder refuses the history, it is tried again at this pace even when
+    // no rider passes, so that the banner clears as soon as the disk is back.
+    QTimer* Timer_rattrapage = nullptr;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -194,8 +213,31 @@ private:
     void apres_correction(bool panneau);
     void preparer_listes_manche();
     void fin_de_course();
+    // A computation line in front of the next heat run (its outputs written, its sheets
+    // printed) and taken off the list of heats to run. Throws when an output cannot be written;
+    // the line then stays first.
+    void calcul_en_tete();
 
-    HistoriqueManche historique_;
+    // After every write of the history: the banner shown, changed or cleared, with the alarm
+    // when a fault begins.
+    void suivre_historique();
+    // The banner's texts (empty: no fault of that kind).
+    void afficher_bandeau();
+    // No fault any more to show (a heat starts, ends or is false-started).
+    void effacer_bandeau();
+    QString defaut_historique_;
+    QString defaut_impression_;
+    // The fault that the banner showed last, to beep once per new fault and to say when it
+    // has cleared.
+    bool bandeau_en_defaut_ = false;
+    QTimer* Timer_bandeau = nullptr;
+
+    // The results of a heat whose files are written but whose next heat could not be
+    // prepared yet (a computation line's output refused): "Stop" then "Confirmer" goes on
+    // from there, without counting the heat again.
+    std::optional<ResultatsFinManche> resultats_enregistres_;
+
+    HistoriqueAvecSecours historique_;
     // The shortest believable lap, in hundredths (0: no double-entry warning): the setting,
     // read once and again when its dialog changes it, not at every passage.
     qint32 tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;

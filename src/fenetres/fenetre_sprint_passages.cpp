@@ -11,7 +11,9 @@
 #include "noyau/erreurs.h"
 #include "plateforme/plateforme.h"
 
+#include <QDir>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 
@@ -60,22 +62,13 @@ void TFenetre_Sprint::calcul_classement() {
     affichage_info_pilote();
     affichage_detail_tours();
 
-    // The passage is on disk before it counts as recorded. If the disk refuses it, it stays
-    // in memory and on screen, and the next passage rewrites the whole history.
-    QString erreur_historique;
-    try {
-        historique_.ajouter_passage(etat.chronologie);
-    } catch (const ErreurTrelvane& e) {
-        erreur_historique = e.message();
-    }
+    // The passage is on disk before it counts as recorded: in the working folder, or while that
+    // refuses it in the fallback copy on the machine's own disk. A refusal never opens a box
+    // (the next keys would go to it): the banner says it, the entry keeps the keyboard.
+    historique_.ajouter_passage(etat.chronologie);
 
     affichage_classement_apres_triage(replacer_pilote(etat, rang));
-
-    if (!erreur_historique.isEmpty())
-        plateforme_.erreur(this, QStringLiteral("Le passage du dossard %1 n'a pas pu être écrit dans l'historique "
-                                                "de la manche : %2\nIl est gardé en mémoire ; l'historique sera "
-                                                "réécrit en entier au prochain passage.")
-                                     .arg(dossard, erreur_historique));
+    suivre_historique();
 }
 
 void TFenetre_Sprint::affichage_classement_apres_triage(const DeplacementClassement& deplacement) {
@@ -274,18 +267,91 @@ void TFenetre_Sprint::nouveau_classement(bool journal_change) {
 
     // The history is rewritten whole (atomically: the previous file stays intact until the new
     // one is on disk) and reopened for the next passages. If the disk refuses, the corrected
-    // heat stays in memory and on screen, and the next passage rewrites the history again.
+    // log goes to the fallback copy and the banner says so, as for a passage.
     if (historique_.chemin().isEmpty())
         return;
-    try {
-        if (journal_change)
-            historique_.reecrire(etat.heure_depart, etat.chronologie);
+    if (journal_change)
+        historique_.reecrire(etat.heure_depart, etat.chronologie);
+    else
+        historique_.rattraper(etat.chronologie);
+    suivre_historique();
+}
+
+// ---------------------------------------------------------------------------------------
+// The banner of a fault at the line
+
+void TFenetre_Sprint::suivre_historique() {
+    QString defaut;
+    if (historique_.en_retard()) {
+        const QString fichier = QDir::toNativeSeparators(historique_.chemin());
+        defaut = QStringLiteral("L'historique de la manche ne peut plus être écrit dans le répertoire de la course : %1")
+                     .arg(historique_.erreur());
+        if (historique_.secours_a_jour())
+            defaut += QStringLiteral("\nAucun passage n'est perdu : ils sont tous dans la copie de secours « %1 », sur le "
+                                     "disque de cet ordinateur. Continuez à saisir les passages. Remettez la clé ou "
+                                     "le disque en état : « %2 » sera réécrit en entier dès qu'il pourra l'être.")
+                           .arg(QDir::toNativeSeparators(historique_.chemin_secours()), fichier);
         else
-            historique_.rattraper(etat.chronologie);
-    } catch (const ErreurTrelvane& e) {
-        plateforme_.erreur(this, QStringLiteral("L'historique de la manche n'a pas pu être réécrit : %1\n"
-                                                "La correction est gardée en mémoire ; l'historique sera "
-                                                "réécrit en entier au prochain passage.")
-                                     .arg(e.message()));
+            defaut += QStringLiteral("\nLa copie de secours n'a pas pu être écrite non plus : %1\nLes passages sont "
+                                     "gardés en mémoire seulement : continuez à saisir, ne fermez pas le programme, "
+                                     "et libérez ou remettez en état un des deux disques au plus vite.")
+                           .arg(historique_.erreur_secours());
     }
+    if (defaut == defaut_historique_)
+        return;
+    defaut_historique_ = defaut;
+    afficher_bandeau();
+}
+
+void TFenetre_Sprint::effacer_bandeau() {
+    defaut_historique_.clear();
+    defaut_impression_.clear();
+    bandeau_en_defaut_ = false;
+    Timer_bandeau->stop();
+    Timer_rattrapage->stop();
+    Bandeau_defaut->hide();
+}
+
+void TFenetre_Sprint::afficher_bandeau() {
+    QStringList defauts;
+    for (const QString& defaut : {defaut_historique_, defaut_impression_})
+        if (!defaut.isEmpty())
+            defauts << defaut;
+    const bool en_defaut = !defauts.isEmpty();
+    if (en_defaut) {
+        // A new fault rings; the same fault changing its words (the copy refused too) does not.
+        if (!bandeau_en_defaut_)
+            plateforme_.bip_alerte();
+        Timer_bandeau->stop();
+        Bandeau_defaut->setProperty("defaut", true);
+        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_DEFAUT);
+        Bandeau_defaut->setText(defauts.join(QStringLiteral("\n")));
+        Bandeau_defaut->show();
+        Bandeau_defaut->raise();
+    } else if (bandeau_en_defaut_) {
+        // Said briefly, then the banner goes.
+        Bandeau_defaut->setProperty("defaut", false);
+        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
+        Bandeau_defaut->setText(historique_.chemin().isEmpty()
+                                    ? QStringLiteral("Le problème est réglé.")
+                                    : QStringLiteral("Le problème est réglé : l'historique « %1 » est de nouveau complet "
+                                                     "dans le répertoire de la course.")
+                                          .arg(QDir::toNativeSeparators(historique_.chemin())));
+        Bandeau_defaut->show();
+        Bandeau_defaut->raise();
+        Timer_bandeau->start();
+    }
+    if (Bandeau_defaut->isVisibleTo(this)) {
+        // Across the foot of the window, as high as its text needs.
+        const int largeur = ui.centralwidget->width() - 32;
+        const int hauteur = std::max(Bandeau_defaut->heightForWidth(largeur), 40);
+        Bandeau_defaut->setGeometry(16, ui.centralwidget->height() - hauteur - 4, largeur, hauteur);
+    }
+    bandeau_en_defaut_ = en_defaut;
+    // The retry goes on while the working folder is behind.
+    if (historique_.en_retard())
+        Timer_rattrapage->start();
+    else
+        Timer_rattrapage->stop();
+    regle_focus();
 }

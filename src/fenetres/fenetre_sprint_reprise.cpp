@@ -9,6 +9,7 @@
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/reprise.h"
+#include "noyau/texte.h"
 #include "plateforme/plateforme.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ void TFenetre_Sprint::Reprise_course() {
 
     // Everything is read and checked before the window or any file changes: an unreadable
     // or malformed file stops the resume here, with the file and the line named.
-    const LectureReprise lecture = lire_reprise(chemin);
+    const LectureReprise lecture = lire_reprise(chemin, plateforme_.dossier_donnees());
     prendre_configuration(etat, lecture.configuration);
 
     if (lecture.nom_manche.isEmpty()) {
@@ -56,9 +57,24 @@ void TFenetre_Sprint::Reprise_course() {
     Timer1Timer();
 
     // The rebuild recomputes the heat from the passages and rewrites the history file, which
-    // the next passages are appended to.
-    historique_.reprendre(chemin_fichier_historique(etat.repertoire_travail, nom_manche()), etat.heure_depart);
+    // the next passages are appended to (a log read from the fallback copy is so copied back
+    // into the working folder).
+    const QString chemin_historique = chemin_fichier_historique(etat.repertoire_travail, nom_manche());
+    historique_.reprendre(chemin_historique,
+                          chemin_historique_secours(plateforme_.dossier_donnees(), etat.repertoire_travail, nom_manche()),
+                          etat.heure_depart);
     nouveau_classement(true);
+
+    if (!lecture.historique_secours.isEmpty())
+        plateforme_.information(
+            this, QStringLiteral("La manche a été reprise de la copie de secours de son historique, « %1 », plus complète "
+                                 "que « %2 » (%3) : le répertoire de la course avait refusé les derniers passages. %4")
+                      .arg(QDir::toNativeSeparators(lecture.historique_secours), QDir::toNativeSeparators(chemin_historique),
+                           pluriel(lecture.passages_de_plus, QStringLiteral("passage de plus"), QStringLiteral("passages de plus")),
+                           historique_.en_retard()
+                               ? QStringLiteral("Le répertoire de la course refuse encore l'historique : les passages vont "
+                                                "dans la copie de secours jusqu'à ce qu'il puisse être réécrit.")
+                               : QStringLiteral("L'historique complet a été recopié dans le répertoire de la course.")));
 
     if (historique.ligne_coupee)
         plateforme_.information(

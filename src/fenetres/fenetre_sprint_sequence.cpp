@@ -108,6 +108,8 @@ void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
 }
 
 void TFenetre_Sprint::lecture_planning_courses(const QStringList& planning) {
+    resultats_enregistres_.reset();
+    effacer_bandeau();
     phase_manche_prete();
     preparer_listes_manche();
     // A race loaded or resumed starts with no absolute best lap (neither value nor holder), and
@@ -125,19 +127,9 @@ void TFenetre_Sprint::lecture_planning_courses(const QStringList& planning) {
 
 void TFenetre_Sprint::manche_suivante() {
     QListWidget* liste = ui.TList_courses_a_courrir;
+    calcul_en_tete();
     if (liste->count() == 0)
-        return;
-    if (est_ligne_calcul(liste->item(0)->text())) {
-        LigneCalcul ligne = lire_ligne_calcul(liste->item(0)->text());
-        calcul(etat.repertoire_travail, ligne, etat.pilotes, [this](const QString& nom_fichier) {
-            etat.impression_composition = true;
-            ui.Edit_en_course->setText(nom_fichier);
-            Imprime_classement_manche();
-        });
-        delete liste->takeItem(0);
-        if (liste->count() == 0)
-            return; // cannot happen with a planning that was checked when read
-    }
+        return; // nothing left, or a computation line last (a planning checked when read has none)
     const LigneManche manche = lire_ligne_manche(liste->item(0)->text());
     ui.Edit_en_course->setText(manche.nom_manche);
     etat.fichier_engages = manche.fichier_engages;
@@ -146,6 +138,21 @@ void TFenetre_Sprint::manche_suivante() {
     analyse_fichier_pilotes();
     delete liste->takeItem(0);
     liste->setCurrentItem(nullptr); // the list shows what is to come; nothing is chosen in it
+}
+
+void TFenetre_Sprint::calcul_en_tete() {
+    QListWidget* liste = ui.TList_courses_a_courrir;
+    if (liste->count() == 0 || !est_ligne_calcul(liste->item(0)->text()))
+        return;
+    LigneCalcul ligne = lire_ligne_calcul(liste->item(0)->text());
+    // The composed riders have a table of their own: the heat on screen stays whole if an
+    // output cannot be written.
+    TableauPilotes composes;
+    calcul(etat.repertoire_travail, ligne, composes, [this, &composes](const QString& nom_fichier) {
+        etat.impression_composition = true;
+        Imprime_classement_manche(&composes, nom_fichier);
+    });
+    delete liste->takeItem(0);
 }
 
 QStringList TFenetre_Sprint::lignes_courses_a_courrir() const {
@@ -158,10 +165,10 @@ QStringList TFenetre_Sprint::lignes_courses_a_courrir() const {
 // ---------------------------------------------------------------------------------------
 // Printed sheets
 
-void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes) {
+void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes, const QString& nom) {
     DonneesFeuille donnees;
     donnees.nom_course = etat.nom_course;
-    donnees.nom_manche = nom_manche();
+    donnees.nom_manche = nom.isEmpty() ? nom_manche() : nom;
     donnees.type_course = etat.type_course;
     donnees.texte_meilleur_tour = etat.texte_meilleur_tour;
     donnees.texte_meilleur_tour_absolu = etat.texte_meilleur_tour_absolu;
@@ -172,13 +179,19 @@ void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes) {
     donnees.liste_categories_genres = etat.liste_categories_genres;
 
     // A printer failure must never cost the results: each output reports its own error and
-    // whoever asked for the print goes on.
+    // whoever asked for the print goes on. While a heat runs (a provisional sheet) the error
+    // goes to the banner, never to a box that would take the keys typed at the line.
+    const bool a_la_ligne = etat.impression_provisoire;
+    QStringList echecs;
     const auto imprimer = [&](CanevasImpression& canevas) {
         try {
             imprimer_feuille(canevas, donnees);
             return true;
         } catch (const ErreurTrelvane& e) {
-            plateforme_.erreur(this, e.message());
+            if (a_la_ligne)
+                echecs << e.message();
+            else
+                plateforme_.erreur(this, e.message());
             return false;
         }
     };
@@ -191,13 +204,24 @@ void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes) {
     auto imprimante = plateforme_.imprimante_par_defaut();
     if (imprimante)
         imprimer(*imprimante);
+    const QString fichier = QFileInfo(chemin_pdf).fileName();
     if (pdf_ecrit) {
         // No modal box: a provisional print happens while riders are being timed.
-        const QString fichier = QFileInfo(chemin_pdf).fileName();
         Label_impression->setText(imprimante ? QStringLiteral("Classement imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
                                              : QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(fichier));
         Label_impression->setToolTip(chemin_pdf);
         Label_impression->show();
+    }
+    if (a_la_ligne) {
+        defaut_impression_ =
+            echecs.isEmpty() ? QString()
+                             : QStringLiteral("Le classement provisoire n'a pas pu être imprimé : %1\n%2Vérifiez "
+                                              "l'imprimante ou le disque, puis cliquez à nouveau sur « Imprime "
+                                              "Classement ». Le chronométrage continue.")
+                                   .arg(echecs.join(QLatin1Char(' ')),
+                                        pdf_ecrit ? QStringLiteral("Sa copie « %1 » est dans le répertoire de la course. ").arg(fichier)
+                                                  : QString());
+        afficher_bandeau();
     }
     etat.impression_composition = false;
     etat.impression_provisoire = false;
@@ -217,7 +241,10 @@ void TFenetre_Sprint::lancement_depart() {
     // The heat never runs without its history file: it is created first, and if the disk
     // refuses it nothing is started (the error box says why, the heat stays ready).
     const QDateTime depart = plateforme_.maintenant();
-    historique_.creer(chemin_fichier_historique(etat.repertoire_travail, nom_manche()), depart);
+    historique_.creer(chemin_fichier_historique(etat.repertoire_travail, nom_manche()),
+                      chemin_historique_secours(plateforme_.dossier_donnees(), etat.repertoire_travail, nom_manche()),
+                      depart);
+    effacer_bandeau();
 
     etat.heure_depart = depart;
     etat.chrono = Chronometre{};
@@ -255,18 +282,61 @@ void TFenetre_Sprint::Boutton_faux_departClick() {
     ui.chronologie_de_passage->setEnabled(false);
     // The file keeps its header only; the next Start replaces it.
     executer([this]() { historique_.fermer(); });
+    effacer_bandeau();
 }
 
 void TFenetre_Sprint::StopClick() {
-    // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
-    for (const QString& message : test_si_dossard_inconnu(etat))
-        plateforme_.information(this, message);
+    if (!resultats_enregistres_) {
+        // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
+        for (const QString& message : test_si_dossard_inconnu(etat))
+            plateforme_.information(this, message);
+    }
 
     TFenetre_fin_manche& dialogue = *fenetres_.Fenetre_fin_manche;
     dialogue.confirmation_fin_manche = 0;
     dialogue.exec();
     if (dialogue.confirmation_fin_manche != 1)
         return; // the heat stays halted
+
+    if (!resultats_enregistres_) {
+        // The history gets every passage before the results are written, if the disk allows it.
+        historique_.rattraper(etat.chronologie);
+        suivre_historique();
+        // End of the heat: the planning and the heat's results reach the disk first, one right
+        // after the other; until both are written the heat is not ended (it stays halted as
+        // it was, and "Stop" then "Confirmer" tries again). The sheet is printed afterwards
+        // from the finishing order kept for it, so that a printer that hangs cannot keep the
+        // points from the entrants file.
+        try {
+            resultats_enregistres_ = enregistrer_fin_de_manche(etat, nom_manche(), lignes_courses_a_courrir());
+        } catch (const ErreurTrelvane& e) {
+            plateforme_.erreur(this, e.message());
+            return;
+        }
+        historique_.terminer(etat.chronologie);
+        if (maj_meilleur_tour_absolu(etat, nom_manche()))
+            ui.Label_meilleur_tour_absolu->setText(etat.texte_meilleur_tour_absolu);
+        Imprime_classement_manche(&resultats_enregistres_->ordre_arrivee);
+        // Its results are final: timing cannot go on.
+        ui.Reprise->setEnabled(false);
+    }
+
+    // A computation line in front of the next heat writes its outputs now; if one is refused,
+    // the heat's results stay written and the next heat waits for "Stop" then "Confirmer".
+    try {
+        calcul_en_tete();
+    } catch (const ErreurTrelvane& e) {
+        plateforme_.erreur(this, QStringLiteral("Les résultats de la manche « %1 » sont enregistrés et imprimés, mais la "
+                                                "manche suivante n'a pas pu être préparée : %2\n\nUne fois le problème "
+                                                "réglé, cliquez de nouveau sur « Stop » puis « Confirmer » : la manche "
+                                                "suivante sera préparée, sans compter celle-ci une seconde fois.")
+                                     .arg(citation(nom_manche()), e.message()));
+        return;
+    }
+
+    etat.pilotes = std::move(resultats_enregistres_->par_points);
+    resultats_enregistres_.reset();
+    effacer_bandeau();
 
     boutons_course(true, false);
     ui.Boutton_faux_depart->hide();
@@ -278,8 +348,7 @@ void TFenetre_Sprint::StopClick() {
                           ui.info_meilleur_tour, ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
         label->clear();
     ui.Memo_listing_pilotes->setEnabled(false);
-    // The list reads the rider table, which the end of the heat now puts in points order; the
-    // heat's corrections are final.
+    // The list reads the rider table, now in points order; the heat's corrections are final.
     modele_classement->vider();
     pile_corrections->clear();
     afficher_double_saisie(-1);
@@ -287,24 +356,6 @@ void TFenetre_Sprint::StopClick() {
     ui.chronologie_de_passage->setEnabled(false);
     ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     ui.Label_meilleur_tour->clear(); // texte_meilleur_tour itself stays for the printed sheet
-
-    if (maj_meilleur_tour_absolu(etat, nom_manche()))
-        ui.Label_meilleur_tour_absolu->setText(etat.texte_meilleur_tour_absolu);
-
-    // The history gets every passage before it is closed, if the disk allows it now.
-    executer([this]() { historique_.rattraper(etat.chronologie); });
-    executer([this]() { historique_.fermer(); });
-
-    // End of the heat: the planning and the heat's results reach the disk first, one right
-    // after the other; the sheet is printed afterwards from the finishing order kept for it,
-    // so that a printer that hangs cannot keep the points from the entrants file. A file that
-    // cannot be written is reported and the sequence goes on.
-    const ResultatsFinManche resultats = enregistrer_fin_de_manche(etat, lignes_courses_a_courrir());
-    if (!resultats.erreur_planning.isEmpty())
-        plateforme_.erreur(this, resultats.erreur_planning);
-    if (!resultats.erreur_engages.isEmpty())
-        plateforme_.information(this, QStringLiteral("Problème d'enregistrement"));
-    Imprime_classement_manche(&resultats.ordre_arrivee);
 
     ui.Edit_en_course->clear();
     ui.affichage_course_en_cours->clear();

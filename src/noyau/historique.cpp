@@ -1,6 +1,12 @@
 #include "historique.h"
 
+#include "composition.h"
 #include "erreurs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -29,13 +35,18 @@ QString ligne_passage(const Passage& passage) {
     return passage.dossard + QLatin1Char(';') + passage.temps;
 }
 
-} // namespace
-
-QString nom_fichier_historique(const QString& nom_manche) {
-    QString nom = nom_manche;
+QString nom_sans_separateur(const QString& texte) {
+    QString nom = texte;
     for (QChar& c : nom)
         if (interdit_dans_un_nom(c))
             c = QLatin1Char('_');
+    return nom;
+}
+
+} // namespace
+
+QString nom_fichier_historique(const QString& nom_manche) {
+    const QString nom = nom_sans_separateur(nom_manche);
     // The fixed prefix also keeps a name such as ".." from naming a folder.
     return QStringLiteral("Historique ") + nom;
 }
@@ -140,4 +151,140 @@ bool HistoriqueManche::ouvert() const {
 void HistoriqueManche::verifier_fichier_nomme() const {
     if (chemin_.isEmpty())
         throw std::logic_error("HistoriqueManche: aucun fichier d'historique");
+}
+
+QString chemin_historique_secours(const QString& dossier_donnees, const QString& repertoire_travail,
+                                  const QString& nom_manche) {
+    // The folder's own name for the operator who looks for the copy, and a key of its whole
+    // path so that two races in folders of the same name keep apart.
+    const QString cle = cle_fichier(repertoire_travail);
+    QString nom_course = nom_sans_separateur(QFileInfo(cle).fileName());
+    if (nom_course.isEmpty())
+        nom_course = QStringLiteral("Course");
+    const QString empreinte =
+        QString::fromLatin1(QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return dossier_donnees + QStringLiteral("Secours/") + nom_course + QLatin1Char(' ') + empreinte + QLatin1Char('/')
+           + nom_fichier_historique(nom_manche);
+}
+
+HistoriqueAvecSecours::HistoriqueAvecSecours() = default;
+
+HistoriqueAvecSecours::HistoriqueAvecSecours(HistoriqueManche::Ecriture ecriture) : principal_(std::move(ecriture)) {}
+
+void HistoriqueAvecSecours::creer(const QString& chemin, const QString& chemin_secours, const QDateTime& heure_depart) {
+    fermer_secours();
+    chemin_secours_ = chemin_secours;
+    heure_depart_ = heure_depart;
+    erreur_.clear();
+    // A copy left by an earlier run of this heat (a false start, a heat started again) would
+    // be taken for this run's by a resume.
+    if (!chemin_secours_.isEmpty())
+        QFile::remove(chemin_secours_);
+    principal_.creer(chemin, heure_depart);
+}
+
+void HistoriqueAvecSecours::reprendre(const QString& chemin, const QString& chemin_secours,
+                                      const QDateTime& heure_depart) {
+    fermer_secours();
+    chemin_secours_ = chemin_secours;
+    heure_depart_ = heure_depart;
+    erreur_.clear();
+    principal_.reprendre(chemin, heure_depart);
+}
+
+void HistoriqueAvecSecours::ajouter_passage(const JournalPassages& journal) {
+    try {
+        principal_.ajouter_passage(journal);
+    } catch (const ErreurTrelvane& e) {
+        erreur_ = e.message();
+    }
+    apres_ecriture(journal, true);
+}
+
+void HistoriqueAvecSecours::reecrire(const QDateTime& heure_depart, const JournalPassages& journal) {
+    heure_depart_ = heure_depart;
+    try {
+        principal_.reecrire(heure_depart, journal);
+    } catch (const ErreurTrelvane& e) {
+        erreur_ = e.message();
+    }
+    apres_ecriture(journal, false);
+}
+
+void HistoriqueAvecSecours::rattraper(const JournalPassages& journal) {
+    if (!principal_.en_retard())
+        return;
+    try {
+        principal_.rattraper(journal);
+    } catch (const ErreurTrelvane& e) {
+        erreur_ = e.message();
+    }
+    // The fallback copy already holds the log, unless it was refused too: then it is tried again.
+    if (!principal_.en_retard() || !secours_a_jour_)
+        apres_ecriture(journal, false);
+}
+
+void HistoriqueAvecSecours::apres_ecriture(const JournalPassages& journal, bool ajout) {
+    if (!principal_.en_retard()) {
+        // The working folder holds the whole log. The fallback copy, if any, stays on disk until
+        // the heat ends, but a new fault rewrites it whole.
+        erreur_.clear();
+        secours_a_jour_ = false;
+        erreur_secours_.clear();
+        return;
+    }
+    if (chemin_secours_.isEmpty()) {
+        erreur_secours_ = QStringLiteral("aucune copie de secours n'est prévue pour cette manche");
+        return;
+    }
+    try {
+        const QString dossier = QFileInfo(chemin_secours_).absolutePath();
+        if (!QDir().mkpath(dossier))
+            throw ErreurFichier(QStringLiteral("Le dossier « %1 » n'a pas pu être créé.").arg(QDir::toNativeSeparators(dossier)));
+        if (ajout && secours_a_jour_ && secours_.ouvert())
+            secours_.ajouter_passage(journal);
+        else
+            secours_.reecrire(chemin_secours_, heure_depart_, journal);
+        secours_a_jour_ = true;
+        erreur_secours_.clear();
+    } catch (const ErreurTrelvane& e) {
+        secours_a_jour_ = false;
+        erreur_secours_ = e.message();
+    }
+}
+
+void HistoriqueAvecSecours::terminer(const JournalPassages& journal) {
+    rattraper(journal);
+    const bool complet = !principal_.en_retard();
+    fermer_secours();
+    try {
+        principal_.fermer();
+    } catch (const ErreurTrelvane&) {
+        // Every line was synced when it was written: a failing close loses nothing.
+    }
+    if (complet && !chemin_secours_.isEmpty()) {
+        QFile::remove(chemin_secours_);
+        // The race's folder of fallback copies goes once it holds no copy (rmdir refuses
+        // a folder that is not empty).
+        QDir().rmdir(QFileInfo(chemin_secours_).absolutePath());
+    }
+    chemin_secours_.clear();
+    erreur_.clear();
+}
+
+void HistoriqueAvecSecours::fermer() {
+    fermer_secours();
+    chemin_secours_.clear();
+    erreur_.clear();
+    principal_.fermer();
+}
+
+void HistoriqueAvecSecours::fermer_secours() {
+    secours_a_jour_ = false;
+    erreur_secours_.clear();
+    try {
+        secours_.fermer();
+    } catch (const ErreurTrelvane&) {
+        // As in terminer(): the copy's lines are already on disk.
+    }
 }

@@ -87,3 +87,70 @@ private:
     QString entete_;
     bool en_retard_ = false;
 };
+
+// The fallback copy of a heat's history on the machine's own disk: `dossier_donnees` (the
+// user's application data folder, ending with its separator) + "Secours/", a folder of the
+// race's own (the working folder's name and a key of its full path, so that two races never
+// share it), then the history's own file name. The same path for writing and for a resume.
+QString chemin_historique_secours(const QString& dossier_donnees, const QString& repertoire_travail,
+                                  const QString& nom_manche);
+
+// The history of the running heat kept on some disk whatever happens to the working folder.
+//
+// Every passage goes to the history file of the working folder (HistoriqueManche). While that
+// folder refuses it (a USB stick pulled or failing, a full disk), the log goes to a fallback
+// copy of the same format on the machine's own disk, written and synced like the history
+// itself, and every later write tries the working folder again: the first one that succeeds
+// rewrites its history whole from the log (one atomic rewrite) and the fault is over. No call
+// throws for a refused write: the fault is the object's state, for the window to show.
+class HistoriqueAvecSecours {
+public:
+    HistoriqueAvecSecours();
+    // `ecriture` writes the lines of the working folder's history (tests make it fail).
+    explicit HistoriqueAvecSecours(HistoriqueManche::Ecriture ecriture);
+
+    // A heat started: creates the working folder's history with its header. Throws
+    // ErreurFichier when it cannot be created: a heat never starts without its history file.
+    // A fallback copy left by an earlier run of the same heat is removed.
+    void creer(const QString& chemin, const QString& chemin_secours, const QDateTime& heure_depart);
+    // A resumed heat: names both files; the next reecrire writes the log to them.
+    void reprendre(const QString& chemin, const QString& chemin_secours, const QDateTime& heure_depart);
+
+    // The log's last passage appended (see HistoriqueManche::ajouter_passage).
+    void ajouter_passage(const JournalPassages& journal);
+    // The log changed otherwise (a correction, a resume): the history rewritten whole.
+    void reecrire(const QDateTime& heure_depart, const JournalPassages& journal);
+    // Tries the working folder again when it is behind; nothing otherwise.
+    void rattraper(const JournalPassages& journal);
+
+    // The heat is over: the history closed and the fallback copy, which nothing needs any
+    // more, removed (when the working folder holds the whole log; otherwise it is kept).
+    void terminer(const JournalPassages& journal);
+    // Closes both files without removing anything (a false start).
+    void fermer();
+
+    // Whether the working folder's history is behind the log, and why (the last refusal).
+    bool en_retard() const { return principal_.en_retard(); }
+    QString erreur() const { return erreur_; }
+    // Whether the log since the fault is in the fallback copy, and why not (its refusal).
+    bool secours_a_jour() const { return secours_a_jour_; }
+    QString erreur_secours() const { return erreur_secours_; }
+    QString chemin() const { return principal_.chemin(); }
+    QString chemin_secours() const { return chemin_secours_; }
+    bool ouvert() const { return principal_.ouvert(); }
+
+private:
+    // After a write of the working folder: the fault state updated, and the log written to the
+    // fallback copy when the working folder refused it.
+    void apres_ecriture(const JournalPassages& journal, bool ajout);
+    void fermer_secours();
+
+    HistoriqueManche principal_;
+    HistoriqueManche secours_;
+    QString chemin_secours_;
+    QDateTime heure_depart_;
+    QString erreur_;
+    QString erreur_secours_;
+    // The fallback copy holds the whole log (appending to it is enough).
+    bool secours_a_jour_ = false;
+};

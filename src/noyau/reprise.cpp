@@ -50,7 +50,25 @@ QDateTime heure_depart_reprise(const QTime& heure, const QDateTime& maintenant) 
     return depart;
 }
 
-LectureReprise lire_reprise(const QString& chemin_configuration) {
+namespace {
+
+// Whether the fallback copy `secours` goes further than the working folder's history
+// `principal` (absent: no file) and begins with all of it.
+bool secours_plus_complet(const std::optional<HistoriqueLu>& principal, const HistoriqueLu& secours) {
+    if (!principal)
+        return true;
+    if (principal->heure_depart != secours.heure_depart
+        || principal->passages.taille() >= secours.passages.taille())
+        return false;
+    for (int j = 0; j < principal->passages.taille(); ++j)
+        if (!(principal->passages[j] == secours.passages[j]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+LectureReprise lire_reprise(const QString& chemin_configuration, const QString& dossier_donnees) {
     LectureReprise lecture;
     lecture.configuration = lire_configuration(chemin_configuration);
     const QString& repertoire = lecture.configuration.repertoire_travail;
@@ -68,5 +86,24 @@ LectureReprise lire_reprise(const QString& chemin_configuration) {
     const QString chemin = chemin_fichier_historique(repertoire, lecture.nom_manche);
     if (QFileInfo::exists(chemin))
         lecture.historique = lire_historique(chemin);
+    if (dossier_donnees.isEmpty())
+        return lecture;
+    const QString chemin_secours = chemin_historique_secours(dossier_donnees, repertoire, lecture.nom_manche);
+    if (!QFileInfo::exists(chemin_secours))
+        return lecture;
+    std::optional<HistoriqueLu> secours;
+    try {
+        secours = lire_historique(chemin_secours);
+    } catch (const ErreurTrelvane&) {
+        // Left aside, as the comment of the declaration says: the working folder's history
+        // is read as always.
+        return lecture;
+    }
+    if (secours_plus_complet(lecture.historique, *secours)) {
+        lecture.passages_de_plus =
+            secours->passages.taille() - (lecture.historique ? lecture.historique->passages.taille() : 0);
+        lecture.historique = std::move(secours);
+        lecture.historique_secours = chemin_secours;
+    }
     return lecture;
 }

@@ -50,8 +50,19 @@ struct LectureReprise {
     // Its history, absent when the heat's history file does not exist (the program stopped
     // between two heats: the heat was never started).
     std::optional<HistoriqueLu> historique;
+    // The fallback copy of the history that was read in place of the working folder's file
+    // (empty when that file was read), and how many passages more it holds.
+    QString historique_secours;
+    int passages_de_plus = 0;
 };
 
 // Reads the race configuration file, the planning file and the history file of the heat it
 // starts with. Throws the errors of the three readers; nothing is written.
-LectureReprise lire_reprise(const QString& chemin_configuration);
+//
+// With the application data folder `dossier_donnees`, the heat's fallback copy (see
+// chemin_historique_secours) is read too, and taken in place of the working folder's history
+// when it begins with that file's header and passages and holds more passages (the working
+// folder refused the last ones), or when the working folder has no history at all. A copy that
+// cannot be read, or that differs otherwise, is left aside: the working folder's file is the
+// reference.
+LectureReprise lire_reprise(const QString& chemin_configuration, const QString& dossier_donnees = QString());

@@ -34,6 +34,9 @@ public:
     virtual void bip() = 0;
     // A beep of its own, unlike the refusal's: a passage that looks like a double entry.
     virtual void bip_double_saisie() = 0;
+    // The alarm of a fault at the line (the heat's history cannot be written where it should):
+    // unlike both beeps above, so that the operator looks at the window.
+    virtual void bip_alerte() = 0;
     // Information box with an OK button; returns once it is closed.
     virtual void information(QWidget* parent, const QString& texte) = 0;
     // The application's standard error box.
@@ -62,6 +65,10 @@ public:
     // the folder "Trelvane" of the user's home directory elsewhere. The comparison file and
     // the external viewer have fixed paths in it.
     virtual QString dossier_trelvane() const = 0;
+    // The user's application data folder on the machine's own disk, ending with the path
+    // separator: where the fallback copies of a heat's history are kept while the race's
+    // working folder refuses it.
+    virtual QString dossier_donnees() const = 0;
     // The folder of the running program (where the viewer shipped with it is installed).
     virtual QString dossier_programme() const = 0;
     // Whether `chemin` names a program that can be started.

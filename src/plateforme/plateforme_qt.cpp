@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -59,6 +60,20 @@ void PlateformeQt::bip_double_saisie() {
     // Two beeps in quick succession, so that the operator hears it is not a refusal.
     QApplication::beep();
     QTimer::singleShot(160, []() { QApplication::beep(); });
+}
+
+void PlateformeQt::bip_alerte() {
+    // Three beeps, a long pause between them: neither a refusal nor a double entry.
+    QApplication::beep();
+    QTimer::singleShot(350, []() { QApplication::beep(); });
+    QTimer::singleShot(700, []() { QApplication::beep(); });
+}
+
+QString PlateformeQt::dossier_donnees() const {
+    QString dossier = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dossier.isEmpty())
+        dossier = QDir::homePath() + QStringLiteral("/.trelvane");
+    return QDir::cleanPath(dossier) + QLatin1Char('/');
 }
 
 QVariant PlateformeQt::reglage(const QString& cle, const QVariant& defaut) const {

@@ -13,6 +13,7 @@ public:
     quint64 horloge_evenements() const override;
     void bip() override;
     void bip_double_saisie() override;
+    void bip_alerte() override;
     QVariant reglage(const QString& cle, const QVariant& defaut) const override;
     void enregistrer_reglage(const QString& cle, const QVariant& valeur) override;
     void information(QWidget* parent, const QString& texte) override;
@@ -25,6 +26,7 @@ public:
     std::unique_ptr<CanevasImpression> imprimante_par_defaut() override;
     std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) override;
     QString dossier_trelvane() const override;
+    QString dossier_donnees() const override;
     QString dossier_programme() const override;
     bool programme_present(const QString& chemin) const override;
     void lancer_visualiseur(const QString& programme, const QStringList& arguments) override;

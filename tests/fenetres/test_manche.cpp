@@ -389,23 +389,88 @@ TEST(FinDeMancheFenetre, UneImprimanteEnPanneNeCoutePasLesResultats) {
     EXPECT_FALSE(s.etat.impression_composition);
 }
 
-TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrable) {
+TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisSeTermine) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
     b.demarrer();
     b.passage(QStringLiteral("12"), 6000);
+    b.passage(QStringLiteral("7"), 7000);
     s.ui.Arrivee->click();
+    const QByteArray planning = b.octets(NOM_FICHIER_PLANNING);
+    const QStringList classement = items(s.ui.affichage_classement);
     // The entrants file cannot be replaced (a folder now stands in its place).
-    QFile::remove(b.rep() + QStringLiteral("Engagés"));
+    const QString engages = b.rep() + QStringLiteral("Engagés");
+    QFile::remove(engages);
     QDir(b.rep()).mkdir(QStringLiteral("Engagés"));
     b.stop(true);
-    // The sequence went on with the next heat, whose entrants file is the same: the folder
-    // that now stands in its place is named.
-    EXPECT_EQ(b.plateforme.informations,
-              (QStringList{QStringLiteral("Problème d'enregistrement"),
-                           QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, puis "
-                                          "recommencez.").arg(QDir::toNativeSeparators(b.rep() + QStringLiteral("Engagés")))}));
+    // Not ended: the file and the cause named, what to do said; nothing printed, no next heat.
+    ASSERT_EQ(b.plateforme.erreurs.size(), 1);
+    const QString& message = b.plateforme.erreurs.at(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("La manche « Manche 1 » n'est pas terminée : ses points n'ont pas pu être "
+                                                  "enregistrés dans le fichier des engagés « %1 ».")
+                                       .arg(QDir::toNativeSeparators(engages))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("un dossier porte ce nom"))) << message.toStdString();
+    EXPECT_TRUE(b.titres_imprimes().isEmpty());
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
+    EXPECT_EQ(items(s.ui.affichage_classement), classement);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
+    verifier_offre(s, {false, false, true, true, false, false}, "not ended");
+    EXPECT_TRUE(b.existe(b.historique()));
+
+    // The disk put right, "Stop" then "Confirmer" again ends it, counted once.
+    ASSERT_TRUE(QDir(b.rep()).rmdir(QStringLiteral("Engagés")));
+    b.stop(true);
+    EXPECT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_EQ(b.octets(QStringLiteral("Engagés")),
+              QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1\r\n"
+                             "7;Quad;Senior;F;Zoé Lefèvre;450 cm3;2\r\n"
+                             "21;Quad;Senior;M;Cédric Noël;450 cm3;3\r\n")
+                  .toLatin1());
+    EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
     EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+}
+
+// The computation line in front of the next heat cannot write its output: the heat's results
+// are on disk and printed, but the next heat waits; "Stop" then "Confirmer" again prepares it
+// without counting the heat a second time.
+TEST(FinDeMancheFenetre, UnCalculRefuseAttendLaSecondeConfirmationSansRecompterLaManche) {
+    BancManche b;
+    TFenetre_Sprint& s = b.sprint();
+    b.ecrire(QStringLiteral("Groupe B"), {QStringLiteral("5;Quad;Junior;M;Noé Gaëtan;250 cm3;4")});
+    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Calcul;Finale;Finale;Engagés;Groupe B;2"),
+                                    QStringLiteral("Finale;Finale")});
+    b.lancer_course(b.rep() + QStringLiteral("course.cfg"));
+    b.demarrer();
+    b.passage(QStringLiteral("12"), 6000);
+    s.ui.Arrivee->click();
+    // A folder stands where the composed file should be written.
+    ASSERT_TRUE(QDir(b.rep()).mkdir(QStringLiteral("Finale")));
+    b.stop(true);
+    ASSERT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_TRUE(b.plateforme.erreurs.at(0).startsWith(
+        QStringLiteral("Les résultats de la manche « Manche 1 » sont enregistrés et imprimés, mais la manche suivante n'a "
+                       "pas pu être préparée : ")))
+        << b.plateforme.erreurs.at(0).toStdString();
+    const QByteArray engages = b.octets(QStringLiteral("Engagés"));
+    EXPECT_TRUE(engages.startsWith(QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1\r\n").toLatin1()));
+    EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
+    // The planning names the computation first, for a resume; the heat is shown as it was,
+    // its timing over.
+    EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING),
+              (QStringList{QStringLiteral("Calcul;Finale;Finale;Engagés;Groupe B;2"), QStringLiteral("Finale;Finale")}));
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    verifier_offre(s, {false, false, false, true, false, false}, "results written, next heat waiting");
+
+    ASSERT_TRUE(QDir(b.rep()).rmdir(QStringLiteral("Finale")));
+    b.stop(true);
+    EXPECT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_EQ(b.octets(QStringLiteral("Engagés")), engages);
+    EXPECT_EQ(b.titres_imprimes(),
+              (QStringList{QStringLiteral("Classement Final Manche 1"), QStringLiteral("Composition Finale")}));
+    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Finale"));
+    EXPECT_TRUE(s.ui.Memo_listing_pilotes->toPlainText().contains(QStringLiteral("Noé Gaëtan")));
 }
 
 TEST(ImpressionProvisoire, PendantLaManche) {
@@ -438,22 +503,31 @@ TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
         LimiteTailleFichiers limite(static_cast<rlim_t>(avant.size()));
         b.passage(QStringLiteral("7"), 61000);
     }
-    // The operator is told at once; the passage is in the log and on screen.
-    ASSERT_EQ(b.plateforme.erreurs.size(), 1);
-    EXPECT_TRUE(b.plateforme.erreurs.at(0).startsWith(QStringLiteral("Le passage du dossard 7 n'a pas pu être écrit")))
-        << b.plateforme.erreurs.at(0).toStdString();
+    // The operator is told at once, without a box: the banner, its alarm, the entry keeps the
+    // keyboard; the passage is in the log and on screen. The size limit refuses the fallback
+    // copy too: the banner says the passages are in memory only.
+    EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
+    EXPECT_TRUE(s.Bandeau_defaut->isVisible());
+    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(
+        QStringLiteral("L'historique de la manche ne peut plus être écrit dans le répertoire de la course : ")));
+    EXPECT_TRUE(s.Bandeau_defaut->text().contains(QStringLiteral("gardés en mémoire seulement")));
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
     EXPECT_EQ(b.octets(b.historique()), avant);
     EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
     EXPECT_EQ(items(s.ui.affichage_classement).size(), 2);
     EXPECT_TRUE(s.historique().en_retard());
 
-    // Once the disk accepts again, the next passage brings the whole file up to date.
+    // Once the disk accepts again, the next passage brings the whole file up to date, and
+    // the banner says so.
     b.passage(QStringLiteral("21"), 62000);
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n"));
     EXPECT_FALSE(s.historique().en_retard());
+    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(QStringLiteral("Le problème est réglé")));
     b.passage(QStringLiteral("12"), 63000);
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n12;6300\r\n"));
-    EXPECT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_TRUE(b.plateforme.messages.isEmpty());
+    EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "noyau/erreurs.h"
 #include "noyau/fin_de_manche.h"
+#include "noyau/resultats.h"
 #include "noyau/planning.h"
 #include "noyau/texte.h"
 #include "support/fichiers_test.h"
@@ -33,9 +35,8 @@ struct SequenceFinDeManche : ::testing::Test {
 };
 
 TEST_F(SequenceFinDeManche, PlanningEtEngagesEcritsPuisLOrdreDArriveeGardePourLaFeuille) {
-    const ResultatsFinManche r = enregistrer_fin_de_manche(etat, {QStringLiteral("Manche 2;Engagés")});
-    EXPECT_TRUE(r.erreur_planning.isEmpty());
-    EXPECT_TRUE(r.erreur_engages.isEmpty());
+    const EtatCourse avant = etat;
+    const ResultatsFinManche r = enregistrer_fin_de_manche(etat, QStringLiteral("Manche 1"), {QStringLiteral("Manche 2;Engagés")});
     EXPECT_EQ(octets(NOM_FICHIER_PLANNING), octets_crlf({QStringLiteral("Manche 2;Engagés")}));
     // Points: 21 +1 = 6, 7 +2 = 3, 12 +3 (no lap: the number of riders) = 3; the file lists the
     // fewest points first, equal totals by finishing position.
@@ -49,23 +50,61 @@ TEST_F(SequenceFinDeManche, PlanningEtEngagesEcritsPuisLOrdreDArriveeGardePourLa
         const Pilote& p = r.ordre_arrivee[rang];
         EXPECT_EQ(std::make_tuple(p.dossard, p.position, p.points), attendu[rang - 1]) << rang;
     }
+    // The rows in points order, as in the file, are the caller's to take; the heat itself is
+    // untouched until then.
+    ASSERT_EQ(r.par_points.nbre_pilotes(), 3);
+    EXPECT_EQ(r.par_points[1].dossard, 21);
+    EXPECT_EQ(r.par_points[3].dossard, 7);
+    for (int rang = 1; rang <= 3; ++rang)
+        EXPECT_EQ(std::make_pair(etat.pilotes[rang].dossard, etat.pilotes[rang].points),
+                  std::make_pair(avant.pilotes[rang].dossard, avant.pilotes[rang].points));
 }
 
-TEST_F(SequenceFinDeManche, UnFichierQuiNePeutEtreEcritNArretePasLaSuite) {
-    // A folder stands where each file should be written in turn.
+// A file that cannot be written ends nothing: the heat is told not ended, with the file and
+// why, and both files stay as they were.
+TEST_F(SequenceFinDeManche, UnPlanningRefuseNeTerminePasLaManche) {
+    generation_classement(etat.repertoire_travail + etat.fichier_engages, etat.pilotes);
+    const QByteArray engages_avant = octets(QStringLiteral("Engagés"));
+    // A folder stands where the planning should be written.
     ASSERT_TRUE(QDir(dossier.path()).mkdir(NOM_FICHIER_PLANNING));
-    ResultatsFinManche r = enregistrer_fin_de_manche(etat, {});
-    EXPECT_FALSE(r.erreur_planning.isEmpty());
-    EXPECT_TRUE(r.erreur_engages.isEmpty());
-    EXPECT_TRUE(octets(QStringLiteral("Engagés")).startsWith("7;Quad"));
+    try {
+        enregistrer_fin_de_manche(etat, QStringLiteral("Manche 1"), {});
+        ADD_FAILURE() << "a heat whose planning cannot be written must not end";
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("La manche « Manche 1 » n'est pas terminée : le planning de la "
+                                                          "course n'a pas pu être enregistré.")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(chemin_planning(etat.repertoire_travail))));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("« Stop » puis « Confirmer »")));
+    }
+    EXPECT_EQ(octets(QStringLiteral("Engagés")), engages_avant);
+}
 
-    ASSERT_TRUE(QDir(dossier.path()).rmdir(NOM_FICHIER_PLANNING));
-    etat.fichier_engages = QStringLiteral("dossier");
-    ASSERT_TRUE(QDir(dossier.path()).mkdir(etat.fichier_engages));
-    r = enregistrer_fin_de_manche(etat, {QStringLiteral("Manche 3;Engagés")});
-    EXPECT_TRUE(r.erreur_planning.isEmpty());
-    EXPECT_FALSE(r.erreur_engages.isEmpty());
-    EXPECT_EQ(octets(NOM_FICHIER_PLANNING), octets_crlf({QStringLiteral("Manche 3;Engagés")}));
+// The entrants file refused after the planning was written: the planning is put back, so that
+// a resume still finds the heat; once the disk is right, the heat is counted once.
+TEST_F(SequenceFinDeManche, DesEngagesRefusesRemettentLePlanningEtLaSecondeFoisCompteUneFois) {
+    const QStringList planning{QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")};
+    reecrire_fichier(chemin_planning(etat.repertoire_travail), planning);
+    const QString chemin_engages = etat.repertoire_travail + etat.fichier_engages;
+    ASSERT_TRUE(QDir().mkdir(chemin_engages));
+    try {
+        enregistrer_fin_de_manche(etat, QStringLiteral("Manche 1"), {QStringLiteral("Manche 2;Engagés")});
+        ADD_FAILURE() << "a heat whose points cannot be written must not end";
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("La manche « Manche 1 » n'est pas terminée : ses points n'ont pas pu être enregistrés dans le "
+                           "fichier des engagés « %1 ».").arg(QDir::toNativeSeparators(chemin_engages))))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("remis comme avant")));
+    }
+    EXPECT_EQ(octets(NOM_FICHIER_PLANNING), octets_crlf(planning));
+
+    ASSERT_TRUE(QDir().rmdir(chemin_engages));
+    enregistrer_fin_de_manche(etat, QStringLiteral("Manche 1"), {QStringLiteral("Manche 2;Engagés")});
+    EXPECT_EQ(octets(QStringLiteral("Engagés")),
+              octets_crlf({QStringLiteral("7;Quad;Junior;M;Zoé;250;3"), QStringLiteral("12;Quad;Junior;M;Hélène;250;3"),
+                           QStringLiteral("21;Quad;Junior;M;Cédric;250;6")}));
+    EXPECT_EQ(octets(NOM_FICHIER_PLANNING), octets_crlf({QStringLiteral("Manche 2;Engagés")}));
 }
 
 } // namespace

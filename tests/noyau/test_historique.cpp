@@ -303,4 +303,129 @@ TEST_F(Historique, CreationImpossiblePuisRattrapee) {
     EXPECT_EQ(octets_du_fichier(fichier), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
 }
 
+// ---------------------------------------------------------------------------------------
+// The history kept on some disk: the working folder, or a fallback copy while it refuses.
+
+class HistoriqueSecours : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(course.isValid());
+        ASSERT_TRUE(donnees.isValid());
+        rep = course.path() + QStringLiteral("/Course/");
+        ASSERT_TRUE(QDir().mkpath(rep));
+        chemin = chemin_fichier_historique(rep, QStringLiteral("Manche 1"));
+        secours = chemin_historique_secours(donnees.path() + QLatin1Char('/'), rep, QStringLiteral("Manche 1"));
+    }
+    // The stick pulled: its folder gone, and the open file refusing its writes.
+    void retirer_cle() {
+        en_panne = true;
+        ASSERT_TRUE(QDir().rename(rep, course.path() + QStringLiteral("/ailleurs")));
+    }
+    void remettre_cle() {
+        en_panne = false;
+        ASSERT_TRUE(QDir().rename(course.path() + QStringLiteral("/ailleurs"), rep));
+    }
+
+    QTemporaryDir course;
+    QTemporaryDir donnees;
+    QString rep;
+    QString chemin;
+    QString secours;
+    int ecritures = 0;
+    bool en_panne = false;
+};
+
+TEST_F(HistoriqueSecours, CheminDansLesDonneesDeLApplication) {
+    EXPECT_TRUE(secours.startsWith(donnees.path() + QStringLiteral("/Secours/Course ")));
+    EXPECT_TRUE(secours.endsWith(QStringLiteral("/Historique Manche 1")));
+    // Two races whose folders share a name keep apart; one folder keeps one path.
+    const QString autre = chemin_historique_secours(donnees.path() + QLatin1Char('/'),
+                                                    course.path() + QStringLiteral("/autre/Course/"), QStringLiteral("Manche 1"));
+    EXPECT_NE(autre, secours);
+    EXPECT_EQ(chemin_historique_secours(donnees.path() + QLatin1Char('/'), rep, QStringLiteral("Manche 1")), secours);
+}
+
+TEST_F(HistoriqueSecours, UneCleRetireeEnCoursDeMancheNePerdAucunPassage) {
+    HistoriqueAvecSecours historique(EcritureDefaillante{&ecritures, &en_panne});
+    JournalPassages journal;
+    // A copy left by an earlier run of the heat is no copy of this one.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(secours).absolutePath()));
+    ecrire_octets(secours, "09:00:00\r\n99;100\r\n");
+    historique.creer(chemin, secours, a(14, 5, 33));
+    EXPECT_FALSE(QFile::exists(secours));
+    ajouter(journal, "12", "6523");
+    historique.ajouter_passage(journal);
+    EXPECT_FALSE(historique.en_retard());
+
+    retirer_cle();
+    ajouter(journal, "7", "6610");
+    historique.ajouter_passage(journal);
+    EXPECT_TRUE(historique.en_retard());
+    EXPECT_FALSE(historique.erreur().isEmpty());
+    EXPECT_TRUE(historique.secours_a_jour());
+    EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n"));
+    // Each later passage tries the folder again, then goes to the copy.
+    ajouter(journal, "21", "6700");
+    historique.ajouter_passage(journal);
+    EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n21;6700\r\n"));
+    // A correction rewrites the copy whole.
+    journal.supprimer(0);
+    historique.reecrire(a(14, 5, 33), journal);
+    EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n"));
+    EXPECT_TRUE(historique.en_retard());
+
+    // The stick back: the first retry rewrites the working folder's history whole.
+    remettre_cle();
+    historique.rattraper(journal);
+    EXPECT_FALSE(historique.en_retard());
+    EXPECT_TRUE(historique.erreur().isEmpty());
+    EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n"));
+    ajouter(journal, "12", "9000");
+    historique.ajouter_passage(journal);
+    EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n"));
+
+    // A second fault: the copy, behind the log now, is rewritten whole.
+    retirer_cle();
+    ajouter(journal, "7", "9100");
+    historique.ajouter_passage(journal);
+    EXPECT_EQ(octets_du_fichier(secours),
+              QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n7;9100\r\n"));
+    remettre_cle();
+
+    // The heat ended: the folder's history complete, the copy and its folder removed.
+    historique.terminer(journal);
+    EXPECT_EQ(octets_du_fichier(chemin),
+              QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n7;9100\r\n"));
+    EXPECT_FALSE(QFile::exists(secours));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(secours).absolutePath()));
+    EXPECT_FALSE(historique.ouvert());
+}
+
+TEST_F(HistoriqueSecours, LaCopieRefuseeAussiEstDiteEtReessayee) {
+    HistoriqueAvecSecours historique(EcritureDefaillante{&ecritures, &en_panne});
+    JournalPassages journal;
+    historique.creer(chemin, secours, a(14, 5, 33));
+    // A file stands where the copy's folder should be made.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QFileInfo(secours).absolutePath()).absolutePath()));
+    ecrire_octets(QFileInfo(secours).absolutePath(), "");
+    retirer_cle();
+    ajouter(journal, "12", "6523");
+    historique.ajouter_passage(journal);
+    EXPECT_TRUE(historique.en_retard());
+    EXPECT_FALSE(historique.secours_a_jour());
+    EXPECT_TRUE(historique.erreur_secours().contains(QDir::toNativeSeparators(QFileInfo(secours).absolutePath())))
+        << historique.erreur_secours().toStdString();
+
+    // The copy's disk put right: the next retry writes the whole log to it.
+    ASSERT_TRUE(QFile::remove(QFileInfo(secours).absolutePath()));
+    historique.rattraper(journal);
+    EXPECT_TRUE(historique.en_retard());
+    EXPECT_TRUE(historique.secours_a_jour());
+    EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
+    // Ended while the folder is still away: the copy, the only whole history, is kept.
+    historique.terminer(journal);
+    EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
+    remettre_cle();
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -170,6 +173,58 @@ TEST_F(LectureDeReprise, UnFichierDeConfigurationAbsent) {
     } catch (const ErreurFichier& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
     }
+}
+
+// The fallback copy of the history, kept on the machine's own disk while the working folder
+// refused the history, is taken when it goes further than the working folder's file and
+// begins with all of it; otherwise the working folder's file is the reference.
+TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
+    QTemporaryDir donnees;
+    const QString dossier_donnees = donnees.path() + QLatin1Char('/');
+    reecrire_fichier(rep() + NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;A"), QStringLiteral("Manche 2;A")});
+    const QString principal = rep() + QStringLiteral("Historique Manche 1");
+    const QString secours = chemin_historique_secours(dossier_donnees, rep(), QStringLiteral("Manche 1"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(secours).absolutePath()));
+
+    const struct {
+        const char* quoi;
+        std::optional<QByteArray> principal;
+        std::optional<QByteArray> secours;
+        QStringList passages;
+        bool de_secours;
+        int de_plus;
+    } cas[] = {
+        {"the copy goes further", "14:00:00\r\n12;6000\r\n", "14:00:00\r\n12;6000\r\n7;6100\r\n21;6200\r\n",
+         {"12;6000", "7;6100", "21;6200"}, true, 2},
+        {"the working folder lost its file", std::nullopt, "14:00:00\r\n12;6000\r\n", {"12;6000"}, true, 1},
+        {"the copy is behind (the folder caught up)", "14:00:00\r\n12;6000\r\n7;6100\r\n", "14:00:00\r\n12;6000\r\n",
+         {"12;6000", "7;6100"}, false, 0},
+        {"the copy differs (a correction since)", "14:00:00\r\n12;6000\r\n", "14:00:00\r\n7;6000\r\n21;6100\r\n",
+         {"12;6000"}, false, 0},
+        {"the copy of another start", "14:00:00\r\n12;6000\r\n", "14:10:00\r\n12;6000\r\n7;6100\r\n",
+         {"12;6000"}, false, 0},
+        {"the copy cannot be read", "14:00:00\r\n12;6000\r\n", "quatorze heures\r\n12;6000\r\n7;6100\r\n",
+         {"12;6000"}, false, 0},
+        {"no copy", "14:00:00\r\n12;6000\r\n", std::nullopt, {"12;6000"}, false, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QFile::remove(principal);
+        QFile::remove(secours);
+        if (c.principal)
+            ecrire_octets(principal, *c.principal);
+        if (c.secours)
+            ecrire_octets(secours, *c.secours);
+        const LectureReprise lecture = lire_reprise(configuration(), dossier_donnees);
+        ASSERT_TRUE(lecture.historique);
+        EXPECT_EQ(dossards(lecture.historique->passages), c.passages);
+        EXPECT_EQ(lecture.historique_secours, c.de_secours ? secours : QString());
+        EXPECT_EQ(lecture.passages_de_plus, c.de_plus);
+    }
+    // Without the application data folder, only the working folder is read.
+    ecrire_octets(principal, "14:00:00\r\n12;6000\r\n");
+    ecrire_octets(secours, "14:00:00\r\n12;6000\r\n7;6100\r\n");
+    EXPECT_EQ(lire_reprise(configuration()).historique->passages.taille(), 1);
 }
 
 } // namespace

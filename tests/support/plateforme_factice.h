@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
@@ -27,6 +28,7 @@ public:
     // What the program showed, in order.
     int nbre_bips = 0;
     int nbre_bips_double_saisie = 0;
+    int nbre_bips_alerte = 0;
     // The program's settings, as the test sets them (none at first: the defaults apply).
     QHash<QString, QVariant> reglages;
     QStringList informations;
@@ -59,6 +61,10 @@ public:
     // "are there", and every viewer start: the program followed by its arguments.
     QString dossier_trelvane_factice;
     QString dossier_programme_factice = QStringLiteral("/opt/trelvane/bin/");
+    // The application data folder: a temporary folder of this platform's own, unless the test
+    // points it elsewhere (a second platform resuming the same race, for instance).
+    QTemporaryDir donnees_temporaires;
+    QString dossier_donnees_factice = donnees_temporaires.path() + QLatin1Char('/');
     QStringList programmes_presents;
     QList<QStringList> visualiseurs_lances;
 
@@ -66,6 +72,7 @@ public:
     quint64 horloge_evenements() const override { return horodatage(heure); }
     void bip() override { ++nbre_bips; }
     void bip_double_saisie() override { ++nbre_bips_double_saisie; }
+    void bip_alerte() override { ++nbre_bips_alerte; }
     QVariant reglage(const QString& cle, const QVariant& defaut) const override { return reglages.value(cle, defaut); }
     void enregistrer_reglage(const QString& cle, const QVariant& valeur) override { reglages.insert(cle, valeur); }
     void information(QWidget* parent, const QString& texte) override;
@@ -78,6 +85,7 @@ public:
     std::unique_ptr<CanevasImpression> imprimante_par_defaut() override;
     std::unique_ptr<CanevasImpression> document_pdf(const QString& chemin) override;
     QString dossier_trelvane() const override { return dossier_trelvane_factice; }
+    QString dossier_donnees() const override { return dossier_donnees_factice; }
     QString dossier_programme() const override { return dossier_programme_factice; }
     bool programme_present(const QString& chemin) const override { return programmes_presents.contains(chemin); }
     void lancer_visualiseur(const QString& programme, const QStringList& arguments) override {
