@@ -125,7 +125,36 @@ void synchroniser_repertoire([[maybe_unused]] const QString& chemin_fichier) {
 #endif
 }
 
-enum class Cause { introuvable, dossier_absent, dossier, acces_refuse, disque_plein, lecture_seule, autre };
+// What went wrong, as the operator needs to know it: each cause has its own words in
+// message_erreur_fichier.
+enum class Cause {
+    introuvable,
+    dossier_absent,
+    dossier,
+    acces_refuse,
+    disque_plein,
+    lecture_seule,
+    // The device no longer answers (a failing disk, a USB stick pulled out while in use).
+    entree_sortie,
+    // The device itself is gone from the system.
+    peripherique_absent,
+    trop_grand,
+    trop_de_fichiers,
+    memoire,
+    nom_trop_long,
+    // A network share that went away under an open file.
+    partage_perdu,
+    occupe,
+    boucle_de_liens,
+    // The system gave up before the end; the same call may well work again.
+    interrompu,
+    // The program's handle on the file is no longer valid.
+    ferme,
+    // The file system refuses the name or the operation (a USB stick formatted FAT refuses
+    // some characters in a name, for instance).
+    refuse_par_le_disque,
+    autre,
+};
 
 Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur) {
     const bool lecture = acces == AccesFichier::lecture;
@@ -145,6 +174,85 @@ Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileD
         return lecture ? Cause::autre : Cause::disque_plein;
     case EROFS:
         return lecture ? Cause::autre : Cause::lecture_seule;
+    case EIO:
+#ifdef EREMOTEIO
+    case EREMOTEIO:
+#endif
+        return Cause::entree_sortie;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+        return Cause::peripherique_absent;
+    case EFBIG:
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+#endif
+        return Cause::trop_grand;
+    case EMFILE:
+    case ENFILE:
+        return Cause::trop_de_fichiers;
+    case ENOMEM:
+        return Cause::memoire;
+    case ENAMETOOLONG:
+        return Cause::nom_trop_long;
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+#endif
+#ifdef ENETDOWN
+    case ENETDOWN:
+#endif
+#ifdef ENETUNREACH
+    case ENETUNREACH:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+#ifdef EHOSTUNREACH
+    case EHOSTUNREACH:
+#endif
+#ifdef ECONNRESET
+    case ECONNRESET:
+#endif
+#ifdef ECONNABORTED
+    case ECONNABORTED:
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+#endif
+#ifdef ENOLINK
+    case ENOLINK:
+#endif
+        return Cause::partage_perdu;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return Cause::occupe;
+#ifdef ELOOP
+    case ELOOP:
+        return Cause::boucle_de_liens;
+#endif
+    case EINTR:
+    case EAGAIN:
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return Cause::interrompu;
+    case EBADF:
+        return Cause::ferme;
+    case EINVAL:
+#ifdef ENOTSUP
+    case ENOTSUP:
+#endif
+#if defined(EOPNOTSUPP) && EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+        return Cause::refuse_par_le_disque;
     default:
         break;
     }
@@ -162,6 +270,82 @@ Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileD
     if (!lecture && numero == 0 && erreur == QFileDevice::ResourceError)
         return Cause::disque_plein;
     return Cause::autre;
+}
+
+// The two halves of a message: what happened, and what the operator can do about it (each
+// completed by ", puis recommencez").
+struct Explication {
+    QString cause;
+    QString conseil;
+};
+
+Explication expliquer(Cause cause, bool lecture) {
+    switch (cause) {
+    case Cause::dossier_absent:
+        return {QStringLiteral("son dossier n'existe pas"),
+                QStringLiteral("Vérifiez le répertoire de travail de la course")};
+    case Cause::dossier:
+        return {QStringLiteral("un dossier porte ce nom"), QStringLiteral("Renommez ou déplacez ce dossier")};
+    case Cause::acces_refuse:
+        return lecture ? Explication{QStringLiteral("l'accès en est refusé"),
+                                     QStringLiteral("Donnez à votre compte le droit de le lire, ou fermez le "
+                                                    "programme qui le bloque")}
+                       : Explication{QStringLiteral("l'accès au fichier ou à son dossier est refusé"),
+                                     QStringLiteral("Donnez à votre compte le droit d'y écrire, ou fermez le "
+                                                    "programme qui le bloque")};
+    case Cause::disque_plein:
+        return {QStringLiteral("le disque est plein"), QStringLiteral("Libérez de la place sur ce disque")};
+    case Cause::lecture_seule:
+        return {QStringLiteral("le disque ou le dossier est en lecture seule"),
+                QStringLiteral("Choisissez un répertoire de travail où l'on peut écrire")};
+    case Cause::entree_sortie:
+        return {QStringLiteral("le disque ou la clé USB qui le porte ne répond plus (erreur d'entrée-sortie) ; "
+                               "il est peut-être défaillant, ou il a été retiré"),
+                QStringLiteral("Vérifiez ce disque ou rebranchez cette clé")};
+    case Cause::peripherique_absent:
+        return {QStringLiteral("le disque ou la clé USB qui le porte n'est plus branché sur l'ordinateur"),
+                QStringLiteral("Rebranchez ce disque ou cette clé")};
+    case Cause::trop_grand:
+        return lecture ? Explication{QStringLiteral("il est trop grand pour que le système le lise"),
+                                     QStringLiteral("Vérifiez que c'est bien le fichier attendu")}
+                       : Explication{QStringLiteral("il a atteint la plus grande taille que le disque ou le "
+                                                    "système permet"),
+                                     QStringLiteral("Choisissez un répertoire de travail sur un autre disque")};
+    case Cause::trop_de_fichiers:
+        return {QStringLiteral("trop de fichiers sont ouverts sur cet ordinateur"),
+                QStringLiteral("Fermez d'autres programmes")};
+    case Cause::memoire:
+        return {QStringLiteral("la mémoire de l'ordinateur est épuisée"), QStringLiteral("Fermez d'autres programmes")};
+    case Cause::nom_trop_long:
+        return {QStringLiteral("son nom ou son chemin est trop long pour le système"),
+                QStringLiteral("Choisissez un répertoire de travail plus proche de la racine du disque, ou un "
+                               "nom plus court")};
+    case Cause::partage_perdu:
+        return {QStringLiteral("le dossier partagé en réseau qui le porte n'est plus accessible"),
+                QStringLiteral("Vérifiez la connexion au réseau et au dossier partagé")};
+    case Cause::occupe:
+        return {QStringLiteral("il est utilisé par un autre programme"), QStringLiteral("Fermez ce programme")};
+    case Cause::boucle_de_liens:
+        return {QStringLiteral("son chemin passe par des liens symboliques qui tournent en rond"),
+                QStringLiteral("Corrigez ces liens ou choisissez un autre répertoire de travail")};
+    case Cause::interrompu:
+        return {QStringLiteral("le système a interrompu l'opération avant la fin"),
+                QStringLiteral("Attendez un instant")};
+    case Cause::ferme:
+        return {QStringLiteral("le fichier n'est plus ouvert pour le programme ; le disque ou la clé qui le "
+                               "porte a peut-être été retiré"),
+                QStringLiteral("Vérifiez ce disque ou rebranchez cette clé")};
+    case Cause::refuse_par_le_disque:
+        return {QStringLiteral("le disque qui le porte refuse ce nom ou cette opération (une clé USB refuse "
+                               "par exemple certains caractères dans un nom)"),
+                QStringLiteral("Choisissez un répertoire de travail sur un autre disque")};
+    case Cause::autre:
+        return {QStringLiteral("le système l'a refusé sans donner de raison que le programme connaisse"),
+                QStringLiteral("Vérifiez le disque ou la clé qui le porte")};
+    case Cause::introuvable:
+        break;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -198,40 +382,24 @@ QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int nu
                                QFileDevice::FileError erreur) {
     const QString nom = QDir::toNativeSeparators(chemin);
     const bool lecture = acces == AccesFichier::lecture;
-    switch (cause_erreur(chemin, acces, numero, erreur)) {
-    case Cause::introuvable:
+    const QString verbe = lecture ? QStringLiteral("lu") : QStringLiteral("enregistré");
+    const Cause cause = cause_erreur(chemin, acces, numero, erreur);
+    if (cause == Cause::introuvable)
         return QStringLiteral("Fichier introuvable");
-    case Cause::dossier_absent:
-        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : son dossier n'existe pas. "
-                              "Vérifiez le répertoire de travail de la course, puis recommencez.").arg(nom);
-    case Cause::dossier:
-        return lecture ? QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
-                                        "puis recommencez.").arg(nom)
-                       : QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : un dossier porte ce nom. "
-                                        "Renommez ou déplacez ce dossier, puis recommencez.").arg(nom);
-    case Cause::acces_refuse:
-        return lecture ? QStringLiteral("Le fichier « %1 » ne peut pas être lu : l'accès en est refusé. Donnez à "
-                                        "votre compte le droit de le lire, ou fermez le programme qui le bloque, "
-                                        "puis recommencez.").arg(nom)
-                       : QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : l'accès au fichier ou à son "
-                                        "dossier est refusé. Donnez à votre compte le droit d'y écrire, ou fermez "
-                                        "le programme qui le bloque, puis recommencez.").arg(nom);
-    case Cause::disque_plein:
-        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque est plein. Libérez de "
-                              "la place sur ce disque, puis recommencez.").arg(nom);
-    case Cause::lecture_seule:
-        return QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque ou le dossier est en "
-                              "lecture seule. Choisissez un répertoire de travail où l'on peut écrire, puis "
-                              "recommencez.").arg(nom);
-    case Cause::autre:
-        break;
-    }
-    const QString numero_systeme =
-        numero != 0 ? QStringLiteral(" (erreur du système n° %1)").arg(numero) : QString();
+    if (cause == Cause::dossier && lecture)
+        return QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                              "puis recommencez.").arg(nom);
+    if (cause == Cause::autre && numero == 0)
+        // Neither the system nor Qt gave a reason.
+        return QStringLiteral("Le fichier « %1 » ne peut pas être %2. Vérifiez le disque ou la clé qui le porte, "
+                              "puis recommencez.").arg(nom, verbe);
+    const Explication explication = expliquer(cause, lecture);
+    // A number the program has no words for is still worth giving to whoever helps the
+    // operator, after the sentence.
+    const QString code = cause == Cause::autre ? QStringLiteral(" (code système %1)").arg(numero) : QString();
     // One arg() call: a '%' in the path must not be taken for a placeholder.
-    return QStringLiteral("Le fichier « %1 » ne peut pas être %2%3. Vérifiez le disque ou la clé qui le "
-                          "porte, puis recommencez.")
-        .arg(nom, lecture ? QStringLiteral("lu") : QStringLiteral("enregistré"), numero_systeme);
+    return QStringLiteral("Le fichier « %1 » ne peut pas être %2 : %3. %4, puis recommencez.%5")
+        .arg(nom, verbe, explication.cause, explication.conseil, code);
 }
 
 QByteArray lire_octets(const QString& chemin) {

@@ -298,9 +298,14 @@ TEST(Texte, MessagesDesErreursDuSysteme) {
         {"disque en lecture seule", fichier, AccesFichier::ecriture, EROFS, QFileDevice::OpenError,
          QStringLiteral("Le fichier « %1 » ne peut pas être enregistré : le disque ou le dossier est en lecture seule. "
                         "Choisissez un répertoire de travail où l'on peut écrire, puis recommencez.").arg(nom)},
-        {"autre erreur de lecture", fichier, AccesFichier::lecture, EIO, QFileDevice::ReadError,
-         QStringLiteral("Le fichier « %1 » ne peut pas être lu (erreur du système n° %2). Vérifiez le disque ou la "
-                        "clé qui le porte, puis recommencez.").arg(nom).arg(EIO)},
+        {"erreur d'entrée-sortie en lecture", fichier, AccesFichier::lecture, EIO, QFileDevice::ReadError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être lu : le disque ou la clé USB qui le porte ne répond plus "
+                        "(erreur d'entrée-sortie) ; il est peut-être défaillant, ou il a été retiré. Vérifiez ce "
+                        "disque ou rebranchez cette clé, puis recommencez.").arg(nom)},
+        {"erreur de lecture sans mots connus", fichier, AccesFichier::lecture, EDOM, QFileDevice::ReadError,
+         QStringLiteral("Le fichier « %1 » ne peut pas être lu : le système l'a refusé sans donner de raison que le "
+                        "programme connaisse. Vérifiez le disque ou la clé qui le porte, puis recommencez. (code "
+                        "système %2)").arg(nom, QString::number(EDOM))},
         {"autre erreur d'écriture, sans numéro", fichier, AccesFichier::ecriture, 0, QFileDevice::WriteError,
          QStringLiteral("Le fichier « %1 » ne peut pas être enregistré. Vérifiez le disque ou la clé qui le porte, "
                         "puis recommencez.").arg(nom)},
@@ -309,6 +314,97 @@ TEST(Texte, MessagesDesErreursDuSysteme) {
         SCOPED_TRACE(c.quoi);
         EXPECT_EQ(message_erreur_fichier(c.chemin, c.acces, c.numero, c.erreur), c.message);
     }
+}
+
+// Every failure a read or a write can meet is told in words, with the file's full path, what
+// happened and what to do; none is left as a bare number.
+TEST(Texte, ChaqueErreurDuSystemeEstDiteEnMots) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    // A '%' followed by a digit in the path: it must come out as it is, not as a placeholder.
+    const QString chemin = dossier.filePath(QStringLiteral("Historique Manche à 100%2"));
+    ecrire_octets(chemin, "1\r\n");
+    const QString nom = QDir::toNativeSeparators(chemin);
+    const auto lu = AccesFichier::lecture;
+    const auto enregistre = AccesFichier::ecriture;
+    struct Cas {
+        int numero;
+        AccesFichier acces;
+        const char* fragment;
+    };
+    const Cas cas[] = {
+        {EIO, lu, "ne répond plus (erreur d'entrée-sortie)"},
+        {EIO, enregistre, "il est peut-être défaillant, ou il a été retiré. Vérifiez ce disque ou rebranchez cette clé"},
+        {ENXIO, enregistre, "n'est plus branché sur l'ordinateur. Rebranchez ce disque ou cette clé"},
+        {ENODEV, lu, "n'est plus branché sur l'ordinateur"},
+        {ENOSPC, enregistre, "le disque est plein"},
+        {EROFS, enregistre, "en lecture seule"},
+        {EACCES, enregistre, "l'accès au fichier ou à son dossier est refusé"},
+        {EPERM, lu, "l'accès en est refusé"},
+        {EFBIG, enregistre, "il a atteint la plus grande taille que le disque ou le système permet"},
+        {EOVERFLOW, lu, "il est trop grand pour que le système le lise"},
+        {EMFILE, lu, "trop de fichiers sont ouverts sur cet ordinateur. Fermez d'autres programmes"},
+        {ENFILE, enregistre, "trop de fichiers sont ouverts sur cet ordinateur. Fermez d'autres programmes"},
+        {ENOMEM, enregistre, "la mémoire de l'ordinateur est épuisée"},
+        {ENAMETOOLONG, enregistre, "son nom ou son chemin est trop long"},
+#ifdef ESTALE
+        {ESTALE, lu, "le dossier partagé en réseau qui le porte n'est plus accessible"},
+#endif
+        {ENOTCONN, enregistre, "le dossier partagé en réseau qui le porte n'est plus accessible"},
+        {EBUSY, enregistre, "il est utilisé par un autre programme. Fermez ce programme"},
+        {ETXTBSY, enregistre, "il est utilisé par un autre programme"},
+        {ELOOP, lu, "liens symboliques qui tournent en rond"},
+        {EINTR, enregistre, "le système a interrompu l'opération avant la fin. Attendez un instant"},
+        {EAGAIN, lu, "le système a interrompu l'opération"},
+        {EBADF, enregistre, "le fichier n'est plus ouvert pour le programme"},
+        {EINVAL, enregistre, "refuse ce nom ou cette opération"},
+        {EDOM, enregistre, "sans donner de raison que le programme connaisse"},
+    };
+    for (const Cas& c : cas) {
+        const bool lecture = c.acces == AccesFichier::lecture;
+        SCOPED_TRACE(testing::Message() << "errno " << c.numero << (lecture ? " en lecture" : " en écriture"));
+        const QString message = message_erreur_fichier(chemin, c.acces, c.numero, QFileDevice::WriteError);
+        const QString debut = QStringLiteral("Le fichier « %1 » ne peut pas être %2 : ")
+                                  .arg(nom, lecture ? QStringLiteral("lu") : QStringLiteral("enregistré"));
+        EXPECT_TRUE(message.startsWith(debut)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.fragment))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral(", puis recommencez."))) << message.toStdString();
+    }
+}
+
+// Whatever number the system gives, for a read or a write, the message is a sentence in
+// words that names the file: never a bare "erreur du système n° N", and a number the program
+// has no words for comes last, after the sentence.
+TEST(Texte, AucuneErreurDuSystemeNEstUnSimpleNumero) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("Liste des engagés"));
+    ecrire_octets(chemin, "1\r\n");
+    const QString nom = QDir::toNativeSeparators(chemin);
+    int sans_mots = 0;
+    for (int numero = 0; numero < 256; ++numero) {
+        for (const AccesFichier acces : {AccesFichier::lecture, AccesFichier::ecriture}) {
+            SCOPED_TRACE(testing::Message() << "errno " << numero);
+            const QString message = message_erreur_fichier(chemin, acces, numero, QFileDevice::WriteError);
+            EXPECT_FALSE(message.contains(QStringLiteral("erreur du système"))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("n°"))) << message.toStdString();
+            if (message == QStringLiteral("Fichier introuvable"))
+                continue;
+            EXPECT_TRUE(message.contains(QStringLiteral("« %1 »").arg(nom))) << message.toStdString();
+            const QString code = QStringLiteral(" (code système %1)").arg(numero);
+            if (message.endsWith(code)) {
+                ++sans_mots;
+                EXPECT_TRUE(message.contains(QStringLiteral("sans donner de raison"))) << message.toStdString();
+                EXPECT_TRUE(message.chopped(code.size()).endsWith(QStringLiteral(", puis recommencez.")))
+                    << message.toStdString();
+            } else {
+                EXPECT_TRUE(message.endsWith(QStringLiteral(", puis recommencez."))) << message.toStdString();
+            }
+        }
+    }
+    // The sweep did meet numbers without words of their own (errno values unknown to this
+    // system, at least).
+    EXPECT_GT(sans_mots, 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -424,6 +520,9 @@ TEST(Texte, EcritureRefuseeEnCoursLaisseLAncienContenu) {
     }
 
     EXPECT_FALSE(message.isEmpty()) << "la réécriture aurait dû échouer";
+    // The system's own refusal (EFBIG), told in words.
+    EXPECT_TRUE(message.contains(QStringLiteral("la plus grande taille que le disque ou le système permet")))
+        << message.toStdString();
     EXPECT_EQ(octets_du_fichier(chemin), ancien);
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Liste des engagés")});
 }
