@@ -7,8 +7,11 @@
 TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
-    move(300, 300);
+    // Opened while riders are being timed: the keys typed at the line must keep reaching the
+    // bib entry until the operator chooses to work in this window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     connect(ui.boutton_valider, &QPushButton::clicked, this, &TFenetre_modif_info_pilote::boutton_validerClick);
+    connect(ui.boutton_annuler, &QPushButton::clicked, this, &QDialog::reject);
     ui.boutton_valider->setDefault(true);
 }
 
@@ -27,16 +30,30 @@ void TFenetre_modif_info_pilote::remplir(qint32 dossard, const QString& nom, con
     // The row's own texts, whether or not the lists offer them.
     ui.ComboBox_categorie->setEditText(categorie);
     ui.ComboBox_genre->setEditText(genre);
+    // The field used last time is forgotten: the name comes first again.
+    if (QWidget* champ = focusWidget())
+        champ->clearFocus();
+    nom_en_premier_ = true;
+    if (isVisible() && isActiveWindow())
+        FormActivate();
 }
 
 void TFenetre_modif_info_pilote::showEvent(QShowEvent* evenement) {
-    FormActivate();
     QDialog::showEvent(evenement);
+    if (isActiveWindow())
+        FormActivate();
+}
+
+void TFenetre_modif_info_pilote::changeEvent(QEvent* evenement) {
+    QDialog::changeEvent(evenement);
+    if (evenement->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
 }
 
 void TFenetre_modif_info_pilote::FormActivate() {
-    modification_validee = 0;
-    ui.Edit_nom_pilote->setFocus(Qt::OtherFocusReason);
+    if (nom_en_premier_ && focusWidget() == nullptr)
+        ui.Edit_nom_pilote->setFocus(Qt::ActiveWindowFocusReason);
+    nom_en_premier_ = false;
 }
 
 void TFenetre_modif_info_pilote::boutton_validerClick() {
@@ -61,6 +78,7 @@ void TFenetre_modif_info_pilote::boutton_validerClick() {
                                                      "liste des engagés : donnez un autre nom avant de valider."));
         return;
     }
-    modification_validee = 1;
+    emit fiche_validee({ui.Edit_nom_pilote->text(), ui.ComboBox_categorie->currentText(),
+                        ui.ComboBox_genre->currentText(), ui.Edit_machine->text()});
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fenetres/commandes_corrections.h"
 #include "ui_fenetre_modif_info_pilote.h"
 
 #include <QDialog>
@@ -8,11 +9,13 @@
 
 class Plateforme;
 
-// Dialog in which the operator corrects a rider's record during a heat: name, category, genre
-// and machine (the bib is shown, not changed). The caller fills it (remplir), shows it modally
-// and writes the fields back when `modification_validee` is 1, that is when "Valider" closed it.
-// "Valider" refuses a text that the entrants file could not hold, naming the field; the dialog
-// then stays open with what was typed.
+// Window in which the operator corrects a rider's record during a heat: name, category, genre
+// and machine (the bib is shown, not changed). The caller fills it (remplir), places it and
+// shows it; it is not modal and appears without taking the keyboard, which stays in the race
+// window's bib entry until the operator clicks into it. "Valider" reports the texts through
+// fiche_validee, then closes it (finished(Accepted)); "Annuler", Escape and the close box close
+// it without change (finished(Rejected)). "Valider" refuses a text that the entrants file could
+// not hold, naming the field; the window then stays open with what was typed.
 class TFenetre_modif_info_pilote : public QDialog {
     Q_OBJECT
 
@@ -20,21 +23,29 @@ public:
     explicit TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent = nullptr);
 
     Ui::TFenetre_modif_info_pilote ui;
-    int modification_validee = 0;
 
-    // Fills the dialog from a rider's row; both drop-down lists offer the elements 1 and up
+    // Fills the window from a rider's row; both drop-down lists offer the elements 1 and up
     // of `liste_categories_genres`, each once.
     void remplir(qint32 dossard, const QString& nom, const QString& categorie, const QString& genre,
                  const QString& machine, const QStringList& liste_categories_genres);
 
+    // The window made active (clicked into): the first time after remplir(), typing starts in
+    // the name, unless the click chose another field.
     void FormActivate();
     void boutton_validerClick();
 
+signals:
+    // "Valider" accepted these texts for the row the window was filled from.
+    void fiche_validee(const FichePilote& fiche);
+
 protected:
     void showEvent(QShowEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
     Plateforme& plateforme_;
-    // The rider's name when the dialog was filled.
+    // The rider's name when the window was filled.
     QString nom_initial_;
+    // Filled and not yet made active: the name field waits for the first activation.
+    bool nom_en_premier_ = false;
 };

@@ -181,6 +181,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     // The two underlined best-lap captions are clickable.
     ui.Label_meilleur_tour2->installEventFilter(this);
     ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
+    relier_clavier();
 
     FormCreate();
 }

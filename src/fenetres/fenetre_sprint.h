@@ -149,6 +149,10 @@ public:
     QUndoStack* pile_corrections = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
+    // The keyboard at the line (fenetre_sprint_clavier.cpp). Label_annulation says what the
+    // last undo or redo took back or gave again, until the next one or until the corrections
+    // are emptied.
+    QLabel* Label_annulation = nullptr;
 
     // "Affichage" > "Affichage public": the second window for riders and spectators, and its
     // full screen (F11).
@@ -200,6 +204,19 @@ protected:
 
 private:
     void regle_focus();
+    // The keyboard at the line (fenetre_sprint_clavier.cpp): while a heat runs, the keys come
+    // back to the bib entry from a menu that closes, from the menu bar and from the comparison
+    // entry (Escape); an undo or a redo is announced. relier_clavier() wires it all once the
+    // menus exist.
+    void relier_clavier();
+    void rendre_clavier();
+    void annoncer_correction(const QString& annonce);
+    // The record edit of a double click (fenetre_sprint_pilote.cpp): the rows of the bib still
+    // to show, one after another, each with its texts when the edit began.
+    QList<EditionFiche> fiches_a_modifier_;
+    void fiche_suivante();
+    void fiche_validee(const FichePilote& apres);
+    void fiche_fermee(int resultat);
     void vider_journal_passages();
     // The selected passage of the log, or -1.
     int passage_selectionne() const;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 void TFenetre_Sprint::M1Click() {
     const QString dossard = dossard_classement_selectionne();
@@ -29,30 +30,66 @@ void TFenetre_Sprint::affichage_classementDblClick() {
         return;
     bool lu = false;
     const qint32 dossard = dossard_selectionne.toInt(&lu);
-    TFenetre_modif_info_pilote& dialogue = *fenetres_.Fenetre_modif_info_pilote;
-    // Every row holding the bib, in table order (bibs are meant to be unique); the bib itself
-    // is shown, not changed.
-    QList<EditionFiche> editions;
+    // Every row holding the bib, in table order (bibs are meant to be unique), shown one after
+    // another; the bib itself is shown, not changed. A double click while the window is open
+    // starts again with the rider it designates.
+    fiches_a_modifier_.clear();
     for (int rang = 1; lu && rang <= etat.pilotes.nbre_pilotes(); ++rang) {
         const Pilote& pilote = std::as_const(etat.pilotes)[rang];
-        if (pilote.dossard != dossard)
-            continue;
-        dialogue.remplir(pilote.dossard, pilote.nom, pilote.categorie, pilote.genre, pilote.machine,
-                         etat.liste_categories_genres);
-        dialogue.exec();
-        if (dialogue.modification_validee != 1)
-            continue;
-        const FichePilote apres{dialogue.ui.Edit_nom_pilote->text(), dialogue.ui.ComboBox_categorie->currentText(),
-                                dialogue.ui.ComboBox_genre->currentText(), dialogue.ui.Edit_machine->text()};
-        editions.append({pilote.dossard, {pilote.nom, pilote.categorie, pilote.genre, pilote.machine}, apres});
+        if (pilote.dossard == dossard)
+            fiches_a_modifier_.append(
+                {pilote.dossard, {pilote.nom, pilote.categorie, pilote.genre, pilote.machine}, {}});
     }
-    // The ranking shows the corrected texts at once: the heat is rebuilt whatever the answer.
-    if (!editions.isEmpty()) {
-        pile_corrections->push(new CommandeFiche(*this, editions));
+    TFenetre_modif_info_pilote* dialogue = fenetres_.Fenetre_modif_info_pilote.get();
+    connect(dialogue, &TFenetre_modif_info_pilote::fiche_validee, this, &TFenetre_Sprint::fiche_validee,
+            Qt::UniqueConnection);
+    connect(dialogue, &QDialog::finished, this, &TFenetre_Sprint::fiche_fermee, Qt::UniqueConnection);
+    fiche_suivante();
+}
+
+void TFenetre_Sprint::fiche_suivante() {
+    if (fiches_a_modifier_.isEmpty()) {
+        regle_focus();
         return;
     }
-    nouveau_classement(false);
+    const EditionFiche& fiche = fiches_a_modifier_.first();
+    TFenetre_modif_info_pilote& dialogue = *fenetres_.Fenetre_modif_info_pilote;
+    dialogue.remplir(fiche.dossard, fiche.avant.nom, fiche.avant.categorie, fiche.avant.genre, fiche.avant.machine,
+                     etat.liste_categories_genres);
+    if (!dialogue.isVisible()) {
+        // Never over the bib entry and the passage log: beside the race window where the
+        // screen leaves room, otherwise over its lap detail, in its bottom right corner.
+        const QRect course = frameGeometry();
+        const QSize taille = dialogue.frameGeometry().size();
+        dialogue.move(course.right() + taille.width() < screen()->availableGeometry().right()
+                          ? QPoint(course.right() + 1, course.top())
+                          : QPoint(course.right() + 1 - taille.width(), course.bottom() + 1 - taille.height()));
+    }
+    // Shown without taking the keyboard, which goes back to the bib entry from the ranking
+    // that was double-clicked: the operator clicks into the window to type in it.
+    dialogue.show();
     regle_focus();
+}
+
+void TFenetre_Sprint::fiche_validee(const FichePilote& apres) {
+    if (fiches_a_modifier_.isEmpty())
+        return;
+    EditionFiche edition = fiches_a_modifier_.first();
+    edition.apres = apres;
+    executer([this, &edition]() { pile_corrections->push(new CommandeFiche(*this, {edition})); });
+}
+
+void TFenetre_Sprint::fiche_fermee(int resultat) {
+    if (fiches_a_modifier_.isEmpty())
+        return;
+    fiches_a_modifier_.removeFirst();
+    executer([this, resultat]() {
+        // The ranking shows the texts as they are at once: the heat is rebuilt whatever the
+        // answer (a validated edit has just done it).
+        if (resultat != QDialog::Accepted)
+            nouveau_classement(false);
+        fiche_suivante();
+    });
 }
 
 void TFenetre_Sprint::Boutton_histo_piloteClick() {
@@ -61,7 +98,12 @@ void TFenetre_Sprint::Boutton_histo_piloteClick() {
     ui.Boutton_valider_comparatif->show();
     ui.Edit_comparatif->raise();
     ui.Boutton_valider_comparatif->raise();
-    ui.Edit_comparatif->setFocus(Qt::OtherFocusReason);
+    // While a heat runs the keys stay with the bib entry: the operator clicks into the entry
+    // to type the bibs to compare.
+    if (etat.chrono_actif == 1)
+        regle_focus();
+    else
+        ui.Edit_comparatif->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::Boutton_valider_comparatifClick() {

@@ -67,6 +67,9 @@ TFenetre_Quessart::TFenetre_Quessart(const QString& chemin, QWidget* parent)
     : QWidget(parent), chemin_(chemin) {
     setObjectName(QStringLiteral("Fenetre_Quessart"));
     setWindowTitle(QStringLiteral("Quessart — %1").arg(QFileInfo(chemin).fileName()));
+    // Started by the race window while riders are being timed: it appears beside it without
+    // taking the keyboard, which stays in the bib entry until the viewer is clicked.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label_fichier = new QLabel(
         QStringLiteral("Fichier : %1").arg(QDir::toNativeSeparators(QFileInfo(chemin).absoluteFilePath())));

@@ -128,18 +128,21 @@ int main(int argc, char** argv) {
     edition->popup(s.ui.MainMenu1->mapToGlobal(s.ui.MainMenu1->actionGeometry(edition->menuAction()).bottomLeft()));
     capturer(dossier, QStringLiteral("menu_edition"));
     edition->hide();
+    // The deletion undone: the line under the passage log says so.
+    s.Annuler1->trigger();
+    capturer(dossier, QStringLiteral("annulation"));
 
     // The record edit of a ranked rider, and the comparison entry of "Historique Pilote".
     QListView* classement = s.ui.affichage_classement;
     classement->setCurrentIndex(classement->model()->index(2, 0));
-    QTimer::singleShot(300, [&]() {
-        auto& fiche = *fenetres->Fenetre_modif_info_pilote;
-        fiche.ui.ComboBox_categorie->showPopup();
-        capturer(dossier, QStringLiteral("fiche_pilote"));
-        fiche.ui.ComboBox_categorie->hidePopup();
-        fiche.close();
-    });
     s.affichage_classementDblClick();
+    auto& fiche = *fenetres->Fenetre_modif_info_pilote;
+    capturer(dossier, QStringLiteral("fiche_pilote"));
+    fiche.activateWindow();
+    fiche.ui.ComboBox_categorie->showPopup();
+    capturer(dossier, QStringLiteral("fiche_pilote_categories"));
+    fiche.ui.ComboBox_categorie->hidePopup();
+    fiche.close();
     s.ui.Boutton_histo_pilote->click();
     QTest::keyClicks(s.ui.Edit_comparatif, QStringLiteral("31;10;17"));
     capturer(dossier, QStringLiteral("comparaison_saisie"));

@@ -167,12 +167,13 @@ TEST(AnnulerRetablir, ChaqueCorrectionDefaiteEtRefaite) {
         QStringList corrige;
     };
     const Etape etapes[] = {
-        {[&]() { b.supprimer(1); }, QStringLiteral("Annuler la suppression du passage 7"),
-         QStringLiteral("Rétablir la suppression du passage 7"), {"12;6000", "12;11900"}},
-        {[&]() { b.inserer(2, {QStringLiteral("21")}); }, QStringLiteral("Annuler l'insertion du passage 21"),
-         QStringLiteral("Rétablir l'insertion du passage 21"), {"12;6000", "7;6100", "21;11899", "12;11900"}},
-        {[&]() { b.modifier(0, {QStringLiteral("021")}); }, QStringLiteral("Annuler la modification du passage 12 en 21"),
-         QStringLiteral("Rétablir la modification du passage 12 en 21"), {"21;6000", "7;6100", "12;11900"}},
+        {[&]() { b.supprimer(1); }, QStringLiteral("Annuler la suppression du passage du dossard 7"),
+         QStringLiteral("Rétablir la suppression du passage du dossard 7"), {"12;6000", "12;11900"}},
+        {[&]() { b.inserer(2, {QStringLiteral("21")}); }, QStringLiteral("Annuler l'insertion d'un passage du dossard 21"),
+         QStringLiteral("Rétablir l'insertion d'un passage du dossard 21"), {"12;6000", "7;6100", "21;11899", "12;11900"}},
+        {[&]() { b.modifier(0, {QStringLiteral("021")}); },
+         QStringLiteral("Annuler la modification du passage du dossard 12 en dossard 21"),
+         QStringLiteral("Rétablir la modification du passage du dossard 12 en dossard 21"), {"21;6000", "7;6100", "12;11900"}},
     };
     for (const Etape& e : etapes) {
         SCOPED_TRACE(e.annuler.toStdString());
@@ -216,14 +217,11 @@ TEST(AnnulerRetablir, LaFicheDUnPilote) {
     BancLigne b;
     TFenetre_Sprint& s = b.sprint();
     b.passage(QStringLiteral("12"), 60000);
-    quand_modal([&](QWidget* modal) {
-        auto& fiche = *b.fenetres->Fenetre_modif_info_pilote;
-        if (modal != &fiche)
-            return;
-        fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Hélène Marchal-Dupré"));
-        fiche.ui.boutton_valider->click();
-    });
     b.double_clic_classement(0);
+    auto& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+    ASSERT_TRUE(fiche.isVisible());
+    fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Hélène Marchal-Dupré"));
+    fiche.ui.boutton_valider->click();
     EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
     EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
     s.Annuler1->trigger();

@@ -28,13 +28,18 @@ struct BancPilote : Banc {
     }
     TFenetre_modif_info_pilote& fiche() { return *fenetres->Fenetre_modif_info_pilote; }
 
-    // A double click on ranking line `ligne` (from 0), the record dialog answered by `reponse`.
+    // A double click on ranking line `ligne` (from 0): the record window appears, not modal;
+    // the operator clicks into it (the window manager activates it) and answers by `reponse`.
     void double_clic(int ligne, std::function<void(TFenetre_modif_info_pilote&)> reponse) {
-        quand_modal([this, reponse](QWidget* modal) {
-            if (modal == &fiche())
-                reponse(fiche());
-        });
         double_clic_classement(ligne);
+        ASSERT_TRUE(fiche().isVisible());
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        cliquer_dans_fiche();
+        reponse(fiche());
+    }
+    void cliquer_dans_fiche() {
+        QApplication::setActiveWindow(&fiche());
+        QApplication::processEvents();
     }
     // A right click on ranking line `ligne`, then "Pénalité".
     void penalite(int ligne) {
@@ -147,22 +152,22 @@ TEST(FichePilote, UnTexteQueLeFichierNePeutPasTenirEstRefuse) {
 TEST(FichePilote, DeuxLignesPourUnDossardOuvrentDeuxFois) {
     BancPilote b;
     TFenetre_Sprint& s = b.sprint();
-    // A bib that the entrants file holds twice (nothing forbids it): the dialog comes once for
-    // each row, filled from its own row.
+    // A bib that the entrants file holds twice (nothing forbids it): the window comes once for
+    // each row, one after the other, filled from its own row.
     Pilote double_12 = s.etat.pilotes[3];
     double_12.dossard = 12;
     double_12.nom = QStringLiteral("Double");
     s.etat.pilotes.ajouter(double_12);
     QStringList noms;
-    for (int k = 0; k < 2; ++k)
-        quand_modal([&](QWidget* modal) {
-            if (modal != &b.fiche())
-                return;
-            noms << b.fiche().ui.Edit_nom_pilote->text();
-            b.fiche().ui.Edit_nom_pilote->setText(b.fiche().ui.Edit_nom_pilote->text() + QStringLiteral(" (corrigé)"));
-            b.fiche().ui.boutton_valider->click();
-        });
     b.double_clic_classement(0);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(b.fiche().isVisible()) << k;
+        b.cliquer_dans_fiche();
+        noms << b.fiche().ui.Edit_nom_pilote->text();
+        b.fiche().ui.Edit_nom_pilote->setText(b.fiche().ui.Edit_nom_pilote->text() + QStringLiteral(" (corrigé)"));
+        b.fiche().ui.boutton_valider->click();
+    }
+    EXPECT_FALSE(b.fiche().isVisible());
     EXPECT_EQ(noms, (QStringList{QStringLiteral("Hélène Marchal"), QStringLiteral("Double")}));
     EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.nbre_pilotes()].nom, QStringLiteral("Double (corrigé)"));
 }

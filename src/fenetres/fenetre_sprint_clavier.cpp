@@ -1,0 +1,125 @@
+// The race window's keyboard at the line. While a heat runs, every key typed must reach the bib
+// entry, or a passage is lost: a menu that closes, however it closes, gives the keys back to
+// it; the menu bar never keeps them; Escape in the comparison entry goes back to it. The
+// windows opened meanwhile (the record edit, the viewer, the public display) appear without
+// taking the keyboard. And an undo or a redo says on a line of the window what it did.
+#include "fenetres/fenetre_sprint.h"
+
+#include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetres.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUndoStack>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Shows every event of the object it watches to `reaction`, which stops the event by
+// returning true.
+class Observateur : public QObject {
+public:
+    Observateur(QObject* objet, std::function<bool(QEvent*)> reaction)
+        : QObject(objet), reaction_(std::move(reaction)) {
+        objet->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        return reaction_(evenement) || QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    std::function<bool(QEvent*)> reaction_;
+};
+
+} // namespace
+
+void TFenetre_Sprint::relier_clavier() {
+    // A menu closes by Escape, by a click elsewhere or by one of its items. The keys come back
+    // once the menu and the menu bar are done with the focus, hence the queued call: Escape
+    // out of a menu of the bar leaves the bar in its keyboard navigation, holding the focus.
+    for (QMenu* menu : findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToHide, this, &TFenetre_Sprint::rendre_clavier, Qt::QueuedConnection);
+
+    // The menu bar takes the focus for its keyboard navigation (Escape out of one of its menus,
+    // Alt pressed alone), where digits are lost and Enter opens a menu. While a heat runs it
+    // hands the focus back at once, and a key that reaches it before is the bib entry's.
+    new Observateur(ui.MainMenu1, [this](QEvent* evenement) {
+        if (etat.chrono_actif != 1)
+            return false;
+        if (evenement->type() == QEvent::FocusIn) {
+            QMetaObject::invokeMethod(this, &TFenetre_Sprint::rendre_clavier, Qt::QueuedConnection);
+            return false;
+        }
+        if (evenement->type() != QEvent::KeyPress)
+            return false;
+        rendre_clavier();
+        QCoreApplication::sendEvent(ui.saisie_dossard, evenement);
+        return true;
+    });
+
+    // The comparison entry takes the keys only once clicked into; Escape gives them back.
+    new Observateur(ui.Edit_comparatif, [this](QEvent* evenement) {
+        if (evenement->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evenement)->key() != Qt::Key_Escape
+            || etat.chrono_actif != 1)
+            return false;
+        regle_focus();
+        return true;
+    });
+
+    // The record edit belongs to the ranking it was opened from: once the ranking is disabled
+    // (end of the heat, false start) the records are final, and an edit still open is closed
+    // without change.
+    new Observateur(ui.affichage_classement, [this](QEvent* evenement) {
+        if (evenement->type() == QEvent::EnabledChange && !ui.affichage_classement->isEnabled()) {
+            fiches_a_modifier_.clear();
+            if (fenetres_.Fenetre_modif_info_pilote)
+                fenetres_.Fenetre_modif_info_pilote->hide();
+        }
+        return false;
+    });
+
+    // What an undo or a redo did, under the passage log and the list of riders, where the
+    // operator looks while timing (and clear of the record edit when that has to stand over the
+    // lap detail). The stack handles an item first (it was connected first): the command just
+    // undone is then the next one to redo, the one just redone the last one to undo.
+    Label_annulation = new QLabel(ui.centralwidget);
+    Label_annulation->setObjectName(QStringLiteral("Label_annulation"));
+    Label_annulation->setGeometry(358, 704, 240, 44);
+    Label_annulation->setWordWrap(true);
+    Label_annulation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_annulation->setStyleSheet(QStringLiteral("color: #003c78; background: #dceaff; padding: 2px;"));
+    Label_annulation->hide();
+    connect(Annuler1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Annulé : ") + pile_corrections->text(pile_corrections->index()));
+    });
+    connect(Retablir1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Rétabli : ") + pile_corrections->text(pile_corrections->index() - 1));
+    });
+    // Emptied when a heat starts or ends: what was said of its corrections goes with them.
+    // (The line is the context: the window's children go before the stack, which is emptied
+    // once more as it is destroyed.)
+    connect(pile_corrections, &QUndoStack::indexChanged, Label_annulation, [this]() {
+        if (pile_corrections->count() == 0)
+            Label_annulation->hide();
+    });
+}
+
+void TFenetre_Sprint::rendre_clavier() {
+    // A menu opened meanwhile (the next one of the bar, reached by the mouse) keeps the keys.
+    if (QApplication::activePopupWidget() == nullptr)
+        regle_focus();
+}
+
+void TFenetre_Sprint::annoncer_correction(const QString& annonce) {
+    Label_annulation->setText(annonce);
+    Label_annulation->show();
+    regle_focus();
+}

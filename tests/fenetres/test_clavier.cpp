@@ -1,0 +1,384 @@
+// The keyboard at the line: while a heat runs, the keys the operator types reach the bib entry
+// whatever was opened or closed in between (menus, the menu bar, the record edit, the
+// comparison entry), and an undo or a redo says what it did.
+#include "banc.h"
+
+#include "fenetres/fenetre_affichage_public.h"
+#include "fenetres/fenetre_modif_info_pilote.h"
+#include "noyau/planning.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Where the window system sends the next key: to the open menu if there is one, otherwise to
+// the widget that has the keyboard focus.
+QWidget* clavier() {
+    QWidget* menu = QApplication::activePopupWidget();
+    return menu != nullptr ? menu : QApplication::focusWidget();
+}
+void taper_touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = {}) {
+    QWidget* cible = clavier();
+    ASSERT_NE(cible, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(cible, touche, modificateurs);
+}
+void taper(const QString& texte) {
+    QWidget* cible = clavier();
+    ASSERT_NE(cible, nullptr) << "no widget has the keyboard";
+    QTest::keyClicks(cible, texte);
+}
+
+// A window shown with Qt::WA_ShowWithoutActivating: a window manager leaves the activation where
+// it was; the offscreen test platform activates every window it shows, so the test puts the
+// activation back on `active`, as the window manager would have kept it.
+void montree_sans_activation(QWidget* montree, QWidget* active) {
+    ASSERT_TRUE(montree->isVisible());
+    EXPECT_TRUE(montree->testAttribute(Qt::WA_ShowWithoutActivating));
+    QApplication::processEvents();
+    QApplication::setActiveWindow(active);
+    QApplication::processEvents();
+}
+
+// A click into a field of a window that is not active: the window manager activates the window,
+// then the field gets the click.
+void cliquer_dans(QWidget* champ) {
+    QApplication::setActiveWindow(champ->window());
+    QApplication::processEvents();
+    QTest::mouseClick(champ, Qt::LeftButton);
+}
+
+// A click on `widget` as the window system delivers it: while a menu is open, to the menu
+// (which closes when the click is outside it).
+void cliquer_par_la_fenetre(QWidget* widget) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+// A menu just shown. The offscreen platform makes it the focus window, a window manager does
+// not (the race window stays active while its menus are open); letting that happen while the
+// menu is open leaves the race window active once the menu closes, as under a window manager.
+void menu_montre(QWidget* menu) {
+    EXPECT_TRUE(menu->isVisible()) << menu->objectName().toStdString();
+    QApplication::processEvents();
+}
+
+// One heat of three riders, started at 14:00:00, with three passages.
+struct BancClavier : Banc {
+    BancClavier() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+        sprint().ui.Start->click();
+        passage(QStringLiteral("12"), 60000);
+        passage(QStringLiteral("7"), 61000);
+        passage(QStringLiteral("12"), 119000);
+    }
+    QStringList historique() const { return lire(QStringLiteral("Historique Manche 1")); }
+    // The record of the row holding `dossard`.
+    QStringList fiche(qint32 dossard) {
+        const Pilote& p = sprint().etat.pilotes[sprint().etat.pilotes.rang_du_dossard(dossard)];
+        return {p.nom, p.categorie, p.genre, p.machine};
+    }
+    QList<QStringList> fiches() { return {fiche(12), fiche(7), fiche(21)}; }
+    // A bib typed by the operator `ms` after the start, then Enter, wherever the keys go; the
+    // passage is checked in the log and in the history file.
+    void passage_au_clavier(const QString& dossard, qint64 ms) {
+        top(ms);
+        const int avant = sprint().etat.chronologie.taille();
+        taper(dossard);
+        taper_touche(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Enter opened a menu";
+        ASSERT_EQ(sprint().etat.chronologie.taille(), avant + 1)
+            << "the passage of " << dossard.toStdString() << " is lost";
+        EXPECT_EQ(items(sprint().ui.chronologie_de_passage).last(), dossard);
+        EXPECT_EQ(historique().last(), QStringLiteral("%1;%2").arg(dossard).arg(ms / 10));
+        EXPECT_TRUE(sprint().ui.saisie_dossard->text().isEmpty());
+    }
+    // A right click at `point` of `liste` selects the line there and asks for its pop-up menu
+    // (the test platform does not turn the click into the request itself).
+    void clic_droit(QAbstractScrollArea* liste, const QPoint& point) {
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, point);
+        QContextMenuEvent demande(QContextMenuEvent::Mouse, point, liste->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(liste->viewport(), &demande);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu_montre(menu);
+    }
+    // A click on the title of a menu of the race window's menu bar.
+    QMenu* ouvrir_menu(const char* nom) {
+        QMenuBar* barre = sprint().ui.MainMenu1;
+        QMenu* menu = barre->findChild<QMenu*>(QString::fromLatin1(nom));
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(menu->menuAction()).center());
+        menu_montre(menu);
+        return menu;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Menus and the menu bar
+
+TEST(ClavierALaLigne, UnMenuFermeRendLesTouchesALaSaisie) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    struct Cas {
+        const char* quoi;
+        std::function<void()> ouvrir_puis_fermer;
+    };
+    const Cas cas[] = {
+        {"« Édition » ouvert d'un clic, fermé par Échap",
+         [&]() {
+             b.ouvrir_menu("Edition1");
+             taper_touche(Qt::Key_Escape);
+         }},
+        {"« Affichage » ouvert d'un clic, « Affichage public » choisi",
+         [&]() {
+             QMenu* menu = b.ouvrir_menu("Affichage1");
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(s.Affichage_public1).center());
+             montree_sans_activation(s.affichage_public.get(), &s);
+         }},
+        {"« Affichage » ouvert d'un clic, fermé d'un clic sur le chronomètre",
+         [&]() {
+             b.ouvrir_menu("Affichage1");
+             cliquer_par_la_fenetre(s.ui.Label10);
+         }},
+        {"Alt seul (navigation au clavier de la barre de menus)",
+         [&]() {
+             QWidget* cible = clavier();
+             QTest::keyPress(cible, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(cible, Qt::Key_Alt);
+         }},
+        {"le menu du journal des passages, fermé par Échap",
+         [&]() {
+             ListeJournal* journal = s.ui.chronologie_de_passage;
+             b.clic_droit(journal, journal->rectangle_ligne(1).center());
+             EXPECT_TRUE(s.menu_modif_passage->isVisible());
+             taper_touche(Qt::Key_Escape);
+         }},
+        {"le menu du classement, fermé d'un clic dans le journal",
+         [&]() {
+             QListView* classement = s.ui.affichage_classement;
+             b.clic_droit(classement, classement->visualRect(classement->model()->index(0, 0)).center());
+             EXPECT_TRUE(s.menu_modif_classement->isVisible());
+             cliquer_par_la_fenetre(s.ui.chronologie_de_passage->viewport());
+         }},
+    };
+    qint64 ms = 150000;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.ouvrir_puis_fermer();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &s);
+        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        b.passage_au_clavier(QStringLiteral("2"), ms += 20000);
+    }
+    // Nothing else happened on the way: no item run by a stray Enter.
+    EXPECT_EQ(s.pile_corrections->count(), 0);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(ClavierALaLigne, UnDossardTapeAussitotApresEchapNEstPasPerdu) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    // Escape out of a menu, and the bib typed before the program had a moment to itself (a
+    // fast typist, or keys queued behind a slow write): the menu bar holds the focus then.
+    b.ouvrir_menu("Edition1");
+    taper_touche(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), s.ui.MainMenu1);
+    b.passage_au_clavier(QStringLiteral("2"), 125000);
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+}
+
+TEST(ClavierALaLigne, HorsMancheLaBarreDeMenusGardeSaNavigation) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    b.top(125000);
+    s.ui.Arrivee->click();
+    // The heat halted: no passage can be typed, the menu bar's keyboard navigation is the
+    // operator's as in any program.
+    b.ouvrir_menu("Edition1");
+    taper_touche(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.MainMenu1);
+    taper_touche(Qt::Key_Return);
+    QMenu* edition = s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"));
+    EXPECT_EQ(QApplication::activePopupWidget(), edition);
+    taper_touche(Qt::Key_Escape);
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows opened at the line
+
+TEST(ClavierALaLigne, LaFicheOuverteNePrendPasLesTouches) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    TFenetre_modif_info_pilote& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+    const QList<QStringList> fiches = b.fiches();
+
+    // A double click on Hélène Marchal's line, then a rider crosses: the operator types his
+    // bib before touching the record.
+    b.double_clic_classement(0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    montree_sans_activation(&fiche, &s);
+    // Where the operator still sees what is typed at the line.
+    const QList<QWidget*> vus{s.ui.saisie_dossard, s.ui.chronologie_de_passage};
+    for (QWidget* vu : vus)
+        EXPECT_FALSE(fiche.frameGeometry().intersects(QRect(vu->mapToGlobal(QPoint(0, 0)), vu->size())))
+            << vu->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    b.passage_au_clavier(QStringLiteral("31"), 125000);
+    EXPECT_TRUE(fiche.isVisible());
+    EXPECT_EQ(fiche.ui.Edit_nom_pilote->text(), QStringLiteral("Hélène Marchal"));
+    EXPECT_EQ(fiche.ui.Edit_dossard->text(), QStringLiteral("12"));
+    EXPECT_EQ(b.fiches(), fiches);
+    EXPECT_EQ(s.pile_corrections->count(), 0);
+
+    // Clicked into, the name edited and validated: the same correction as ever, undoable, and
+    // the keys back at the line.
+    cliquer_dans(fiche.ui.Edit_nom_pilote);
+    EXPECT_EQ(QApplication::focusWidget(), fiche.ui.Edit_nom_pilote);
+    taper_touche(Qt::Key_End);
+    taper(QStringLiteral("-Dupont"));
+    QTest::mouseClick(fiche.ui.boutton_valider, Qt::LeftButton);
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_EQ(items(s.ui.affichage_classement).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupont"));
+    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
+    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    b.passage_au_clavier(QStringLiteral("7"), 126000);
+
+    // "Annuler" closes it without change, the keys back at the line too.
+    b.double_clic_classement(1);
+    montree_sans_activation(&fiche, &s);
+    EXPECT_EQ(fiche.ui.Edit_nom_pilote->text(), QStringLiteral("Zoé Lefèvre"));
+    cliquer_dans(fiche.ui.Edit_machine);
+    EXPECT_EQ(QApplication::focusWidget(), fiche.ui.Edit_machine);
+    taper(QStringLiteral(" turbo"));
+    QTest::mouseClick(fiche.findChild<QPushButton*>(QStringLiteral("boutton_annuler")), Qt::LeftButton);
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_EQ(b.fiche(7), fiches.at(1));
+    EXPECT_EQ(s.pile_corrections->count(), 1);
+    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    b.passage_au_clavier(QStringLiteral("21"), 127000);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(ClavierALaLigne, LaFicheResteeOuverteSeFermeAvecLaManche) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    TFenetre_modif_info_pilote& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+    b.double_clic_classement(0);
+    montree_sans_activation(&fiche, &s);
+    fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Quelqu'un d'autre"));
+    b.top(125000);
+    s.ui.Arrivee->click();
+    b.stop(true);
+    // The heat's records are final and written: the edit left open goes without changing them.
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_TRUE(b.lire(QStringLiteral("Engagés")).contains(QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1")));
+    EXPECT_EQ(s.pile_corrections->count(), 0);
+}
+
+TEST(ClavierALaLigne, HistoriquePiloteNePrendPasLesTouches) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    b.plateforme.dossier_trelvane_factice = b.rep() + QStringLiteral("Trelvane/");
+    QTest::mouseClick(s.ui.Boutton_histo_pilote, Qt::LeftButton);
+    EXPECT_TRUE(s.ui.Edit_comparatif->isVisible());
+    b.passage_au_clavier(QStringLiteral("21"), 125000);
+    EXPECT_TRUE(s.ui.Edit_comparatif->text().isEmpty());
+
+    // Clicked into, it takes the bibs to compare; Escape gives the keys back to the line.
+    QTest::mouseClick(s.ui.Edit_comparatif, Qt::LeftButton);
+    taper(QStringLiteral("12;7"));
+    EXPECT_EQ(s.ui.Edit_comparatif->text(), QStringLiteral("12;7"));
+    taper_touche(Qt::Key_Escape);
+    b.passage_au_clavier(QStringLiteral("7"), 126000);
+    EXPECT_EQ(s.ui.Edit_comparatif->text(), QStringLiteral("12;7"));
+
+    // "Valider" starts the viewer and gives the keys back too.
+    QTest::mouseClick(s.ui.Edit_comparatif, Qt::LeftButton);
+    taper(QStringLiteral(";21"));
+    QTest::mouseClick(s.ui.Boutton_valider_comparatif, Qt::LeftButton);
+    EXPECT_EQ(b.plateforme.visualiseurs_lances.size(), 1);
+    b.passage_au_clavier(QStringLiteral("12"), 127000);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Undo and redo said on the race window's line
+
+TEST(ClavierALaLigne, AnnulerEtRetablirDisentCeQuIlsOntFait) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    QLabel* ligne = s.Label_annulation;
+    ASSERT_NE(ligne, nullptr);
+    EXPECT_EQ(ligne->objectName(), QStringLiteral("Label_annulation"));
+    EXPECT_FALSE(ligne->isVisible());
+
+    struct Cas {
+        std::function<void()> correction;
+        QString annuler; // the item of "Édition" once the correction is made
+        QString fait;    // what the line says of it
+    };
+    const Cas cas[] = {
+        {[&]() { b.supprimer(1); }, QStringLiteral("Annuler la suppression du passage du dossard 7"),
+         QStringLiteral("suppression du passage du dossard 7")},
+        {[&]() { b.inserer(2, {QStringLiteral("21")}); },
+         QStringLiteral("Annuler l'insertion d'un passage du dossard 21"),
+         QStringLiteral("insertion d'un passage du dossard 21")},
+        {[&]() { b.modifier(0, {QStringLiteral("021")}); },
+         QStringLiteral("Annuler la modification du passage du dossard 12 en dossard 21"),
+         QStringLiteral("modification du passage du dossard 12 en dossard 21")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fait.toStdString());
+        c.correction();
+        EXPECT_EQ(s.Annuler1->text(), c.annuler);
+        // A pop-up menu, and a bib dialog, just closed: the race window is active again, once
+        // the offscreen platform has done with activating them.
+        QApplication::processEvents();
+        ASSERT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+        // Ctrl+Z typed at the line.
+        taper_touche(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(ligne->isVisible());
+        EXPECT_EQ(ligne->text(), QStringLiteral("Annulé : ") + c.fait);
+        EXPECT_EQ(s.Retablir1->text(), QStringLiteral("Rétablir ") + c.annuler.mid(QStringLiteral("Annuler ").size()));
+        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        // Ctrl+Y.
+        taper_touche(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ligne->text(), QStringLiteral("Rétabli : ") + c.fait);
+        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        // "Édition" > "Annuler" chosen with the mouse: said the same, the keys back at the line.
+        QMenu* edition = b.ouvrir_menu("Edition1");
+        QTest::mouseClick(edition, Qt::LeftButton, {}, edition->actionGeometry(s.Annuler1).center());
+        EXPECT_EQ(ligne->text(), QStringLiteral("Annulé : ") + c.fait);
+        EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    }
+    b.passage_au_clavier(QStringLiteral("21"), 125000);
+
+    // The longest of these texts fits the line, which covers nothing else of the heat's window.
+    ligne->setText(QStringLiteral("Rétabli : ") + cas[2].fait);
+    EXPECT_LE(ligne->heightForWidth(ligne->width()), ligne->height());
+    EXPECT_TRUE(s.centralWidget()->rect().contains(ligne->geometry()));
+    for (QWidget* autre : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (autre != ligne && autre->isVisible()) {
+            EXPECT_FALSE(autre->geometry().intersects(ligne->geometry())) << autre->objectName().toStdString();
+        }
+    }
+
+    // The heat's end empties its corrections, and the line goes with them.
+    b.top(130000);
+    s.ui.Arrivee->click();
+    b.stop(true);
+    EXPECT_FALSE(ligne->isVisible());
+}
+
+} // namespace
