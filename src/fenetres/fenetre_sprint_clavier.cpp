@@ -86,13 +86,13 @@ void TFenetre_Sprint::relier_clavier() {
         return false;
     });
 
-    // What an undo or a redo did, under the passage log and the list of riders, where the
-    // operator looks while timing (and clear of the record edit when that has to stand over the
-    // lap detail). The stack handles an item first (it was connected first): the command just
+    // What an undo or a redo did, beside the chronometer, where the operator looks while timing
+    // (clear of the record edit when that has to stand over the lap detail, and of the banner of
+    // a fault across the foot of the window). The stack handles an item first (it was connected first): the command just
     // undone is then the next one to redo, the one just redone the last one to undo.
     Label_annulation = new QLabel(ui.centralwidget);
     Label_annulation->setObjectName(QStringLiteral("Label_annulation"));
-    Label_annulation->setGeometry(358, 704, 240, 44);
+    Label_annulation->setGeometry(536, 42, 142, 74);
     Label_annulation->setWordWrap(true);
     Label_annulation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label_annulation->setStyleSheet(QStringLiteral("color: #003c78; background: #dceaff; padding: 2px;"));

@@ -17,6 +17,11 @@
 #include "plateforme/impression_qt.h"
 #include "support/plateforme_factice.h"
 
+#ifdef TRELVANE_PANNE_SYSTEME
+#include "panne/panne_systeme.h"
+#include <cerrno>
+#endif
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -148,6 +153,24 @@ int main(int argc, char** argv) {
     capturer(dossier, QStringLiteral("comparaison_saisie"));
     s.ui.Edit_comparatif->hide();
     s.ui.Boutton_valider_comparatif->hide();
+
+#ifdef TRELVANE_PANNE_SYSTEME
+    // The race's folder fails (a USB stick that stops answering) while riders come: the
+    // banner; then the folder writes again and the banner says so.
+    panne_systeme_activer(rep, EIO);
+    for (const char* dossard : {"31", "10"}) {
+        plateforme.avancer(700);
+        s.Timer1Timer();
+        QTest::keyClicks(s.ui.saisie_dossard, QString::fromLatin1(dossard));
+        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    }
+    capturer(dossier, QStringLiteral("panne_cle"));
+    panne_systeme_desactiver();
+    plateforme.avancer(700);
+    QTest::keyClicks(s.ui.saisie_dossard, QStringLiteral("17"));
+    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    capturer(dossier, QStringLiteral("panne_reglee"));
+#endif
 
     s.ui.Arrivee->click();
     capturer(dossier, QStringLiteral("manche_arretee"));

@@ -5,6 +5,7 @@
 #include "fenetres/fenetre_modif_dossard.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "noyau/planning.h"
 #include "noyau/texte.h"
 #include "support/canevas_enregistreur.h"
 #include "support/fichiers_test.h"
@@ -221,5 +222,24 @@ struct Banc {
             (confirmer ? fin_manche().ui.boutton_confirmer : fin_manche().ui.boutton_annuler)->click();
         });
         sprint().ui.Stop->click();
+    }
+};
+
+// One heat of a single-heat race, riders 12, 7 and 21, started at 14:00:00, with three
+// passages: 12 at one minute, 7 a second later, 12 again at 1:59.
+struct BancTroisPilotes : Banc {
+    BancTroisPilotes() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+        sprint().ui.Start->click();
+        passage(QStringLiteral("12"), 60000);
+        passage(QStringLiteral("7"), 61000);
+        passage(QStringLiteral("12"), 119000);
     }
 };

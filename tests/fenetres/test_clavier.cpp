@@ -66,22 +66,7 @@ void menu_montre(QWidget* menu) {
     QApplication::processEvents();
 }
 
-// One heat of three riders, started at 14:00:00, with three passages.
-struct BancClavier : Banc {
-    BancClavier() {
-        installer_imprimante();
-        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
-                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
-        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
-        montrer();
-        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
-        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
-        sprint().ui.Start->click();
-        passage(QStringLiteral("12"), 60000);
-        passage(QStringLiteral("7"), 61000);
-        passage(QStringLiteral("12"), 119000);
-    }
+struct BancClavier : BancTroisPilotes {
     QStringList historique() const { return lire(QStringLiteral("Historique Manche 1")); }
     // The record of the row holding `dossard`.
     QStringList fiche(qint32 dossard) {

@@ -10,22 +10,7 @@
 
 namespace {
 
-// One heat, started; riders 12, 7 and 21 in the entrants file.
-struct BancPilote : Banc {
-    BancPilote() {
-        installer_imprimante();
-        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
-                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
-        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
-        montrer();
-        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
-        plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
-        sprint().ui.Start->click();
-        passage(QStringLiteral("12"), 60000);
-        passage(QStringLiteral("7"), 61000);
-        passage(QStringLiteral("12"), 119000);
-    }
+struct BancPilote : BancTroisPilotes {
     TFenetre_modif_info_pilote& fiche() { return *fenetres->Fenetre_modif_info_pilote; }
 
     // A double click on ranking line `ligne` (from 0): the record window appears, not modal;
