@@ -247,6 +247,9 @@ private:
     // The fault that the banner showed last, to beep once per new fault and to say when it
     // has cleared.
     bool bandeau_en_defaut_ = false;
+    // Which faults it showed: the word of a fault cleared names them.
+    bool bandeau_historique_ = false;
+    bool bandeau_impression_ = false;
     QTimer* Timer_bandeau = nullptr;
 
     // The results of a heat whose files are written but whose next heat could not be

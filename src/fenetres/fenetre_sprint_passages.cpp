@@ -307,6 +307,8 @@ void TFenetre_Sprint::effacer_bandeau() {
     defaut_historique_.clear();
     defaut_impression_.clear();
     bandeau_en_defaut_ = false;
+    bandeau_historique_ = false;
+    bandeau_impression_ = false;
     Timer_bandeau->stop();
     Timer_rattrapage->stop();
     Bandeau_defaut->hide();
@@ -332,11 +334,13 @@ void TFenetre_Sprint::afficher_bandeau() {
         // Said briefly, then the banner goes.
         Bandeau_defaut->setProperty("defaut", false);
         Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
-        Bandeau_defaut->setText(historique_.chemin().isEmpty()
-                                    ? QStringLiteral("Le problème est réglé.")
-                                    : QStringLiteral("Le problème est réglé : l'historique « %1 » est de nouveau complet "
-                                                     "dans le répertoire de la course.")
-                                          .arg(QDir::toNativeSeparators(historique_.chemin())));
+        QStringList regles;
+        if (bandeau_historique_)
+            regles << QStringLiteral("l'historique « %1 » est de nouveau complet dans le répertoire de la course")
+                          .arg(QDir::toNativeSeparators(historique_.chemin()));
+        if (bandeau_impression_)
+            regles << QStringLiteral("le classement provisoire a été imprimé");
+        Bandeau_defaut->setText(QStringLiteral("Le problème est réglé : %1.").arg(regles.join(QStringLiteral(" ; "))));
         Bandeau_defaut->show();
         Bandeau_defaut->raise();
         Timer_bandeau->start();
@@ -348,6 +352,8 @@ void TFenetre_Sprint::afficher_bandeau() {
         Bandeau_defaut->setGeometry(16, ui.centralwidget->height() - hauteur - 4, largeur, hauteur);
     }
     bandeau_en_defaut_ = en_defaut;
+    bandeau_historique_ = !defaut_historique_.isEmpty();
+    bandeau_impression_ = !defaut_impression_.isEmpty();
     // The retry goes on while the working folder is behind.
     if (historique_.en_retard())
         Timer_rattrapage->start();

@@ -489,6 +489,32 @@ TEST(ImpressionProvisoire, PendantLaManche) {
     EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
 }
 
+// A provisional sheet that cannot be printed while riders are timed: the banner says it, never a
+// box; the next print that works clears it.
+TEST(ImpressionProvisoire, UneImprimanteEnPanneALaLigneVaAuBandeau) {
+    BancManche b;
+    b.installer_imprimante(QStringLiteral("Impression impossible : imprimante hors ligne"));
+    TFenetre_Sprint& s = b.sprint();
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 6000);
+    s.ui.Boutton_imprime->click();
+    EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(s.Bandeau_defaut->isVisible());
+    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(
+        QStringLiteral("Le classement provisoire n'a pas pu être imprimé : Impression impossible : imprimante hors ligne")))
+        << s.Bandeau_defaut->text().toStdString();
+    EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    b.passage(QStringLiteral("12"), 7000);
+    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("7"), QStringLiteral("12")}));
+
+    b.message_imprimante_en_panne.clear();
+    s.ui.Boutton_imprime->click();
+    EXPECT_EQ(s.Bandeau_defaut->text(), QStringLiteral("Le problème est réglé : le classement provisoire a été imprimé."));
+    EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
+    EXPECT_TRUE(b.plateforme.messages.isEmpty());
+}
+
 } // namespace
 
 namespace {
