@@ -55,11 +55,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
-    Label_impression = new QLabel(ui.centralwidget);
-    Label_impression->setObjectName(QStringLiteral("Label_impression"));
-    Label_impression->setGeometry(18, 454, 324, 28);
-    Label_impression->setWordWrap(true);
-    Label_impression->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label_impression = ligne_de_message(QStringLiteral("Label_impression"), QRect(18, 454, 324, 28), Qt::AlignTop);
     QFont police_impression = Label_impression->font();
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
@@ -105,13 +101,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
 
     // The banner of a fault at the line, across the foot of the window (it grows upwards over
     // the lower panels when its text needs more lines).
-    Bandeau_defaut = new QLabel(ui.centralwidget);
-    Bandeau_defaut->setObjectName(QStringLiteral("Bandeau_defaut"));
-    Bandeau_defaut->setWordWrap(true);
-    Bandeau_defaut->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Bandeau_defaut->setTextInteractionFlags(Qt::NoTextInteraction);
-    Bandeau_defaut->setFocusPolicy(Qt::NoFocus);
-    Bandeau_defaut->hide();
+    Bandeau_defaut = ligne_de_message(QStringLiteral("Bandeau_defaut"), QRect(), Qt::AlignVCenter);
     Timer_bandeau = new QTimer(this);
     Timer_bandeau->setSingleShot(true);
     Timer_bandeau->setInterval(8000);
@@ -128,13 +118,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
 
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.
-    Label_double_saisie = new QLabel(ui.centralwidget);
-    Label_double_saisie->setObjectName(QStringLiteral("Label_double_saisie"));
-    Label_double_saisie->setGeometry(16, 238, 329, 48);
-    Label_double_saisie->setWordWrap(true);
-    Label_double_saisie->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label_double_saisie->setStyleSheet(QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
-    Label_double_saisie->hide();
+    Label_double_saisie = ligne_de_message(QStringLiteral("Label_double_saisie"), QRect(16, 238, 329, 48), Qt::AlignVCenter,
+                                           QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
     // The rider panel is disabled (its labels take no input) but must stay readable from
     // afar: its disabled texts keep the colours of enabled ones.
@@ -195,6 +180,22 @@ QString TFenetre_Sprint::nom_manche() const {
 void TFenetre_Sprint::FormCreate() {
     ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     phase_repos();
+}
+
+QLabel* TFenetre_Sprint::ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
+                                          const QString& style) {
+    auto* ligne = new QLabel(ui.centralwidget);
+    ligne->setObjectName(nom);
+    if (place.isValid())
+        ligne->setGeometry(place);
+    ligne->setWordWrap(true);
+    ligne->setAlignment(Qt::AlignLeft | alignement);
+    // A message is read, never clicked into: the keyboard stays where it is.
+    ligne->setFocusPolicy(Qt::NoFocus);
+    if (!style.isEmpty())
+        ligne->setStyleSheet(style);
+    ligne->hide();
+    return ligne;
 }
 
 void TFenetre_Sprint::creer_menus_contextuels() {

@@ -10,6 +10,7 @@
 #include "ui_fenetre_sprint.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -261,6 +262,13 @@ private:
     // The shortest believable lap, in hundredths (0: no double-entry warning): the setting,
     // read once and again when its dialog changes it, not at every passage.
     qint32 tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
+
+    // A line of messages on the window (word-wrapped, hidden until it has something to say),
+    // at `place` when given, in the colours of `style`.
+    QLabel* ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
+                             const QString& style = QString());
+    // The fallback copy of the current heat's history, on the machine's own disk.
+    QString chemin_historique_secours_manche() const;
 
     void creer_menus_contextuels();
     void relier_regle_focus();

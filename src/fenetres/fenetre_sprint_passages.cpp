@@ -280,6 +280,10 @@ void TFenetre_Sprint::nouveau_classement(bool journal_change) {
 // ---------------------------------------------------------------------------------------
 // The banner of a fault at the line
 
+QString TFenetre_Sprint::chemin_historique_secours_manche() const {
+    return chemin_historique_secours(plateforme_.dossier_donnees(), etat.repertoire_travail, nom_manche());
+}
+
 void TFenetre_Sprint::suivre_historique() {
     QString defaut;
     if (historique_.en_retard()) {
@@ -325,14 +329,12 @@ void TFenetre_Sprint::afficher_bandeau() {
         if (!bandeau_en_defaut_)
             plateforme_.bip_alerte();
         Timer_bandeau->stop();
-        Bandeau_defaut->setProperty("defaut", true);
         Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_DEFAUT);
         Bandeau_defaut->setText(defauts.join(QStringLiteral("\n")));
         Bandeau_defaut->show();
         Bandeau_defaut->raise();
     } else if (bandeau_en_defaut_) {
         // Said briefly, then the banner goes.
-        Bandeau_defaut->setProperty("defaut", false);
         Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
         QStringList regles;
         if (bandeau_historique_)

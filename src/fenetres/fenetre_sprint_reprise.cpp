@@ -60,9 +60,7 @@ void TFenetre_Sprint::Reprise_course() {
     // the next passages are appended to (a log read from the fallback copy is so copied back
     // into the working folder).
     const QString chemin_historique = chemin_fichier_historique(etat.repertoire_travail, nom_manche());
-    historique_.reprendre(chemin_historique,
-                          chemin_historique_secours(plateforme_.dossier_donnees(), etat.repertoire_travail, nom_manche()),
-                          etat.heure_depart);
+    historique_.reprendre(chemin_historique, chemin_historique_secours_manche(), etat.heure_depart);
     nouveau_classement(true);
 
     if (!lecture.historique_secours.isEmpty())

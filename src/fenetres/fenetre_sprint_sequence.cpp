@@ -242,8 +242,7 @@ void TFenetre_Sprint::lancement_depart() {
     // refuses it nothing is started (the error box says why, the heat stays ready).
     const QDateTime depart = plateforme_.maintenant();
     historique_.creer(chemin_fichier_historique(etat.repertoire_travail, nom_manche()),
-                      chemin_historique_secours(plateforme_.dossier_donnees(), etat.repertoire_travail, nom_manche()),
-                      depart);
+                      chemin_historique_secours_manche(), depart);
     effacer_bandeau();
 
     etat.heure_depart = depart;

@@ -171,11 +171,15 @@ HistoriqueAvecSecours::HistoriqueAvecSecours() = default;
 
 HistoriqueAvecSecours::HistoriqueAvecSecours(HistoriqueManche::Ecriture ecriture) : principal_(std::move(ecriture)) {}
 
-void HistoriqueAvecSecours::creer(const QString& chemin, const QString& chemin_secours, const QDateTime& heure_depart) {
+void HistoriqueAvecSecours::nommer_secours(const QString& chemin_secours, const QDateTime& heure_depart) {
     fermer_secours();
     chemin_secours_ = chemin_secours;
     heure_depart_ = heure_depart;
     erreur_.clear();
+}
+
+void HistoriqueAvecSecours::creer(const QString& chemin, const QString& chemin_secours, const QDateTime& heure_depart) {
+    nommer_secours(chemin_secours, heure_depart);
     // A copy left by an earlier run of this heat (a false start, a heat started again) would
     // be taken for this run's by a resume.
     if (!chemin_secours_.isEmpty())
@@ -185,10 +189,7 @@ void HistoriqueAvecSecours::creer(const QString& chemin, const QString& chemin_s
 
 void HistoriqueAvecSecours::reprendre(const QString& chemin, const QString& chemin_secours,
                                       const QDateTime& heure_depart) {
-    fermer_secours();
-    chemin_secours_ = chemin_secours;
-    heure_depart_ = heure_depart;
-    erreur_.clear();
+    nommer_secours(chemin_secours, heure_depart);
     principal_.reprendre(chemin, heure_depart);
 }
 

@@ -143,6 +143,8 @@ private:
     // After a write of the working folder: the fault state updated, and the log written to the
     // fallback copy when the working folder refused it.
     void apres_ecriture(const JournalPassages& journal, bool ajout);
+    // The fallback copy of the heat that starts or resumes, no fault yet.
+    void nommer_secours(const QString& chemin_secours, const QDateTime& heure_depart);
     void fermer_secours();
 
     HistoriqueManche principal_;

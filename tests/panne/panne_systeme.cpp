@@ -193,55 +193,42 @@ int panne_systeme_refus() {
 // ---------------------------------------------------------------------------------------
 // The C library's functions, as this process sees them
 
+// The mode that the variadic open calls take after their options, only when the options say
+// one follows (reading an argument that was not passed is undefined).
+#define LIRE_MODE(mode, options)                                                                   \
+    mode_t mode = 0;                                                                               \
+    if (avec_mode(options)) {                                                                      \
+        va_list arguments;                                                                         \
+        va_start(arguments, options);                                                              \
+        mode = va_arg(arguments, mode_t);                                                          \
+        va_end(arguments);                                                                         \
+    }
+
 extern "C" {
 
 int open(const char* chemin, int options, ...) {
-    mode_t mode = 0;
-    if (avec_mode(options)) {
-        va_list arguments;
-        va_start(arguments, options);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    LIRE_MODE(mode, options);
     if (ouverture_refusee(AT_FDCWD, chemin, options))
         return refuser();
     return FONCTION_REELLE(open)(chemin, options, mode);
 }
 
 int open64(const char* chemin, int options, ...) {
-    mode_t mode = 0;
-    if (avec_mode(options)) {
-        va_list arguments;
-        va_start(arguments, options);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    LIRE_MODE(mode, options);
     if (ouverture_refusee(AT_FDCWD, chemin, options))
         return refuser();
     return FONCTION_REELLE(open64)(chemin, options, mode);
 }
 
 int openat(int repertoire, const char* chemin, int options, ...) {
-    mode_t mode = 0;
-    if (avec_mode(options)) {
-        va_list arguments;
-        va_start(arguments, options);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    LIRE_MODE(mode, options);
     if (ouverture_refusee(repertoire, chemin, options))
         return refuser();
     return FONCTION_REELLE(openat)(repertoire, chemin, options, mode);
 }
 
 int openat64(int repertoire, const char* chemin, int options, ...) {
-    mode_t mode = 0;
-    if (avec_mode(options)) {
-        va_list arguments;
-        va_start(arguments, options);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    LIRE_MODE(mode, options);
     if (ouverture_refusee(repertoire, chemin, options))
         return refuser();
     return FONCTION_REELLE(openat64)(repertoire, chemin, options, mode);
