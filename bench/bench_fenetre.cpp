@@ -16,6 +16,7 @@
 #include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "noyau/session_course.h"
 #include "grande_manche.h"
 #include "noyau/engages.h"
 #include "noyau/historique.h"
@@ -25,6 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +51,7 @@ struct CourseInterrompue {
         reecrire_fichier(cfg, {QStringLiteral("Banc"), QString(), rep, QStringLiteral("Sprint")});
         JournalPassages journal;
         for (const auto& [dossard, temps] : course().passages)
-            journal.ajouter({QString::number(dossard), QString::number(temps)});
+            journal.ajouter({dossard, temps});
         HistoriqueManche historique;
         historique.reecrire(chemin_fichier_historique(rep, QStringLiteral("Manche 1")), depart, journal);
     }
@@ -58,23 +61,24 @@ struct CourseInterrompue {
 void reprendre(Fenetres& fenetres, const QString& cfg) {
     TFenetre_reprise_course& dialogue = *fenetres.Fenetre_reprise_course;
     QTimer::singleShot(0, &dialogue, [&dialogue, cfg]() {
-        dialogue.ui.Edit_fichier_config->setText(cfg);
-        dialogue.ui.Button_confirmer->click();
+        dialogue.findChild<QLineEdit*>(QStringLiteral("Edit_fichier_config"))->setText(cfg);
+        dialogue.findChild<QPushButton*>(QStringLiteral("Button_confirmer"))->click();
     });
-    fenetres.Fenetre_Sprint->Reprise_course();
+    fenetres.Fenetre_Sprint->findChild<QAction*>(QStringLiteral("Reprise1"))->trigger();
 }
 
 void BM_RepriseFenetre(benchmark::State& state) {
     CourseInterrompue course_interrompue;
     PlateformeFactice plateforme;
     plateforme.regler_heure(depart.addSecs(3600));
-    auto fenetres = creer_fenetres(plateforme);
+    SessionCourse session(plateforme.dossier_donnees());
+    auto fenetres = creer_fenetres(plateforme, session);
     fenetres->Fenetre_Sprint->show();
     for (auto _ : state) {
         reprendre(*fenetres, course_interrompue.cfg);
         QApplication::processEvents();
     }
-    if (fenetres->Fenetre_Sprint->etat.chronologie.taille() != NBRE_PASSAGES || !plateforme.messages.isEmpty())
+    if (session.journal().taille() != NBRE_PASSAGES || !plateforme.messages.isEmpty())
         state.SkipWithError("la reprise n'a pas repris la manche");
 }
 
@@ -83,26 +87,30 @@ void passages_fenetre(benchmark::State& state, bool affichage_public) {
     CourseInterrompue course_interrompue;
     PlateformeFactice plateforme;
     plateforme.regler_heure(depart.addSecs(3600));
-    auto fenetres = creer_fenetres(plateforme);
+    SessionCourse session(plateforme.dossier_donnees());
+    auto fenetres = creer_fenetres(plateforme, session);
     TFenetre_Sprint& s = *fenetres->Fenetre_Sprint;
     s.show();
     reprendre(*fenetres, course_interrompue.cfg);
     if (affichage_public) {
-        s.Affichage_public1->trigger();
-        s.affichage_public->resize(1920, 1080);
+        s.findChild<QAction*>(QStringLiteral("Affichage_public1"))->trigger();
+        for (QWidget* fenetre : QApplication::topLevelWidgets())
+            if (fenetre->objectName() == QLatin1String("Fenetre_affichage_public"))
+                fenetre->resize(1920, 1080);
         QApplication::processEvents();
     }
     const auto& engages = course().engages;
     std::size_t k = 0;
+    QLineEdit* saisie = s.findChild<QLineEdit*>(QStringLiteral("saisie_dossard"));
     for (auto _ : state) {
         // The digits are typed before the timing: a passage is measured from its Enter key.
         state.PauseTiming();
         plateforme.avancer(10);
-        QTest::keyClicks(s.ui.saisie_dossard, QString::number(engages[k++ % engages.size()].dossard));
+        QTest::keyClicks(saisie, QString::number(engages[k++ % engages.size()].dossard));
         state.ResumeTiming();
-        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+        QTest::keyClick(saisie, Qt::Key_Return);
     }
-    if (s.etat.chronologie.taille() != NBRE_PASSAGES + int(state.iterations()) || !plateforme.erreurs.isEmpty())
+    if (session.journal().taille() != NBRE_PASSAGES + int(state.iterations()) || !plateforme.erreurs.isEmpty())
         state.SkipWithError("des passages n'ont pas ete enregistres");
     state.SetItemsProcessed(state.iterations());
 }

@@ -1,7 +1,7 @@
 // Passage processing of a large heat: 1,000 riders, 100,000 passages (random bibs drawn with
 // a fixed seed, increasing race times).
 //
-// - BM_Passages: the program's way, calcul_classement then replacer_pilote (bib index, the
+// - BM_Passages: the program's way, enregistrer_passage (bib index, the lap, the log, the
 //   rider moved to his place), over the whole sequence from a freshly loaded heat.
 // - BM_Passages_Litteral: the baseline, written here as the straightforward algorithm: a scan
 //   of the table for the bib, the lap, then a whole-table exchange sort after every passage.
@@ -24,11 +24,7 @@ namespace {
 constexpr int FENETRE = 1000;
 
 void passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
-    etat.dossard_saisi = dossard;
-    etat.temps_saisi = temps;
-    if (etat.pilotes.rang_du_dossard(dossard) == 0)
-        saisie_dossard_inconnu(etat);
-    benchmark::DoNotOptimize(replacer_pilote(etat, calcul_classement(etat)));
+    benchmark::DoNotOptimize(enregistrer_passage(etat, dossard, temps));
 }
 
 void BM_Passages(benchmark::State& state) {
@@ -112,8 +108,8 @@ void BM_Passages_Litteral_Fenetre(benchmark::State& state) {
         m.meilleur_tour_manche = etat.meilleur_tour_manche;
         m.texte_meilleur_tour = etat.texte_meilleur_tour;
         for (const Passage& p : etat.chronologie) {
-            m.chronologie_de_passage.append(p.dossard);
-            m.chronologie_de_temps.append(p.temps);
+            m.chronologie_de_passage.append(QString::number(p.dossard));
+            m.chronologie_de_temps.append(QString::number(p.temps));
         }
         state.ResumeTiming();
         for (int k = NBRE_PASSAGES - FENETRE; k < NBRE_PASSAGES; ++k)

@@ -30,11 +30,8 @@ const QDateTime depart(QDate(2026, 6, 14), QTime(14, 5, 9));
 const EtatCourse& manche_courue() {
     static const EtatCourse etat = [] {
         EtatCourse e = manche_chargee();
-        for (const auto& [dossard, temps] : course().passages) {
-            e.dossard_saisi = dossard;
-            e.temps_saisi = temps;
-            replacer_pilote(e, calcul_classement(e));
-        }
+        for (const auto& [dossard, temps] : course().passages)
+            replacer_pilote(e, calcul_classement(e, dossard, temps));
         return e;
     }();
     return etat;
@@ -65,8 +62,8 @@ void BM_Reconstruction_Litterale(benchmark::State& state) {
     MancheLitterale m;
     m.lignes = std::as_const(manche_courue().pilotes).lignes();
     for (const Passage& p : manche_courue().chronologie) {
-        m.chronologie_de_passage.append(p.dossard);
-        m.chronologie_de_temps.append(p.temps);
+        m.chronologie_de_passage.append(QString::number(p.dossard));
+        m.chronologie_de_temps.append(QString::number(p.temps));
     }
     for (auto _ : state) {
         if (!m.reconstruire(chemin, texte_heure_depart(depart)))

@@ -1,5 +1,6 @@
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "noyau/session_course.h"
 #include "fenetres/ligne_de_commande.h"
 #include "noyau/verification.h"
 #include "plateforme/plateforme_qt.h"
@@ -47,7 +48,7 @@ int repondre_au_terminal(int argc, char* argv[], const QStringList& arguments, c
 
 } // namespace
 
-// Trelvane: creates the ten windows in order, shows the race window (with the race given on
+// Trelvane: creates the race session and the ten windows in order, shows the race window (with the race given on
 // the command line chosen) and runs the message loop until the race window is closed.
 int main(int argc, char* argv[]) {
     const QStringList arguments = arguments_programme(argc, argv);
@@ -63,7 +64,9 @@ int main(int argc, char* argv[]) {
     parler_francais(traduction);
 
     PlateformeQt plateforme;
-    auto fenetres = creer_fenetres(plateforme);
+    // The race being run, and the windows that show it.
+    SessionCourse session(plateforme.dossier_donnees());
+    auto fenetres = creer_fenetres(plateforme, session);
     montrer_fenetre_course(*fenetres->Fenetre_Sprint, ligne);
     return QCoreApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "fenetres/commandes_corrections.h"
 
-#include "fenetres/fenetre_sprint.h"
+#include "noyau/session_course.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ QString textes_commande(const QString& article, const QString& correction) {
 
 } // namespace
 
-CommandePassage::CommandePassage(TFenetre_Sprint& fenetre, Sens sens, int j, const Passage& passage)
+CommandePassage::CommandePassage(SessionCourse& session, Sens sens, int j, const Passage& passage)
     : QUndoCommand(sens == Suppression
                        ? textes_commande(QStringLiteral("la "),
                                          QStringLiteral("suppression du passage du dossard %1").arg(passage.dossard))
                        : textes_commande(QStringLiteral("l'"),
                                          QStringLiteral("insertion d'un passage du dossard %1").arg(passage.dossard))),
-      fenetre_(fenetre), sens_(sens), j_(j), passage_(passage) {}
+      session_(session), sens_(sens), j_(j), passage_(passage) {}
 
 void CommandePassage::redo() {
     appliquer(sens_);
@@ -32,33 +32,33 @@ void CommandePassage::undo() {
 
 void CommandePassage::appliquer(Sens sens) {
     if (sens == Suppression)
-        fenetre_.corriger_suppression(j_);
+        session_.supprimer_passage(j_);
     else
-        fenetre_.corriger_insertion(j_, passage_);
+        session_.inserer_passage(j_, passage_);
 }
 
-CommandeModification::CommandeModification(TFenetre_Sprint& fenetre, int j, const QString& ancien, const QString& nouveau)
+CommandeModification::CommandeModification(SessionCourse& session, int j, qint32 ancien, qint32 nouveau)
     : QUndoCommand(textes_commande(
-          QStringLiteral("la "), QStringLiteral("modification du passage du dossard %1 en dossard %2").arg(ancien, nouveau))),
-      fenetre_(fenetre), j_(j), ancien_(ancien), nouveau_(nouveau) {}
+          QStringLiteral("la "), QStringLiteral("modification du passage du dossard %1 en dossard %2").arg(QString::number(ancien), QString::number(nouveau)))),
+      session_(session), j_(j), ancien_(ancien), nouveau_(nouveau) {}
 
 void CommandeModification::redo() {
-    fenetre_.corriger_dossard(j_, nouveau_);
+    session_.modifier_passage(j_, nouveau_);
 }
 
 void CommandeModification::undo() {
-    fenetre_.corriger_dossard(j_, ancien_);
+    session_.modifier_passage(j_, ancien_);
 }
 
-CommandeFiche::CommandeFiche(TFenetre_Sprint& fenetre, const QList<EditionFiche>& editions)
+CommandeFiche::CommandeFiche(SessionCourse& session, const QList<EditionFiche>& editions)
     : QUndoCommand(textes_commande(QStringLiteral("la "),
                                    QStringLiteral("modification de la fiche du dossard %1").arg(editions.value(0).dossard))),
-      fenetre_(fenetre), editions_(editions) {}
+      session_(session), editions_(editions) {}
 
 void CommandeFiche::redo() {
-    fenetre_.corriger_fiches(editions_, true);
+    session_.corriger_fiches(editions_, true);
 }
 
 void CommandeFiche::undo() {
-    fenetre_.corriger_fiches(editions_, false);
+    session_.corriger_fiches(editions_, false);
 }

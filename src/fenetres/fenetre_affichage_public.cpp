@@ -1,12 +1,14 @@
 #include "fenetres/fenetre_affichage_public.h"
 
-#include "fenetres/fenetre_sprint.h"
+#include "noyau/session_course.h"
+#include "plateforme/plateforme.h"
 #include "fenetres/vues_course.h"
 #include "noyau/temps.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -41,8 +43,9 @@ QFont police(int pixels, bool gras = false) {
 
 } // namespace
 
-TFenetre_affichage_public::TFenetre_affichage_public(TFenetre_Sprint& course, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), course_(course) {
+TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& session, Plateforme& plateforme,
+                                                     QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), session_(session), plateforme_(plateforme) {
     setObjectName(QStringLiteral("Fenetre_affichage_public"));
     setWindowTitle(QStringLiteral("Trelvane — Affichage public"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -55,8 +58,8 @@ TFenetre_affichage_public::TFenetre_affichage_public(TFenetre_Sprint& course, QW
     fond.setColor(QPalette::WindowText, Qt::white);
     setPalette(fond);
 
-    modele_classement = new ModeleClassementPublic(*course.modele_classement, course.etat.pilotes,
-                                                   course.etat.chronologie, this);
+    classement_session_ = new ModeleClassement(session, this);
+    modele_classement = new ModeleClassementPublic(*classement_session_, session.pilotes(), session.journal(), this);
     const auto libelle = [this](const char* nom, Qt::Alignment alignement) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(nom));
@@ -92,16 +95,10 @@ TFenetre_affichage_public::TFenetre_affichage_public(TFenetre_Sprint& course, QW
     colonne->addWidget(Label_derniers_passages);
 
     // The last passages follow the log.
-    const ModeleJournal* journal = course.modele_journal;
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(journal, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
-    connect(journal, &QAbstractItemModel::modelReset, this, &TFenetre_affichage_public::afficher_derniers_passages);
-    // A mark only colours the race window's log: the strip's texts do not change.
-    connect(journal, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                if (roles != ModeleJournal::ROLES_MARQUE)
-                    afficher_derniers_passages();
-            });
+    for (auto signal : {&SessionCourse::passage_ajoute, &SessionCourse::passage_insere, &SessionCourse::passage_supprime,
+                        &SessionCourse::passage_modifie})
+        connect(&session, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
+    connect(&session, &SessionCourse::journal_recharge, this, &TFenetre_affichage_public::afficher_derniers_passages);
 
     suivi_ = new QTimer(this);
     suivi_->setInterval(40);
@@ -133,24 +130,22 @@ void TFenetre_affichage_public::suivre() {
         if (label->text() != texte)
             label->setText(texte);
     };
-    mettre(Label_course, course_.etat.nom_course);
-    mettre(Label_manche, course_.nom_manche());
-    mettre(Label_chrono, course_.ui.Label10->text());
-    mettre(Label_meilleur_tour, course_.etat.texte_meilleur_tour.isEmpty()
+    const EtatCourse& etat = session_.etat();
+    mettre(Label_course, etat.nom_course);
+    mettre(Label_manche, session_.nom_manche());
+    mettre(Label_chrono, session_.chronometre(plateforme_.maintenant()).texte());
+    mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty()
                                     ? QString()
-                                    : QStringLiteral("Meilleur tour : ") + course_.etat.texte_meilleur_tour);
+                                    : QStringLiteral("Meilleur tour : ") + etat.texte_meilleur_tour);
 }
 
 void TFenetre_affichage_public::afficher_derniers_passages() {
     if (!isVisible())
         return;
-    const JournalPassages& journal = course_.etat.chronologie;
+    const JournalPassages& journal = session_.journal();
     QStringList textes;
-    for (int j = journal.taille() - 1; j >= 0 && textes.size() < nbre_derniers_passages; --j) {
-        bool lu = false;
-        const qint32 temps = journal[j].temps.toInt(&lu);
-        textes << QStringLiteral("N° %1  %2").arg(journal[j].dossard, lu ? convertion_temps(temps) : journal[j].temps);
-    }
+    for (int j = journal.taille() - 1; j >= 0 && textes.size() < nbre_derniers_passages; --j)
+        textes << QStringLiteral("N° %1  %2").arg(QString::number(journal[j].dossard), convertion_temps(journal[j].temps));
     Label_derniers_passages->setText(textes.isEmpty() ? QString() : QStringLiteral("Derniers passages :   ") + textes.join(QStringLiteral("     ")));
     ajuster_derniers_passages();
 }

@@ -2,35 +2,30 @@
 
 #include <QWidget>
 
+class ModeleClassement;
 class ModeleClassementPublic;
+class Plateforme;
 class QLabel;
 class QTimer;
-class TFenetre_Sprint;
+class SessionCourse;
 class VueClassementPublic;
 
 // The public display: a second window for a screen that riders and spectators see. The race
 // and heat names, the running chronometer, the heat's best lap, the scratch ranking (rank, bib,
 // name, laps, last lap, best lap) and the last passages, in type that reads from metres away
 // and fills the window at any size (the ranking spreads over several columns when that makes
-// it larger). It follows the race window: the ranking through its model (only the lines that
-// changed are drawn again), the passages through the log's model, the chronometer and the names
-// by reading them 25 times a second. It never takes the keyboard focus: the bib entry keeps it.
+// it larger). It follows the race session: the ranking through a model of its own (only the lines that
+// changed are drawn again) and the passages as the race session announces them, the chronometer
+// (the session's, at the platform's clock) and the names 25 times a second. It reads no other
+// window. It never takes the keyboard focus: the bib entry keeps it.
 class TFenetre_affichage_public : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFenetre_affichage_public(TFenetre_Sprint& course, QWidget* parent = nullptr);
+    TFenetre_affichage_public(const SessionCourse& session, Plateforme& plateforme, QWidget* parent = nullptr);
 
     // Full screen on the screen it stands on, or back to a window.
     void basculer_plein_ecran();
-
-    ModeleClassementPublic* modele_classement = nullptr;
-    QLabel* Label_course = nullptr;
-    QLabel* Label_manche = nullptr;
-    QLabel* Label_chrono = nullptr;
-    QLabel* Label_meilleur_tour = nullptr;
-    QLabel* Label_derniers_passages = nullptr;
-    VueClassementPublic* classement = nullptr;
 
     // How many of the last passages the strip at the bottom shows.
     static constexpr int nbre_derniers_passages = 6;
@@ -50,7 +45,17 @@ private:
     void ajuster_polices();
     void ajuster_derniers_passages();
 
-    TFenetre_Sprint& course_;
+    ModeleClassementPublic* modele_classement = nullptr;
+    QLabel* Label_course = nullptr;
+    QLabel* Label_manche = nullptr;
+    QLabel* Label_chrono = nullptr;
+    QLabel* Label_meilleur_tour = nullptr;
+    QLabel* Label_derniers_passages = nullptr;
+    VueClassementPublic* classement = nullptr;
+
+    const SessionCourse& session_;
+    Plateforme& plateforme_;
+    ModeleClassement* classement_session_ = nullptr;
     QTimer* suivi_ = nullptr;
 };
 
@@ -61,6 +66,8 @@ class VueClassementPublic : public QWidget {
 public:
     VueClassementPublic(const ModeleClassementPublic& modele, QWidget* parent = nullptr);
 
+    // The lines it shows.
+    const ModeleClassementPublic& modele() const { return modele_; }
     // The layout of the moment: lines shown, columns of lines, and the type's pixel size.
     int nbre_colonnes() const { return colonnes_; }
     int taille_police() const { return taille_police_; }

@@ -95,9 +95,8 @@ bool TFenetre_Configuration::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void TFenetre_Configuration::FormActivate() {
-    discipline_courante = 0;
-    analyse = AnalyseEngages{};
-    // Through the change handler, which sets nbre_manches to 1.
+    analyse_ = AnalyseEngages{};
+    // Through the change handler, which sets nbre_manches_ to 1.
     ui.Edit_nbre_manche->setText(QStringLiteral("1"));
 }
 
@@ -117,18 +116,18 @@ void TFenetre_Configuration::boutton_creation_courseClick() {
     ui.Edit_nom_de_course->clear();
     ui.Edit_fichier_pilotes->clear();
     ui.Edit_rep_de_travail->clear();
-    chemin_configuration.clear();
+    chemin_configuration_.clear();
 }
 
 void TFenetre_Configuration::boutton_modification_courseClick() {
-    chemin_configuration.clear();
+    chemin_configuration_.clear();
     const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_configuration, FILTRE_CONFIGURATION);
     if (chemin.isEmpty()) {
         plateforme_.bip();
         deselectionner(ui.boutton_modification_course);
         return;
     }
-    chemin_configuration = chemin;
+    chemin_configuration_ = chemin;
     const ConfigurationCourse configuration = lire_configuration(chemin);
     ui.Edit_nom_de_course->setText(configuration.nom_course);
     ui.Edit_fichier_pilotes->setText(configuration.fichier_pilotes);
@@ -168,9 +167,9 @@ void TFenetre_Configuration::Groupe_listing_pilotesClick() {
 void TFenetre_Configuration::analyse_fichier_pilotes() {
     // Nothing of the previous file stays, even when this one is refused.
     ui.Memo_listing_pilotes->clear();
-    analyse = AnalyseEngages{};
-    analyse = analyser_engages(ui.Edit_fichier_pilotes->text());
-    ui.Memo_listing_pilotes->setPlainText(analyse.listing.join(QLatin1Char('\n')));
+    analyse_ = AnalyseEngages{};
+    analyse_ = analyser_engages(ui.Edit_fichier_pilotes->text());
+    ui.Memo_listing_pilotes->setPlainText(analyse_.listing.join(QLatin1Char('\n')));
 }
 
 void TFenetre_Configuration::boutton_sprintClick() {
@@ -193,7 +192,7 @@ void TFenetre_Configuration::Edit_nbre_mancheChange() {
         return;
     }
     // A text that is not an integer (an empty one included) is reported and the count kept.
-    nbre_manches = convertir_entier(texte);
+    nbre_manches_ = convertir_entier(texte);
 }
 
 bool TFenetre_Configuration::champs_renseignes() const {
@@ -202,7 +201,7 @@ bool TFenetre_Configuration::champs_renseignes() const {
 }
 
 void TFenetre_Configuration::Boutton_enregistrerClick() {
-    if (chemin_configuration.isEmpty() || !champs_renseignes()) {
+    if (chemin_configuration_.isEmpty() || !champs_renseignes()) {
         Boutton_enregistrer_sousClick();
         return;
     }
@@ -218,7 +217,7 @@ void TFenetre_Configuration::Boutton_enregistrer_sousClick() {
                                                            ui.Edit_nom_de_course->text() + QStringLiteral(".cfg"));
     if (chemin.isEmpty())
         return;
-    chemin_configuration = chemin;
+    chemin_configuration_ = chemin;
     enregistrer_configuration();
 }
 
@@ -228,12 +227,12 @@ void TFenetre_Configuration::enregistrer_configuration() {
     const QString repertoire = ui.Edit_rep_de_travail->text();
     // A heat count that cannot be planned is refused before anything is written.
     if (!sprint)
-        verifier_nbre_manches(nbre_manches);
-    ecrire_configuration(chemin_configuration, ConfigurationCourse{nom_course, ui.Edit_fichier_pilotes->text(),
+        verifier_nbre_manches(nbre_manches_);
+    ecrire_configuration(chemin_configuration_, ConfigurationCourse{nom_course, ui.Edit_fichier_pilotes->text(),
                                                                    repertoire, sprint ? TYPE_SPRINT : TYPE_ENDURANCE});
     if (sprint)
         return;
-    listing_course_endurance(repertoire, nom_course, nbre_manches);
+    listing_course_endurance(repertoire, nom_course, nbre_manches_);
     proposer_liste_engages();
 }
 
@@ -252,9 +251,12 @@ void TFenetre_Configuration::proposer_liste_engages() {
 }
 
 void TFenetre_Configuration::Boutton_Constitution_des_groupesClick() {
-    discipline_courante = 1;
-    if (analyse.nbre_disciplines() >= 1)
-        fenetres_.Fenetre_configuration_groupes->exec();
+    if (analyse_.nbre_disciplines() < 1)
+        return;
+    // The categories window opens on the first discipline.
+    TFenetre_configuration_groupes& groupes = *fenetres_.Fenetre_configuration_groupes;
+    groupes.remplir(analyse_, 1);
+    groupes.exec();
 }
 
 void TFenetre_Configuration::FormClose() {
@@ -269,7 +271,7 @@ void TFenetre_Configuration::FormClose() {
     ui.Groupe_listing_pilotes->hide();
     ui.Boutton_Constitution_des_groupes->hide();
     ui.Edit_nbre_manche->setText(QStringLiteral("1"));
-    chemin_configuration.clear();
+    chemin_configuration_.clear();
     // The type radio buttons keep their state for the next opening.
-    analyse = AnalyseEngages{};
+    analyse_ = AnalyseEngages{};
 }

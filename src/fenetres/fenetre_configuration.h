@@ -13,27 +13,31 @@ struct Fenetres;
 // Window in which a race configuration is created or modified: race name, entrants file,
 // working directory, sprint or endurance and the heat count, saved to the race configuration
 // file (and, for an endurance race, its planning file). It keeps the analysis of the chosen
-// entrants file, which the categories and groups window reads while it is open.
-// Its controls are reached through `ui`.
+// entrants file, which it gives to the categories and groups window when it opens it.
+// It exists for the whole run and is shown modally; closing it clears what was entered (the
+// race type excepted, kept for the next opening).
 class TFenetre_Configuration : public QDialog {
     Q_OBJECT
 
 public:
     TFenetre_Configuration(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent = nullptr);
 
-    Ui::TFenetre_Configuration ui;
-
     // Path of the configuration file being edited; empty while none has been chosen.
-    QString chemin_configuration;
-    // The riders of the entrants file named in Edit_fichier_pilotes, its listing and its
-    // disciplines (empty until a file is analysed).
-    AnalyseEngages analyse;
-    // Index in analyse.liste_disciplines of the discipline the categories window shows;
-    // 0 while that window is not open.
-    qint32 discipline_courante = 0;
-    // Heat count of an endurance race, from Edit_nbre_manche.
-    qint32 nbre_manches = 0;
+    QString chemin_configuration() const { return chemin_configuration_; }
+    // The riders of the entrants file named in the window, its listing and its disciplines
+    // (empty until a file is analysed).
+    const AnalyseEngages& analyse() const { return analyse_; }
+    // Heat count of an endurance race, as last read from its edit.
+    qint32 nbre_manches() const { return nbre_manches_; }
 
+    // The closing of the window by any way (close box, Escape) runs FormClose.
+    void done(int resultat) override;
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
     // Handlers.
     void FormActivate();
     void boutton_creation_courseClick();
@@ -52,19 +56,11 @@ public:
     // The entrants analysis of the file named in Edit_fichier_pilotes, shown in the listing.
     void analyse_fichier_pilotes();
 
-    // The closing of the window by any way (close box, Escape) runs FormClose.
-    void done(int resultat) override;
-
-protected:
-    void showEvent(QShowEvent* evenement) override;
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
-
     // Runs a handler under the application's error model: a core error stops the handler
     // at the failing step and its message goes to the error box.
     void executer(const std::function<void()>& gestionnaire);
 
-private:
-    // Writes the configuration file to chemin_configuration (and the planning of an
+    // Writes the configuration file to chemin_configuration_ (and the planning of an
     // endurance race); the edits are known to be filled.
     void enregistrer_configuration();
     // After an endurance race is saved: offers to copy the chosen entrants file to the
@@ -74,6 +70,10 @@ private:
     bool champs_renseignes() const;
     void afficher_groupes_course(bool visibles);
 
+    Ui::TFenetre_Configuration ui;
     Plateforme& plateforme_;
     Fenetres& fenetres_;
+    QString chemin_configuration_;
+    AnalyseEngages analyse_;
+    qint32 nbre_manches_ = 0;
 };

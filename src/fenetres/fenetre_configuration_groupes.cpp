@@ -1,14 +1,12 @@
 #include "fenetres/fenetre_configuration_groupes.h"
 
 #include "fenetres/execution.h"
-#include "fenetres/fenetre_configuration.h"
-#include "fenetres/fenetres.h"
 #include "plateforme/plateforme.h"
 
 #include <QShowEvent>
 
-TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent)
-    : QDialog(parent), plateforme_(plateforme), fenetres_(fenetres) {
+TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plateforme, QWidget* parent)
+    : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     // As wide as the screen the program is designed for: top-left corner, like the race window.
     move(0, 0);
@@ -46,9 +44,13 @@ void TFenetre_configuration_groupes::done(int resultat) {
     QDialog::done(resultat);
 }
 
+void TFenetre_configuration_groupes::remplir(const AnalyseEngages& analyse, qint32 discipline) {
+    analyse_ = analyse;
+    discipline_courante_ = discipline;
+}
+
 QString TFenetre_configuration_groupes::discipline() const {
-    const TFenetre_Configuration& configuration = *fenetres_.Fenetre_Configuration;
-    return configuration.analyse.liste_disciplines.value(configuration.discipline_courante);
+    return analyse_.liste_disciplines.value(discipline_courante_);
 }
 
 void TFenetre_configuration_groupes::FormActivate() {
@@ -59,8 +61,7 @@ void TFenetre_configuration_groupes::FormActivate() {
 }
 
 void TFenetre_configuration_groupes::recherche_categorie() {
-    recensement = ::recherche_categorie(fenetres_.Fenetre_Configuration->analyse, discipline(),
-                                        ui.RadioButton11->isChecked(), ui.RadioButton4->isChecked());
+    recensement = ::recherche_categorie(analyse_, discipline(), ui.RadioButton11->isChecked(), ui.RadioButton4->isChecked());
     categorie_courante = 1;
     ui.Memo1->setPlainText(texte_recensement(recensement).join(QLatin1Char('\n')));
     affichage_memo();
@@ -90,20 +91,18 @@ void TFenetre_configuration_groupes::categorie_precedanteClick() {
 }
 
 void TFenetre_configuration_groupes::Button8Click() {
-    TFenetre_Configuration& configuration = *fenetres_.Fenetre_Configuration;
-    if (configuration.discipline_courante >= configuration.analyse.nbre_disciplines()) {
+    if (discipline_courante_ >= analyse_.nbre_disciplines()) {
         plateforme_.bip();
         return;
     }
-    ++configuration.discipline_courante;
+    ++discipline_courante_;
     FormActivate();
 }
 
 void TFenetre_configuration_groupes::Button9Click() {
-    TFenetre_Configuration& configuration = *fenetres_.Fenetre_Configuration;
     // On the first discipline the census is redone all the same, back on its first category.
-    if (configuration.discipline_courante > 1)
-        --configuration.discipline_courante;
+    if (discipline_courante_ > 1)
+        --discipline_courante_;
     else
         plateforme_.bip();
     FormActivate();
@@ -120,7 +119,9 @@ void TFenetre_configuration_groupes::Button1Click() {
 }
 
 void TFenetre_configuration_groupes::FormClose() {
-    fenetres_.Fenetre_Configuration->discipline_courante = 0;
+    // Nothing of this opening stays: the next one is given its analysis again.
+    analyse_ = AnalyseEngages{};
+    discipline_courante_ = 0;
     categorie_courante = 1;
     ui.GroupBox1->hide();
     recensement = Recensement{};

@@ -8,23 +8,27 @@
 #include <functional>
 
 class Plateforme;
-struct Fenetres;
 
 // Decision aid for a sprint race: census of a discipline by category and grouping options.
-// It works on the entrants analysis of the configuration window, whose discipline_courante
-// it moves. Its controls are reached through `ui`.
+// It exists for the whole run; before each showing the caller gives it the entrants analysis
+// to work on and the discipline to show first (remplir), then shows it modally.
 class TFenetre_configuration_groupes : public QDialog {
     Q_OBJECT
 
 public:
-    TFenetre_configuration_groupes(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent = nullptr);
+    explicit TFenetre_configuration_groupes(Plateforme& plateforme, QWidget* parent = nullptr);
 
-    Ui::TFenetre_configuration_groupes ui;
+    // The entrants analysis of the race being configured, and the discipline shown at the
+    // opening (an index in analyse.liste_disciplines, from 1).
+    void remplir(const AnalyseEngages& analyse, qint32 discipline);
 
-    // The census of the current discipline, and the category shown (from 1).
-    Recensement recensement;
-    qint32 categorie_courante = 1;
+    // The closing of the window by any way (close box, Escape) runs FormClose.
+    void done(int resultat) override;
 
+protected:
+    void showEvent(QShowEvent* evenement) override;
+
+private:
     // Handlers and routines.
     void FormActivate();
     void recherche_categorie();
@@ -37,17 +41,17 @@ public:
     void Button1Click();
     void FormClose();
 
-    // The closing of the window by any way (close box, Escape) runs FormClose.
-    void done(int resultat) override;
-
-protected:
-    void showEvent(QShowEvent* evenement) override;
     void executer(const std::function<void()>& gestionnaire);
-
-private:
-    // The configuration window's current discipline.
+    // The name of the discipline shown.
     QString discipline() const;
 
+    Ui::TFenetre_configuration_groupes ui;
     Plateforme& plateforme_;
-    Fenetres& fenetres_;
+    // The entrants analysis given by remplir(), and the index in its liste_disciplines of the
+    // discipline shown (0 while the window is closed).
+    AnalyseEngages analyse_;
+    qint32 discipline_courante_ = 0;
+    // The census of the current discipline, and the category shown (from 1).
+    Recensement recensement;
+    qint32 categorie_courante = 1;
 };

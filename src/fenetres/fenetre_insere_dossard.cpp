@@ -9,6 +9,13 @@ Tfenetre_insere_dossard::Tfenetre_insere_dossard(Plateforme& plateforme, QWidget
     new FiltreDossard(ui.Edit_insere_dossard, [this](const QKeyEvent&) { Edit_insere_dossardKeyPress(); });
 }
 
+QString Tfenetre_insere_dossard::demander() {
+    dossard_insere_.clear();
+    ui.Edit_insere_dossard->clear();
+    exec();
+    return dossard_insere_;
+}
+
 void Tfenetre_insere_dossard::Edit_insere_dossardKeyPress() {
-    valider_dialogue_dossard(*this, *ui.Edit_insere_dossard, dossard_insere, plateforme_);
+    valider_dialogue_dossard(*this, *ui.Edit_insere_dossard, dossard_insere_, plateforme_);
 }

@@ -4,13 +4,14 @@
 
 #include <QDialog>
 
-// About window: the maker's logo, name, town, telephone number and web site.
-// Its controls are reached through `ui`.
+// About window: the maker's logo, name, town, telephone number and web site; its OK button
+// closes it.
 class TFenetre_Logo : public QDialog {
     Q_OBJECT
 
 public:
     explicit TFenetre_Logo(QWidget* parent = nullptr);
 
+private:
     Ui::TFenetre_Logo ui;
 };

@@ -22,17 +22,10 @@ class TFenetre_modif_info_pilote : public QDialog {
 public:
     explicit TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent = nullptr);
 
-    Ui::TFenetre_modif_info_pilote ui;
-
     // Fills the window from a rider's row; both drop-down lists offer the elements 1 and up
     // of `liste_categories_genres`, each once.
     void remplir(qint32 dossard, const QString& nom, const QString& categorie, const QString& genre,
                  const QString& machine, const QStringList& liste_categories_genres);
-
-    // The window made active (clicked into): the first time after remplir(), typing starts in
-    // the name, unless the click chose another field.
-    void FormActivate();
-    void boutton_validerClick();
 
 signals:
     // "Valider" accepted these texts for the row the window was filled from.
@@ -43,6 +36,12 @@ protected:
     void changeEvent(QEvent* evenement) override;
 
 private:
+    // The window made active (clicked into): the first time after remplir(), typing starts in
+    // the name, unless the click chose another field.
+    void FormActivate();
+    void boutton_validerClick();
+
+    Ui::TFenetre_modif_info_pilote ui;
     Plateforme& plateforme_;
     // The rider's name when the window was filled.
     QString nom_initial_;

@@ -12,6 +12,10 @@ TFenetre_reprise_course::TFenetre_reprise_course(Plateforme& plateforme, QWidget
     ui.Button_confirmer->setDefault(true);
 }
 
+QString TFenetre_reprise_course::fichier_configuration() const {
+    return ui.Edit_fichier_config->text();
+}
+
 void TFenetre_reprise_course::showEvent(QShowEvent* evenement) {
     FormActivate();
     QDialog::showEvent(evenement);

@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
-TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent)
-    : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres) {
+TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, SessionCourse& session, QWidget* parent)
+    : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
     ui.setupUi(this);
     setObjectName(QStringLiteral("Fenetre_Sprint"));
     move(0, 0);
@@ -28,12 +28,13 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TFenetre_Sprint::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TFenetre_Sprint::afficher_chrono);
 
     creer_menus_contextuels();
 
     // "Édition": the corrections of the heat undone and redone, named in the items' texts.
     pile_corrections = new QUndoStack(this);
+    pile_corrections->setObjectName(QStringLiteral("pile_corrections"));
     QMenu* edition = new QMenu(QStringLiteral("Édition"), ui.MainMenu1);
     edition->setObjectName(QStringLiteral("Edition1"));
     Annuler1 = pile_corrections->createUndoAction(edition, QStringLiteral("Annuler"));
@@ -60,20 +61,20 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
 
-    modele_journal = new ModeleJournal(etat.chronologie, this);
+    modele_journal = new ModeleJournal(session_, this);
     ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard);
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
-    modele_detail_tours = new ModeleDetailTours(etat.chronologie, this);
+    modele_detail_tours = new ModeleDetailTours(session_.journal(), this);
     ui.List_detail_tours->setModel(modele_detail_tours);
     ui.List_detail_tours->setUniformItemSizes(true);
     ui.List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    modele_classement = new ModeleClassement(etat.pilotes, this);
+    modele_classement = new ModeleClassement(session_, this);
     ui.affichage_classement->setModel(modele_classement);
     ui.affichage_classement->setUniformItemSizes(true);
     ui.affichage_classement->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
-    affichage_public = std::make_unique<TFenetre_affichage_public>(*this);
+    affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
     QMenu* affichage = new QMenu(QStringLiteral("Affichage"), ui.MainMenu1);
     affichage->setObjectName(QStringLiteral("Affichage1"));
     Affichage_public1 = affichage->addAction(QStringLiteral("Affichage public"));
@@ -106,15 +107,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     Timer_bandeau->setSingleShot(true);
     Timer_bandeau->setInterval(8000);
     connect(Timer_bandeau, &QTimer::timeout, Bandeau_defaut, &QWidget::hide);
-    Timer_rattrapage = new QTimer(this);
-    Timer_rattrapage->setObjectName(QStringLiteral("Timer_rattrapage"));
-    Timer_rattrapage->setInterval(3000);
-    connect(Timer_rattrapage, &QTimer::timeout, this, [this]() {
-        if (historique_.chemin().isEmpty())
-            return;
-        historique_.rattraper(etat.chronologie);
-        suivre_historique();
-    });
 
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.
@@ -168,18 +160,95 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWi
     ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
     relier_clavier();
 
-    FormCreate();
+    // The double-entry warning's setting, read now and again when its dialog changes it.
+    session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
+    relier_session();
+    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
+    phase_repos();
 }
 
 TFenetre_Sprint::~TFenetre_Sprint() = default;
 
-QString TFenetre_Sprint::nom_manche() const {
-    return ui.Edit_en_course->text();
+// ---------------------------------------------------------------------------------------
+// The session rendered
+
+void TFenetre_Sprint::relier_session() {
+    SessionCourse* s = &session_;
+    connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_phase);
+    connect(s, &SessionCourse::course_choisie, this, [this]() {
+        ui.Edit4->setText(session_.etat().nom_course);
+        phase_course_choisie();
+    });
+    connect(s, &SessionCourse::manche_chargee, this, &TFenetre_Sprint::afficher_manche);
+    connect(s, &SessionCourse::passage_ajoute, this, &TFenetre_Sprint::apres_passage);
+    // A correction leaves no passage selected in the log.
+    for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
+        connect(s, signal, ui.chronologie_de_passage, [this]() { ui.chronologie_de_passage->clearSelection(); });
+    // A log replaced leaves no lap detail of the passages that were in it.
+    connect(s, &SessionCourse::journal_recharge, modele_detail_tours, &ModeleDetailTours::vider);
+    connect(s, &SessionCourse::marques_changees, this,
+            [this]() { afficher_double_saisie(session_.derniere_double_saisie()); });
+    connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
+        if (panneau)
+            affichage_info_pilote();
+        affichage_detail_tours();
+    });
+    connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
+    connect(s, &SessionCourse::etat_historique_change, this, &TFenetre_Sprint::suivre_historique);
+    connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
+    connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
+    connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
 }
 
-void TFenetre_Sprint::FormCreate() {
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
-    phase_repos();
+void TFenetre_Sprint::afficher_phase() {
+    switch (session_.phase()) {
+    case SessionCourse::Phase::Repos:
+        phase_repos();
+        break;
+    case SessionCourse::Phase::Finie:
+        // The handler that ended the race says so first, over the race display (StopClick).
+        break;
+    case SessionCourse::Phase::Prete:
+        phase_manche_prete();
+        break;
+    case SessionCourse::Phase::EnCours:
+        phase_manche_en_cours();
+        break;
+    case SessionCourse::Phase::Arretee:
+        phase_manche_arretee();
+        break;
+    }
+    activer_menus_course(!session_.course_engagee());
+    afficher_meilleurs_tours();
+}
+
+void TFenetre_Sprint::afficher_chrono() {
+    ui.Label10->setText(session_.chronometre(plateforme_.maintenant()).texte());
+}
+
+void TFenetre_Sprint::afficher_manche() {
+    ui.Edit_en_course->setText(session_.nom_manche());
+    if (!session_.nom_manche().isEmpty()) {
+        // Empty ranking, entry and passage log, ready for the heat's passages.
+        ui.affichage_classement->setEnabled(true);
+        ui.chronologie_de_passage->setEnabled(true);
+        ui.saisie_dossard->clear();
+    }
+    // The list shows what is to come; nothing is chosen in it.
+    ui.TList_courses_a_courrir->clear();
+    ui.TList_courses_a_courrir->addItems(session_.planning());
+    ui.TList_courses_a_courrir->setCurrentItem(nullptr);
+    ui.Memo_listing_pilotes->setPlainText(session_.listing().join(QLatin1Char('\n')));
+    if (!session_.listing().isEmpty())
+        ui.Memo_listing_pilotes->setEnabled(true);
+}
+
+void TFenetre_Sprint::afficher_meilleurs_tours() {
+    // The heat's best lap is shown while the heat runs or is halted; the absolute one always.
+    const bool manche = session_.phase() == SessionCourse::Phase::EnCours
+                     || session_.phase() == SessionCourse::Phase::Arretee;
+    ui.Label_meilleur_tour->setText(manche ? session_.etat().texte_meilleur_tour : QString());
+    ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
 }
 
 QLabel* TFenetre_Sprint::ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
@@ -251,46 +320,19 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
         }
     }
     if (evenement->type() == QEvent::MouseButtonPress)
-        affichage_classementMouseDown();
+        regle_focus();
     return QMainWindow::eventFilter(objet, evenement);
-}
-
-void TFenetre_Sprint::affichage_classementMouseDown() {
-    regle_focus();
 }
 
 void TFenetre_Sprint::regle_focus() {
     // While passages may be entered, the keyboard belongs to the bib entry.
-    if (etat.chrono_actif == 1)
+    if (session_.en_course())
         ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
     // A fault of the program itself is reported too, and the operator can go on timing.
     executer_gestionnaire(plateforme_, this, gestionnaire);
-}
-
-void TFenetre_Sprint::Information1Click() {
-    fenetres_.Fenetre_Logo->exec();
-}
-
-void TFenetre_Sprint::Tour_minimum1Click() {
-    TFenetre_tour_minimum dialogue(plateforme_, this);
-    if (dialogue.exec() == QDialog::Accepted)
-        tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
-}
-
-void TFenetre_Sprint::Creer1Click() {
-    fenetres_.Fenetre_Configuration->exec();
-}
-
-// ---------------------------------------------------------------------------------------
-// Chronometer
-
-void TFenetre_Sprint::Timer1Timer() {
-    const qint64 ecart = etat.heure_depart.msecsTo(plateforme_.maintenant());
-    etat.chrono = Chronometre::decoder(ecart);
-    ui.Label10->setText(etat.chrono.texte());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -335,7 +377,6 @@ void TFenetre_Sprint::boutons_course(bool start_actif, bool arrivee_actif) {
 
 void TFenetre_Sprint::phase_repos() {
     Timer1->stop();
-    etat.chrono_actif = 0;
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
     afficher_labels_meilleur_tour(false);
@@ -362,7 +403,6 @@ void TFenetre_Sprint::phase_course_choisie() {
 
 void TFenetre_Sprint::phase_manche_prete() {
     Timer1->stop();
-    etat.chrono_actif = 0;
     ui.Groupe_chargement_course->hide();
     afficher_groupes_chronometrage(true);
     ui.chronologie_de_passage->show();
@@ -376,7 +416,7 @@ void TFenetre_Sprint::phase_manche_en_cours() {
     boutons_course(false, true);
     ui.saisie_dossard->setEnabled(true);
     Timer1->start();
-    etat.chrono_actif = 1;
+    afficher_chrono();
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
@@ -387,9 +427,10 @@ void TFenetre_Sprint::phase_manche_arretee() {
     ui.Arrivee->hide();
     ui.Arrivee->setEnabled(false);
     ui.Reprise->show();
-    ui.Reprise->setEnabled(true);
+    // A heat whose results are written cannot be timed again.
+    ui.Reprise->setEnabled(!session_.resultats_en_attente());
     ui.Stop->show();
     ui.Stop->setEnabled(true);
     ui.saisie_dossard->setEnabled(false);
-    etat.chrono_actif = 0;
+    afficher_chrono();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "noyau/course.h"
-#include "noyau/fin_de_manche.h"
-#include "noyau/historique.h"
-#include "noyau/passages.h"
+#include "noyau/feuille_classement.h"
+#include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
-#include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
@@ -31,25 +28,39 @@ inline const QString STYLE_BANDEAU_RETABLI =
     QStringLiteral("QLabel { color: #0a4a0a; background: #c8f0c8; padding: 4px; }");
 class QUndoStack;
 
-// The race window: the main window and the owner of all race state. Its handlers are
-// thin: they read the widgets, call the core, refresh the widgets and report errors.
+// The race window: the operator's view of the race session. It shows the session (its
+// phase, heat, log, ranking, rider and best laps) as the session's signals tell it what
+// changed, and its handlers are thin: they read the widgets, ask the operator what the session
+// needs, call the session and report errors. It holds no race state of its own beyond what its
+// widgets display.
 class TFenetre_Sprint : public QMainWindow {
     Q_OBJECT
 
 public:
-    TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent = nullptr);
+    TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, SessionCourse& session, QWidget* parent = nullptr);
     ~TFenetre_Sprint() override;
 
-    Ui::TFenetre_Sprint ui;
-    EtatCourse etat;
-    // The passage log shown by chronologie_de_passage (bibs) and chronologie_de_temps (times);
-    // every change of etat.chronologie goes through it.
-    ModeleJournal* modele_journal = nullptr;
-    // The lap detail shown by List_detail_tours.
-    ModeleDetailTours* modele_detail_tours = nullptr;
-    // The scratch ranking shown by affichage_classement.
-    ModeleClassement* modele_classement = nullptr;
+    // The race of the configuration file `chemin` chosen, as after "Lancement" and its file
+    // chooser, its errors shown in the error box: the loading panel shows its name, for the
+    // operator to confirm (a race named on the command line).
+    void ouvrir_course(const QString& chemin);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    // Runs a handler under the application's error model: a core error stops the handler
+    // at the failing step and its message goes to the error box.
+    void executer(const std::function<void()>& gestionnaire);
+
+    Plateforme& plateforme_;
+    Fenetres& fenetres_;
+    SessionCourse& session_;
+    Ui::TFenetre_Sprint ui;
+
+    // ---- Controls made in code (each with its objectName) -----------------------------
+
+    // The chronometer's tick (Label10 shows the session's chronometer).
     QTimer* Timer1 = nullptr;
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
     QLabel* Label_impression = nullptr;
@@ -59,185 +70,121 @@ public:
     QAction* Tour_minimum1 = nullptr;
     // "Lancement Course" > "Vérifier une course…": the race checker's report on a chosen race.
     QAction* Verifier1 = nullptr;
+    // The passage log's pop-up menu and its three corrections.
     QMenu* menu_modif_passage = nullptr;
-    QMenu* menu_modif_classement = nullptr;
     QAction* Supprimer_passage = nullptr;
     QAction* Inserer_passage = nullptr;
     QAction* Modifier_passage = nullptr;
+    // The ranking's pop-up menu: "Pénalité" (M1) and "Détail des tours" (Dtaildestours1).
+    QMenu* menu_modif_classement = nullptr;
     QAction* M1 = nullptr;
     QAction* Dtaildestours1 = nullptr;
-
-    // The heat being run: the text of Edit_en_course (empty when none).
-    QString nom_manche() const;
-
-    // Phases of the window. Each sets everything its phase shows; the handlers that enter
-    // a phase call its helper, then apply the differences of their own step.
-    void phase_repos();            // Idle: menu bar only
-    void phase_course_choisie();   // the loading panel with the race name
-    void phase_manche_prete();     // timing groups shown, Start offered
-    void phase_manche_en_cours();  // chronometer running, bibs entered
-    void phase_manche_arretee();   // chronometer frozen, Reprise and Stop offered
-
-    // Menus disabled from the first Start of a race to its end.
-    void activer_menus_course(bool actifs);
-
-    // Race-time text and chronometer.
-    void FormCreate();
-    void Timer1Timer();
-    void affichage_classementMouseDown();
-
-    void Information1Click();
-    void Creer1Click();
-    void Tour_minimum1Click();
-
-    // Entrants loading: the current heat's entrants file into the rider table and the list.
-    void analyse_fichier_pilotes();
-
-    // Race loading and heat sequence.
-    void charge_course();
-    void Verifier1Click();
-    // The race of the configuration file `chemin` chosen, as after "Lancement" and its file
-    // chooser: the loading panel shows its name, for the operator to confirm.
-    void choisir_course(const QString& chemin);
-    // The same for a race named on the command line, its errors shown in the error box.
-    void ouvrir_course(const QString& chemin);
-    void Boutton_valider_chargement_courseClick();
-    void Boutton_annuler_chargement_courseClick();
-    // Puts the window in the Heat ready phase with the planning lines `planning` still to run,
-    // and takes the first heat (running a computation line in front of it).
-    void lecture_planning_courses(const QStringList& planning);
-    void manche_suivante();
-    // The planning lines still to run, as the list of heats shows them.
-    QStringList lignes_courses_a_courrir() const;
-
-    // Printed sheets: the current rows, or the rows given (the finishing order kept at the end
-    // of a heat).
-    // `nom` names the sheet's heat in place of the current one (a composed file's sheet).
-    void Imprime_classement_manche(const TableauPilotes* pilotes = nullptr, const QString& nom = QString());
-    void Boutton_imprimeClick();
-
-    // Passage entry and scratch ranking.
-    // Enter in the bib entry; `horodatage` is the key event's own timestamp (0 when unknown).
-    void saisie_dossard_entree(quint64 horodatage);
-    void calcul_classement();
-    // Refreshes the ranking lines that the rider's move changed (the rows between his old and
-    // new places), adding his line at his first lap.
-    void affichage_classement_apres_triage(const DeplacementClassement& deplacement);
-    // The bib of the selected ranking line, or an empty text when none is selected.
-    QString dossard_classement_selectionne() const;
-    void affichage_info_pilote();
-    void affichage_detail_tours();
-    void Dtaildestours1Click();
-
-    // Corrections of the passage log (its pop-up menu) and the rebuild of the heat.
-    void Supprimer_passageClick();
-    void Inserer_passageClick();
-    void Modifier_passageClick();
-    // The heat rebuilt from the passage log and shown. The history file is rewritten when the
-    // log changed (`journal_change`); otherwise it is left as it is, unless an earlier write
-    // failed and it is behind the log.
-    void nouveau_classement(bool journal_change);
-
-    // The corrections as the undo stack applies them and takes them back: each changes the log
-    // (or the records), rebuilds the heat with its history and refreshes the rider panel and
-    // the lap detail. corriger_fiches applies the edits' new texts, or their old ones.
-    void corriger_suppression(int j);
-    void corriger_insertion(int j, const Passage& passage);
-    void corriger_dossard(int j, const QString& dossard);
-    void corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles);
     // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir"; emptied
-    // when a heat starts, ends or is false-started, and when a race is loaded or resumed.
+    // whenever the session says they cannot be undone any more.
     QUndoStack* pile_corrections = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
-    // The keyboard at the line (fenetre_sprint_clavier.cpp). Label_annulation says what the
-    // last undo or redo took back or gave again, until the next one or until the corrections
-    // are emptied.
+    // What the last undo or redo took back or gave again, beside the chronometer.
     QLabel* Label_annulation = nullptr;
-
     // "Affichage" > "Affichage public": the second window for riders and spectators, and its
     // full screen (F11).
     std::unique_ptr<TFenetre_affichage_public> affichage_public;
     QAction* Affichage_public1 = nullptr;
     QAction* Plein_ecran1 = nullptr;
-
-    // Resume of an interrupted heat.
-    void Reprise_course();
-
-    // The ranking list's pop-up "Pénalité", the record edit of its double click, and the lap
-    // comparison of "Historique Pilote".
-    void M1Click();
-    void affichage_classementDblClick();
-    void Boutton_histo_piloteClick();
-    void Boutton_valider_comparatifClick();
-    void Label_meilleur_tour2Click();
-    void Label_Meilleur_tour_absolu2Click();
-
-    // Heat run control.
-    void lancement_depart();
-    void ArriveeClick();
-    void RepriseClick();
-    void Boutton_faux_departClick();
-    void StopClick();
-
-    // The history file of the running heat, and its fallback copy while the working folder
-    // refuses it.
-    const HistoriqueAvecSecours& historique() const { return historique_; }
-
     // The banner of a fault at the line: red while the heat's history cannot be written in the
     // working folder or a provisional sheet cannot be printed (what failed, where the passages
     // are kept, what to do), then a short word once the fault has cleared. Never a box: keys
     // typed at the line would go to it.
     QLabel* Bandeau_defaut = nullptr;
-    // While the working folder refuses the history, it is tried again at this pace even when
-    // no rider passes, so that the banner clears as soon as the disk is back.
-    QTimer* Timer_rattrapage = nullptr;
+    QTimer* Timer_bandeau = nullptr;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // The log, the lap detail and the ranking as item models of the session.
+    ModeleJournal* modele_journal = nullptr;
+    ModeleDetailTours* modele_detail_tours = nullptr;
+    ModeleClassement* modele_classement = nullptr;
 
-    // Runs a handler under the application's error model: a core error stops the handler
-    // at the failing step and its message goes to the error box.
-    void executer(const std::function<void()>& gestionnaire);
+    // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
 
-    Plateforme& plateforme_;
-    Fenetres& fenetres_;
-
-private:
+    void relier_session();
+    // The phase's controls: each phase sets everything it shows; the handlers that enter a
+    // phase apply the differences of their own step afterwards.
+    void afficher_phase();
+    void phase_repos();            // Idle: menu bar only
+    void phase_course_choisie();   // the loading panel with the race name
+    void phase_manche_prete();     // timing groups shown, Start offered
+    void phase_manche_en_cours();  // chronometer running, bibs entered
+    void phase_manche_arretee();   // chronometer frozen, Reprise and Stop offered
+    void afficher_chrono();
+    void afficher_manche();
+    void afficher_meilleurs_tours();
+    void affichage_info_pilote();
+    void affichage_detail_tours();
+    // Shows the warning of passage j, or hides it (j < 0).
+    void afficher_double_saisie(int j);
+    void apres_passage(int j);
+    // Menus disabled from the first Start of a race to its end.
+    void activer_menus_course(bool actifs);
     void regle_focus();
-    // The keyboard at the line (fenetre_sprint_clavier.cpp): while a heat runs, the keys come
-    // back to the bib entry from a menu that closes, from the menu bar and from the comparison
-    // entry (Escape); an undo or a redo is announced. relier_clavier() wires it all once the
-    // menus exist.
-    void relier_clavier();
-    void rendre_clavier();
-    void annoncer_correction(const QString& annonce);
-    // The record edit of a double click (fenetre_sprint_pilote.cpp): the rows of the bib still
-    // to show, one after another, each with its texts when the edit began.
-    QList<EditionFiche> fiches_a_modifier_;
-    void fiche_suivante();
-    void fiche_validee(const FichePilote& apres);
-    void fiche_fermee(int resultat);
-    void vider_journal_passages();
+    void creer_menus_contextuels();
+    void relier_regle_focus();
+    void afficher_groupes_chronometrage(bool visibles);
+    void afficher_labels_meilleur_tour(bool visibles);
+    void boutons_course(bool start_actif, bool arrivee_actif);
+    // A line of messages on the window (word-wrapped, hidden until it has something to say),
+    // at `place` when given, in the colours of `style`.
+    QLabel* ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
+                             const QString& style = QString());
+
+    // ---- Menus and race loading (fenetre_sprint_sequence.cpp) --------------------------
+
+    void Information1Click();
+    void Creer1Click();
+    void Tour_minimum1Click();
+    void charge_course();
+    void Verifier1Click();
+    void Boutton_valider_chargement_courseClick();
+    void Boutton_annuler_chargement_courseClick();
+
+    // ---- Heat run control and printing (fenetre_sprint_sequence.cpp) --------------------
+
+    void lancement_depart();
+    void ArriveeClick();
+    void RepriseClick();
+    void Boutton_faux_departClick();
+    void StopClick();
+    // The window once a heat's results are written: its run controls and rider panel cleared.
+    void fin_de_manche_affichee();
+    void Boutton_imprimeClick();
+    // Prints a sheet the session asks for: the default printer and a PDF copy in the working
+    // folder. While a heat runs (a provisional sheet) a failure goes to the banner.
+    void imprimer(const DonneesFeuille& donnees);
+
+    // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
+
+    void Reprise_course();
+
+    // ---- Passages and corrections (fenetre_sprint_passages.cpp) -------------------------
+
+    // Enter in the bib entry; `horodatage` is the key event's own timestamp (0 when unknown).
+    void saisie_dossard_entree(quint64 horodatage);
+    // The bib of the selected ranking line, if any.
+    std::optional<qint32> dossard_classement_selectionne() const;
+    void Dtaildestours1Click();
+    void Label_meilleur_tour2Click();
+    void Label_Meilleur_tour_absolu2Click();
+    void Supprimer_passageClick();
+    void Inserer_passageClick();
+    void Modifier_passageClick();
     // The selected passage of the log, or -1.
     int passage_selectionne() const;
     // Shows a bib dialog through `demander` (which returns the bib typed, empty when the
-    // operator gave up) until a bib of the heat is typed; returns it, or an empty text.
-    QString demander_dossard_connu(const std::function<QString()>& demander);
-    // Shows the warning of passage j, or hides it (j < 0).
-    void afficher_double_saisie(int j);
-    // After a correction: the rider panel of the rider now holding texte_dossard_courant, the
-    // lap detail, the log deselected and the focus rule.
-    void apres_correction(bool panneau);
-    void preparer_listes_manche();
-    void fin_de_course();
-    // A computation line in front of the next heat run (its outputs written, its sheets
-    // printed) and taken off the list of heats to run. Throws when an output cannot be written;
-    // the line then stays first.
-    void calcul_en_tete();
+    // operator gave up) until a bib of the heat is typed; returns it, or nothing.
+    std::optional<qint32> demander_dossard_connu(const std::function<QString()>& demander);
+    // A correction given up: the heat rebuilt all the same.
+    void correction_abandonnee();
 
-    // After every write of the history: the banner shown, changed or cleared, with the alarm
-    // when a fault begins.
+    // The banner (fenetre_sprint_passages.cpp). After every change of the history's state:
+    // the banner shown, changed or cleared, with the alarm when a fault begins.
     void suivre_historique();
     // The banner's texts (empty: no fault of that kind).
     void afficher_bandeau();
@@ -246,33 +193,32 @@ private:
     QString defaut_historique_;
     QString defaut_impression_;
     // The fault that the banner showed last, to beep once per new fault and to say when it
-    // has cleared.
+    // has cleared, and which faults it showed: the word of a fault cleared names them.
     bool bandeau_en_defaut_ = false;
-    // Which faults it showed: the word of a fault cleared names them.
     bool bandeau_historique_ = false;
     bool bandeau_impression_ = false;
-    QTimer* Timer_bandeau = nullptr;
 
-    // The results of a heat whose files are written but whose next heat could not be
-    // prepared yet (a computation line's output refused): "Stop" then "Confirmer" goes on
-    // from there, without counting the heat again.
-    std::optional<ResultatsFinManche> resultats_enregistres_;
+    // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
 
-    HistoriqueAvecSecours historique_;
-    // The shortest believable lap, in hundredths (0: no double-entry warning): the setting,
-    // read once and again when its dialog changes it, not at every passage.
-    qint32 tour_minimum_ = TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE;
+    // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
+    // Pilote".
+    void M1Click();
+    void affichage_classementDblClick();
+    void Boutton_histo_piloteClick();
+    void Boutton_valider_comparatifClick();
+    // The record edit of a double click: the rows of the bib still to show, one after another,
+    // each with its texts when the edit began.
+    QList<EditionFiche> fiches_a_modifier_;
+    void fiche_suivante();
+    void fiche_validee(const FichePilote& apres);
+    void fiche_fermee(int resultat);
 
-    // A line of messages on the window (word-wrapped, hidden until it has something to say),
-    // at `place` when given, in the colours of `style`.
-    QLabel* ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
-                             const QString& style = QString());
-    // The fallback copy of the current heat's history, on the machine's own disk.
-    QString chemin_historique_secours_manche() const;
+    // ---- The keyboard at the line (fenetre_sprint_clavier.cpp) --------------------------
 
-    void creer_menus_contextuels();
-    void relier_regle_focus();
-    void afficher_groupes_chronometrage(bool visibles);
-    void afficher_labels_meilleur_tour(bool visibles);
-    void boutons_course(bool start_actif, bool arrivee_actif);
+    // While a heat runs, the keys come back to the bib entry from a menu that closes, from the
+    // menu bar and from the comparison entry (Escape); an undo or a redo is announced.
+    // relier_clavier() wires it all once the menus exist.
+    void relier_clavier();
+    void rendre_clavier();
+    void annoncer_correction(const QString& annonce);
 };

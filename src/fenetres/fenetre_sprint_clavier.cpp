@@ -52,7 +52,7 @@ void TFenetre_Sprint::relier_clavier() {
     // Alt pressed alone), where digits are lost and Enter opens a menu. While a heat runs it
     // hands the focus back at once, and a key that reaches it before is the bib entry's.
     new Observateur(ui.MainMenu1, [this](QEvent* evenement) {
-        if (etat.chrono_actif != 1)
+        if (!session_.en_course())
             return false;
         if (evenement->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(this, &TFenetre_Sprint::rendre_clavier, Qt::QueuedConnection);
@@ -68,7 +68,7 @@ void TFenetre_Sprint::relier_clavier() {
     // The comparison entry takes the keys only once clicked into; Escape gives them back.
     new Observateur(ui.Edit_comparatif, [this](QEvent* evenement) {
         if (evenement->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evenement)->key() != Qt::Key_Escape
-            || etat.chrono_actif != 1)
+            || !session_.en_course())
             return false;
         regle_focus();
         return true;

@@ -15,31 +15,23 @@
 #include <QScreen>
 
 void TFenetre_Sprint::M1Click() {
-    const QString dossard = dossard_classement_selectionne();
-    if (dossard.isEmpty())
+    const std::optional<qint32> dossard = dossard_classement_selectionne();
+    if (!dossard)
         return;
     // No penalty is applied: the rider is only designated, with the beep.
-    etat.texte_dossard_courant = dossard;
+    session_.designer(*dossard);
     plateforme_.bip();
     regle_focus();
 }
 
 void TFenetre_Sprint::affichage_classementDblClick() {
-    const QString dossard_selectionne = dossard_classement_selectionne();
-    if (dossard_selectionne.isEmpty())
+    const std::optional<qint32> dossard = dossard_classement_selectionne();
+    if (!dossard)
         return;
-    bool lu = false;
-    const qint32 dossard = dossard_selectionne.toInt(&lu);
-    // Every row holding the bib, in table order (bibs are meant to be unique), shown one after
-    // another; the bib itself is shown, not changed. A double click while the window is open
-    // starts again with the rider it designates.
-    fiches_a_modifier_.clear();
-    for (int rang = 1; lu && rang <= etat.pilotes.nbre_pilotes(); ++rang) {
-        const Pilote& pilote = std::as_const(etat.pilotes)[rang];
-        if (pilote.dossard == dossard)
-            fiches_a_modifier_.append(
-                {pilote.dossard, {pilote.nom, pilote.categorie, pilote.genre, pilote.machine}, {}});
-    }
+    // Every row holding the bib, shown one after another; the bib itself is shown, not
+    // changed. A double click while the window is open starts again with the rider it
+    // designates.
+    fiches_a_modifier_ = session_.fiches_du_dossard(*dossard);
     TFenetre_modif_info_pilote* dialogue = fenetres_.Fenetre_modif_info_pilote.get();
     connect(dialogue, &TFenetre_modif_info_pilote::fiche_validee, this, &TFenetre_Sprint::fiche_validee,
             Qt::UniqueConnection);
@@ -55,7 +47,7 @@ void TFenetre_Sprint::fiche_suivante() {
     const EditionFiche& fiche = fiches_a_modifier_.first();
     TFenetre_modif_info_pilote& dialogue = *fenetres_.Fenetre_modif_info_pilote;
     dialogue.remplir(fiche.dossard, fiche.avant.nom, fiche.avant.categorie, fiche.avant.genre, fiche.avant.machine,
-                     etat.liste_categories_genres);
+                     session_.etat().liste_categories_genres);
     if (!dialogue.isVisible()) {
         // Never over the bib entry and the passage log: beside the race window where the
         // screen leaves room, otherwise over its lap detail, in its bottom right corner.
@@ -76,7 +68,7 @@ void TFenetre_Sprint::fiche_validee(const FichePilote& apres) {
         return;
     EditionFiche edition = fiches_a_modifier_.first();
     edition.apres = apres;
-    executer([this, &edition]() { pile_corrections->push(new CommandeFiche(*this, {edition})); });
+    executer([this, &edition]() { pile_corrections->push(new CommandeFiche(session_, {edition})); });
 }
 
 void TFenetre_Sprint::fiche_fermee(int resultat) {
@@ -87,7 +79,7 @@ void TFenetre_Sprint::fiche_fermee(int resultat) {
         // The ranking shows the texts as they are at once: the heat is rebuilt whatever the
         // answer (a validated edit has just done it).
         if (resultat != QDialog::Accepted)
-            nouveau_classement(false);
+            session_.reconstruire();
         fiche_suivante();
     });
 }
@@ -100,14 +92,14 @@ void TFenetre_Sprint::Boutton_histo_piloteClick() {
     ui.Boutton_valider_comparatif->raise();
     // While a heat runs the keys stay with the bib entry: the operator clicks into the entry
     // to type the bibs to compare.
-    if (etat.chrono_actif == 1)
+    if (session_.en_course())
         regle_focus();
     else
         ui.Edit_comparatif->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::Boutton_valider_comparatifClick() {
-    const QStringList lignes = lignes_comparatif(etat.chronologie, ui.Edit_comparatif->text());
+    const QStringList lignes = lignes_comparatif(session_.journal(), ui.Edit_comparatif->text());
     const QString chemin = plateforme_.chemin_comparatif();
 #ifndef Q_OS_WIN
     // The program's own folder in the home directory is made when it is missing.

@@ -4,6 +4,9 @@
 
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_verification.h"
+#include "fenetres/fenetre_logo.h"
+#include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_tour_minimum.h"
 #include "noyau/verification.h"
 #include "fenetres/fenetres.h"
 #include "noyau/composition.h"
@@ -21,32 +24,24 @@
 #include <QTimer>
 
 // ---------------------------------------------------------------------------------------
-// Entrants loading
+// Menus
 
-void TFenetre_Sprint::analyse_fichier_pilotes() {
-    ui.Memo_listing_pilotes->clear();
-    QStringList listing;
-    QString refus;
-    try {
-        refus = ::analyse_fichier_pilotes(etat.repertoire_travail + etat.fichier_engages, etat.pilotes,
-                                          etat.liste_categories_genres, listing);
-    } catch (const ErreurTrelvane&) {
-        // The riders of the lines before the bad one stay loaded, and listed.
-        ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));
-        throw;
-    }
-    if (!refus.isEmpty()) {
-        // The file could not be opened ("Fichier pilote introuvable" when it does not exist):
-        // the heat is set up all the same, with no known rider.
-        plateforme_.information(this, refus);
-        return;
-    }
-    ui.Memo_listing_pilotes->setPlainText(listing.join(QLatin1Char('\n')));
-    ui.Memo_listing_pilotes->setEnabled(true);
+void TFenetre_Sprint::Information1Click() {
+    fenetres_.Fenetre_Logo->exec();
+}
+
+void TFenetre_Sprint::Tour_minimum1Click() {
+    TFenetre_tour_minimum dialogue(plateforme_, this);
+    if (dialogue.exec() == QDialog::Accepted)
+        session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
+}
+
+void TFenetre_Sprint::Creer1Click() {
+    fenetres_.Fenetre_Configuration->exec();
 }
 
 // ---------------------------------------------------------------------------------------
-// Race loading and heat sequence
+// Race loading
 
 void TFenetre_Sprint::charge_course() {
     afficher_groupes_chronometrage(false);
@@ -57,7 +52,7 @@ void TFenetre_Sprint::charge_course() {
         plateforme_.ouvrir_fichier(this, QStringLiteral("Chargement fichier course "), FILTRE_CONFIGURATION);
     if (chemin.isEmpty())
         return;
-    choisir_course(chemin);
+    session_.choisir_course(chemin);
 }
 
 void TFenetre_Sprint::Verifier1Click() {
@@ -71,14 +66,7 @@ void TFenetre_Sprint::Verifier1Click() {
 }
 
 void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
-    executer([this, &chemin]() { choisir_course(chemin); });
-}
-
-void TFenetre_Sprint::choisir_course(const QString& chemin) {
-    prendre_configuration(etat, lire_configuration(chemin));
-
-    ui.Edit4->setText(etat.nom_course);
-    phase_course_choisie();
+    executer([this, &chemin]() { session_.choisir_course(chemin); });
 }
 
 void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
@@ -86,104 +74,24 @@ void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
     ui.Groupe_chargement_course->hide();
 }
 
-void TFenetre_Sprint::vider_journal_passages() {
-    // The corrections of a log that is gone cannot be undone any more.
-    pile_corrections->clear();
-    modele_journal->recharger([this]() { etat.chronologie.vider(); });
-}
-
-void TFenetre_Sprint::preparer_listes_manche() {
-    // Empty ranking, entry and passage log, ready for a heat's passages.
-    modele_classement->vider();
-    afficher_double_saisie(-1);
-    ui.affichage_classement->setEnabled(true);
-    ui.saisie_dossard->clear();
-    vider_journal_passages();
-    ui.chronologie_de_passage->setEnabled(true);
-}
-
 void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
-    // A missing or empty planning loads no heat, without a message.
-    lecture_planning_courses(lire_planning(etat.repertoire_travail));
-}
-
-void TFenetre_Sprint::lecture_planning_courses(const QStringList& planning) {
-    resultats_enregistres_.reset();
     effacer_bandeau();
-    phase_manche_prete();
-    preparer_listes_manche();
-    // A race loaded or resumed starts with no absolute best lap (neither value nor holder), and
-    // no lap detail of a rider of another race.
-    etat.texte_dossard_courant.clear();
-    ui.Groupe_detail_tours->setTitle(QStringLiteral("Détail des tours du dossard N°"));
-    modele_detail_tours->vider();
-    effacer_meilleur_tour_absolu(etat);
-    ui.Label_meilleur_tour_absolu->clear();
-    ui.Edit_en_course->clear();
-    ui.TList_courses_a_courrir->clear();
-    ui.TList_courses_a_courrir->addItems(planning);
-    manche_suivante();
-}
-
-void TFenetre_Sprint::manche_suivante() {
-    QListWidget* liste = ui.TList_courses_a_courrir;
-    calcul_en_tete();
-    if (liste->count() == 0)
-        return; // nothing left, or a computation line last (a planning checked when read has none)
-    const LigneManche manche = lire_ligne_manche(liste->item(0)->text());
-    ui.Edit_en_course->setText(manche.nom_manche);
-    etat.fichier_engages = manche.fichier_engages;
-
-    preparer_listes_manche();
-    analyse_fichier_pilotes();
-    delete liste->takeItem(0);
-    liste->setCurrentItem(nullptr); // the list shows what is to come; nothing is chosen in it
-}
-
-void TFenetre_Sprint::calcul_en_tete() {
-    QListWidget* liste = ui.TList_courses_a_courrir;
-    if (liste->count() == 0 || !est_ligne_calcul(liste->item(0)->text()))
-        return;
-    LigneCalcul ligne = lire_ligne_calcul(liste->item(0)->text());
-    // The composed riders have a table of their own: the heat on screen stays whole if an
-    // output cannot be written.
-    TableauPilotes composes;
-    calcul(etat.repertoire_travail, ligne, composes, [this, &composes](const QString& nom_fichier) {
-        etat.impression_composition = true;
-        Imprime_classement_manche(&composes, nom_fichier);
-    });
-    delete liste->takeItem(0);
-}
-
-QStringList TFenetre_Sprint::lignes_courses_a_courrir() const {
-    QStringList lignes;
-    for (int i = 0; i < ui.TList_courses_a_courrir->count(); ++i)
-        lignes << ui.TList_courses_a_courrir->item(i)->text();
-    return lignes;
+    session_.valider_course();
 }
 
 // ---------------------------------------------------------------------------------------
 // Printed sheets
 
-void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes, const QString& nom) {
-    DonneesFeuille donnees;
-    donnees.nom_course = etat.nom_course;
-    donnees.nom_manche = nom.isEmpty() ? nom_manche() : nom;
-    donnees.type_course = etat.type_course;
-    donnees.texte_meilleur_tour = etat.texte_meilleur_tour;
-    donnees.texte_meilleur_tour_absolu = etat.texte_meilleur_tour_absolu;
+void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
+    DonneesFeuille donnees = donnees_session;
     donnees.heure = plateforme_.maintenant().time().toString(QStringLiteral("HH:mm:ss"));
-    donnees.impression_composition = etat.impression_composition;
-    donnees.impression_provisoire = etat.impression_provisoire;
-    donnees.pilotes = pilotes != nullptr ? pilotes : &etat.pilotes;
-    donnees.liste_categories_genres = etat.liste_categories_genres;
 
     // A printer failure must never cost the results: each output reports its own error and
     // whoever asked for the print goes on. While a heat runs (a provisional sheet) the error
     // goes to the banner, never to a box that would take the keys typed at the line.
-    const bool a_la_ligne = etat.impression_provisoire;
+    const bool a_la_ligne = donnees.impression_provisoire;
     QStringList echecs;
-    const auto imprimer = [&](CanevasImpression& canevas) {
+    const auto imprimer_sur = [&](CanevasImpression& canevas) {
         try {
             imprimer_feuille(canevas, donnees);
             return true;
@@ -197,13 +105,13 @@ void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes, c
     };
 
     // Every sheet is also kept as a PDF in the working directory.
-    const QString chemin_pdf = etat.repertoire_travail + nom_fichier_pdf(titre_feuille(donnees));
+    const QString chemin_pdf = session_.etat().repertoire_travail + nom_fichier_pdf(titre_feuille(donnees));
     bool pdf_ecrit = false;
     if (auto pdf = plateforme_.document_pdf(chemin_pdf))
-        pdf_ecrit = imprimer(*pdf);
+        pdf_ecrit = imprimer_sur(*pdf);
     auto imprimante = plateforme_.imprimante_par_defaut();
     if (imprimante)
-        imprimer(*imprimante);
+        imprimer_sur(*imprimante);
     const QString fichier = QFileInfo(chemin_pdf).fileName();
     if (pdf_ecrit) {
         // No modal box: a provisional print happens while riders are being timed.
@@ -223,14 +131,10 @@ void TFenetre_Sprint::Imprime_classement_manche(const TableauPilotes* pilotes, c
                                                   : QString());
         afficher_bandeau();
     }
-    etat.impression_composition = false;
-    etat.impression_provisoire = false;
 }
 
 void TFenetre_Sprint::Boutton_imprimeClick() {
-    etat.impression_provisoire = true;
-    position_arrivee(etat.pilotes);
-    Imprime_classement_manche();
+    session_.imprimer_provisoire();
     regle_focus();
 }
 
@@ -238,22 +142,13 @@ void TFenetre_Sprint::Boutton_imprimeClick() {
 // Heat run control
 
 void TFenetre_Sprint::lancement_depart() {
-    // The heat never runs without its history file: it is created first, and if the disk
-    // refuses it nothing is started (the error box says why, the heat stays ready).
-    const QDateTime depart = plateforme_.maintenant();
-    historique_.creer(chemin_fichier_historique(etat.repertoire_travail, nom_manche()),
-                      chemin_historique_secours_manche(), depart);
+    // The heat never runs without its history file: if the disk refuses it nothing is started
+    // (the error box says why, the heat stays ready).
+    session_.demarrer(plateforme_.maintenant());
     effacer_bandeau();
-
-    etat.heure_depart = depart;
-    etat.chrono = Chronometre{};
-    preparer_listes_manche();
-    phase_manche_en_cours();
-    ui.affichage_course_en_cours->setText(nom_manche() + QStringLiteral("  En course"));
-    etat.meilleur_tour_manche = TEMPS_SANS_TOUR;
-    etat.texte_meilleur_tour.clear();
-    etat.temps_saisi = 0;
-    activer_menus_course(false);
+    ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  En course"));
+    ui.affichage_classement->setEnabled(true);
+    ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_faux_depart->show();
     ui.Boutton_imprime->show();
     ui.Boutton_histo_pilote->show();
@@ -262,120 +157,62 @@ void TFenetre_Sprint::lancement_depart() {
 }
 
 void TFenetre_Sprint::ArriveeClick() {
-    phase_manche_arretee();
+    session_.arreter(plateforme_.maintenant());
 }
 
 void TFenetre_Sprint::RepriseClick() {
     // The start time is unchanged: the halted interval counts as race time.
-    phase_manche_en_cours();
+    session_.relancer();
 }
 
 void TFenetre_Sprint::Boutton_faux_departClick() {
-    phase_manche_prete();
     ui.Boutton_faux_depart->hide();
     ui.Boutton_imprime->hide();
-    modele_classement->vider();
-    afficher_double_saisie(-1);
-    vider_journal_passages();
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
-    // The file keeps its header only; the next Start replaces it.
-    executer([this]() { historique_.fermer(); });
     effacer_bandeau();
+    session_.faux_depart();
 }
 
 void TFenetre_Sprint::StopClick() {
-    if (!resultats_enregistres_) {
-        // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
-        for (const QString& message : test_si_dossard_inconnu(etat))
-            plateforme_.information(this, message);
-    }
+    // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
+    for (const QString& message : session_.verifier_dossards_inconnus())
+        plateforme_.information(this, message);
 
-    TFenetre_fin_manche& dialogue = *fenetres_.Fenetre_fin_manche;
-    dialogue.confirmation_fin_manche = 0;
-    dialogue.exec();
-    if (dialogue.confirmation_fin_manche != 1)
+    if (fenetres_.Fenetre_fin_manche->exec() != QDialog::Accepted)
         return; // the heat stays halted
 
-    if (!resultats_enregistres_) {
-        // The history gets every passage before the results are written, if the disk allows it.
-        historique_.rattraper(etat.chronologie);
-        suivre_historique();
-        // End of the heat: the planning and the heat's results reach the disk first, one right
-        // after the other; until both are written the heat is not ended (it stays halted as
-        // it was, and "Stop" then "Confirmer" tries again). The sheet is printed afterwards
-        // from the finishing order kept for it, so that a printer that hangs cannot keep the
-        // points from the entrants file.
-        try {
-            resultats_enregistres_ = enregistrer_fin_de_manche(etat, nom_manche(), lignes_courses_a_courrir());
-        } catch (const ErreurTrelvane& e) {
-            plateforme_.erreur(this, e.message());
-            return;
-        }
-        historique_.terminer(etat.chronologie);
-        if (maj_meilleur_tour_absolu(etat, nom_manche()))
-            ui.Label_meilleur_tour_absolu->setText(etat.texte_meilleur_tour_absolu);
-        Imprime_classement_manche(&resultats_enregistres_->ordre_arrivee);
-        // Its results are final: timing cannot go on.
-        ui.Reprise->setEnabled(false);
-    }
-
-    // A computation line in front of the next heat writes its outputs now; if one is refused,
-    // the heat's results stay written and the next heat waits for "Stop" then "Confirmer".
+    // The heat's results reach the disk first; until they are written the heat is not ended
+    // (it stays halted as it was, and "Stop" then "Confirmer" tries again).
     try {
-        calcul_en_tete();
-    } catch (const ErreurTrelvane& e) {
-        plateforme_.erreur(this, QStringLiteral("Les résultats de la manche « %1 » sont enregistrés et imprimés, mais la "
-                                                "manche suivante n'a pas pu être préparée : %2\n\nUne fois le problème "
-                                                "réglé, cliquez de nouveau sur « Stop » puis « Confirmer » : la manche "
-                                                "suivante sera préparée, sans compter celle-ci une seconde fois.")
-                                     .arg(citation(nom_manche()), e.message()));
-        return;
+        session_.terminer_manche();
+    } catch (const ErreurTrelvane&) {
+        // The results written but the next heat not loaded: the heat is over all the same.
+        if (session_.phase() != SessionCourse::Phase::Arretee)
+            fin_de_manche_affichee();
+        throw;
     }
+    fin_de_manche_affichee();
+    if (session_.phase() == SessionCourse::Phase::Finie) {
+        ui.Start->setEnabled(false);
+        plateforme_.information(this, QStringLiteral("La course est finie."));
+        phase_repos();
+    }
+}
 
-    etat.pilotes = std::move(resultats_enregistres_->par_points);
-    resultats_enregistres_.reset();
+void TFenetre_Sprint::fin_de_manche_affichee() {
     effacer_bandeau();
-
-    boutons_course(true, false);
     ui.Boutton_faux_depart->hide();
     ui.Boutton_imprime->hide();
     ui.Boutton_histo_pilote->hide();
-
-    modele_detail_tours->vider();
     for (QLabel* label : {ui.info_dossard, ui.info_genre, ui.info_categorie, ui.info_machine,
                           ui.info_meilleur_tour, ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
         label->clear();
-    ui.Memo_listing_pilotes->setEnabled(false);
-    // The list reads the rider table, now in points order; the heat's corrections are final.
-    modele_classement->vider();
-    pile_corrections->clear();
-    afficher_double_saisie(-1);
-    ui.affichage_classement->setEnabled(false);
-    ui.chronologie_de_passage->setEnabled(false);
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
-    ui.Label_meilleur_tour->clear(); // texte_meilleur_tour itself stays for the printed sheet
-
-    ui.Edit_en_course->clear();
-    ui.affichage_course_en_cours->clear();
-    try {
-        manche_suivante();
-    } catch (const ErreurTrelvane&) {
-        // The next heat cannot be prepared: the menus come back so that the race can be
-        // loaded or resumed once its files are put right.
-        activer_menus_course(true);
-        throw;
+    if (session_.listing().isEmpty())
+        ui.Memo_listing_pilotes->setEnabled(false);
+    if (session_.nom_manche().isEmpty()) {
+        ui.affichage_classement->setEnabled(false);
+        ui.chronologie_de_passage->setEnabled(false);
     }
-    if (nom_manche().isEmpty())
-        fin_de_course();
-}
-
-void TFenetre_Sprint::fin_de_course() {
-    ui.Start->setEnabled(false);
-    activer_menus_course(true);
-    plateforme_.information(this, QStringLiteral("La course est finie."));
-    phase_repos();
-    etat.heure_depart = QDateTime();
-    etat.temps_saisi = 0;
-    etat.pilotes.vider();
+    ui.affichage_course_en_cours->clear();
 }

@@ -18,11 +18,10 @@ public:
     static const QString cle;
     static int secondes(const Plateforme& plateforme);
 
-    QSpinBox* Edit_tour_minimum = nullptr;
-
 protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
     Plateforme& plateforme_;
+    QSpinBox* Edit_tour_minimum = nullptr;
 };

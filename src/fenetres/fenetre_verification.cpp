@@ -20,7 +20,7 @@ TFenetre_verification::TFenetre_verification(const RapportVerification& rapport,
     verdict->setWordWrap(true);
     verdict->setStyleSheet(rapport.course_possible() ? QStringLiteral("color: #006400; font-weight: bold;")
                                                      : QStringLiteral("color: #960000; font-weight: bold;"));
-    Memo_rapport = new QPlainTextEdit(this);
+    auto* Memo_rapport = new QPlainTextEdit(this);
     Memo_rapport->setObjectName(QStringLiteral("Memo_rapport"));
     Memo_rapport->setReadOnly(true);
     Memo_rapport->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
 struct RapportVerification;
 
 // The report of the race checker ("Lancement Course" > "Vérifier une course…"): one line per
@@ -12,6 +11,4 @@ class TFenetre_verification : public QDialog {
 
 public:
     explicit TFenetre_verification(const RapportVerification& rapport, QWidget* parent = nullptr);
-
-    QPlainTextEdit* Memo_rapport = nullptr;
 };

@@ -45,11 +45,11 @@ Fenetres::~Fenetres() {
     Fenetre_Sprint.reset();
 }
 
-std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme) {
+std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme, SessionCourse& session) {
     initialiser_ressources();
     installer_polices_de_remplacement();
     auto f = std::make_unique<Fenetres>();
-    f->Fenetre_Sprint = std::make_unique<TFenetre_Sprint>(plateforme, *f);
+    f->Fenetre_Sprint = std::make_unique<TFenetre_Sprint>(plateforme, *f, session);
     // The other windows are dialogs of the race window: shown over it, and when one closes the
     // race window is active again, with the keyboard focus where it was (the bib entry).
     QWidget* const principale = f->Fenetre_Sprint.get();
@@ -57,7 +57,7 @@ std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme) {
     f->Fenetre_modif_dossard = std::make_unique<TFenetre_modif_dossard>(plateforme, principale);
     f->Fenetre_Configuration = std::make_unique<TFenetre_Configuration>(plateforme, *f, principale);
     f->Fenetre_reprise_course = std::make_unique<TFenetre_reprise_course>(plateforme, principale);
-    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>(plateforme, *f, principale);
+    f->Fenetre_configuration_groupes = std::make_unique<TFenetre_configuration_groupes>(plateforme, principale);
     f->Fenetre_fin_manche = std::make_unique<TFenetre_fin_manche>(principale);
     f->fenetre_insere_dossard = std::make_unique<Tfenetre_insere_dossard>(plateforme, principale);
     f->fenetre_detail_tour = std::make_unique<Tfenetre_detail_tour>(principale);

@@ -3,6 +3,7 @@
 #include <memory>
 
 class Plateforme;
+class SessionCourse;
 class TFenetre_Sprint;
 class TFenetre_Logo;
 class TFenetre_modif_dossard;
@@ -33,4 +34,4 @@ struct Fenetres {
 };
 
 // Creates the ten windows in order, all hidden; the caller shows the race window.
-std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme);
+std::unique_ptr<Fenetres> creer_fenetres(Plateforme& plateforme, SessionCourse& session);

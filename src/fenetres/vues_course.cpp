@@ -1,5 +1,6 @@
 #include "fenetres/vues_course.h"
 
+#include "fenetres/accessibilite_journal.h"
 #include "noyau/erreurs.h"
 #include "noyau/passages.h"
 
@@ -11,11 +12,39 @@
 
 #include <algorithm>
 
-ModeleJournal::ModeleJournal(const JournalPassages& journal, QObject* parent)
-    : QAbstractTableModel(parent), journal_(journal) {}
+ModeleJournal::ModeleJournal(const SessionCourse& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session), lignes_(session.journal().taille()) {
+    // The session has changed its log when it says so: the model passes the change on to its
+    // views, keeping its own count of lines so that they see it as one insertion or removal.
+    const SessionCourse* s = &session;
+    connect(s, &SessionCourse::passage_ajoute, this, &ModeleJournal::insertion);
+    connect(s, &SessionCourse::passage_insere, this, &ModeleJournal::insertion);
+    connect(s, &SessionCourse::passage_supprime, this, [this](int j) {
+        beginRemoveRows({}, j, j);
+        --lignes_;
+        endRemoveRows();
+    });
+    connect(s, &SessionCourse::passage_modifie, this,
+            [this](int j) { emit dataChanged(index(j, 0), index(j, columnCount() - 1)); });
+    connect(s, &SessionCourse::journal_recharge, this, [this]() {
+        beginResetModel();
+        lignes_ = session_.journal().taille();
+        endResetModel();
+    });
+    connect(s, &SessionCourse::marques_changees, this, [this]() {
+        if (lignes_ > 0)
+            emit dataChanged(index(0, 0), index(lignes_ - 1, columnCount() - 1), ROLES_MARQUE);
+    });
+}
+
+void ModeleJournal::insertion(int j) {
+    beginInsertRows({}, j, j);
+    ++lignes_;
+    endInsertRows();
+}
 
 int ModeleJournal::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : journal_.taille();
+    return parent.isValid() ? 0 : lignes_;
 }
 
 int ModeleJournal::columnCount(const QModelIndex& parent) const {
@@ -23,12 +52,12 @@ int ModeleJournal::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= journal_.taille())
+    if (!index.isValid() || index.row() >= std::min(lignes_, session_.journal().taille()))
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const Passage& passage = journal_[index.row()];
-        return index.column() == Dossard ? passage.dossard : passage.temps;
+        const Passage& passage = session_.journal()[index.row()];
+        return QString::number(index.column() == Dossard ? passage.dossard : passage.temps);
     }
     case Qt::BackgroundRole:
         return marque(index.row()) ? QVariant(QColor(255, 190, 150)) : QVariant();
@@ -39,58 +68,8 @@ QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
     }
 }
 
-void ModeleJournal::ajouter(const std::function<void()>& changement) {
-    const int j = journal_.taille();
-    beginInsertRows({}, j, j);
-    changement();
-    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
-    endInsertRows();
-}
-
-void ModeleJournal::inserer(int j, const std::function<void()>& changement) {
-    beginInsertRows({}, j, j);
-    changement();
-    if (static_cast<std::size_t>(j) <= marques_.size())
-        marques_.insert(marques_.begin() + j, false);
-    endInsertRows();
-}
-
-void ModeleJournal::supprimer(int j, const std::function<void()>& changement) {
-    beginRemoveRows({}, j, j);
-    changement();
-    if (static_cast<std::size_t>(j) < marques_.size())
-        marques_.erase(marques_.begin() + j);
-    endRemoveRows();
-}
-
-void ModeleJournal::marquer(int j, bool marque) {
-    if (j < 0 || j >= journal_.taille())
-        return;
-    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
-    marques_[static_cast<std::size_t>(j)] = marque;
-    emit dataChanged(index(j, 0), index(j, columnCount() - 1), ROLES_MARQUE);
-}
-
-void ModeleJournal::marquer_tout(const std::vector<bool>& marques) {
-    marques_ = marques;
-    marques_.resize(static_cast<std::size_t>(journal_.taille()), false);
-    if (journal_.taille() > 0)
-        emit dataChanged(index(0, 0), index(journal_.taille() - 1, columnCount() - 1), ROLES_MARQUE);
-}
-
 bool ModeleJournal::marque(int j) const {
-    return j >= 0 && static_cast<std::size_t>(j) < marques_.size() && marques_[static_cast<std::size_t>(j)];
-}
-
-void ModeleJournal::modifier(int j) {
-    emit dataChanged(index(j, 0), index(j, columnCount() - 1));
-}
-
-void ModeleJournal::recharger(const std::function<void()>& changement) {
-    beginResetModel();
-    changement();
-    marques_.assign(static_cast<std::size_t>(journal_.taille()), false);
-    endResetModel();
+    return session_.marque(j);
 }
 
 ListeJournal::ListeJournal(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -102,6 +81,7 @@ ListeJournal::ListeJournal(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    installer_accessibilite_journal();
 }
 
 void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne) {
@@ -115,6 +95,7 @@ void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonn
         if (selection_ >= premiere)
             selection_ += derniere - premiere + 1;
         apres_changement();
+        annoncer_lignes_inserees(*this, premiere, derniere);
     });
     connect(modele, &QAbstractItemModel::rowsRemoved, this, [this, apres_changement](const QModelIndex&, int premiere, int derniere) {
         if (selection_ > derniere)
@@ -122,12 +103,18 @@ void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonn
         else if (selection_ >= premiere)
             selection_ = -1;
         apres_changement();
+        annoncer_lignes_supprimees(*this, premiere, derniere);
     });
     connect(modele, &QAbstractItemModel::modelReset, this, [this, apres_changement]() {
         selection_ = -1;
         apres_changement();
+        annoncer_journal_recharge(*this);
     });
     connect(modele, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(modele, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& haut, const QModelIndex& bas, const QList<int>& roles) {
+                annoncer_lignes_modifiees(*this, haut.row(), bas.row(), roles);
+            });
     apres_changement();
 }
 
@@ -140,10 +127,12 @@ QString ListeJournal::texte(int j) const {
 }
 
 void ListeJournal::selectionner(int j) {
+    const int ancienne = selection_;
     selection_ = j >= 0 && j < count() ? j : -1;
     if (selection_ >= 0)
         rendre_visible(selection_);
     viewport()->update();
+    annoncer_selection(*this, ancienne, selection_);
 }
 
 int ListeJournal::hauteur_ligne() const {
@@ -156,6 +145,13 @@ int ListeJournal::lignes_visibles() const {
 
 QRect ListeJournal::rectangle_ligne(int j) const {
     return QRect(0, (j - verticalScrollBar()->value()) * hauteur_ligne(), viewport()->width(), hauteur_ligne());
+}
+
+int ListeJournal::ligne_a(const QPoint& point) const {
+    if (point.y() < 0)
+        return -1;
+    const int j = verticalScrollBar()->value() + point.y() / hauteur_ligne();
+    return j < count() ? j : -1;
 }
 
 void ListeJournal::mettre_a_jour_defilement() {
@@ -207,9 +203,8 @@ void ListeJournal::paintEvent(QPaintEvent*) {
 void ListeJournal::mousePressEvent(QMouseEvent* evenement) {
     // Either button selects the line under the pointer, as list boxes do; the right button's
     // pop-up menu then acts on it.
-    const int j = verticalScrollBar()->value() + evenement->position().toPoint().y() / hauteur_ligne();
     if (evenement->button() == Qt::LeftButton || evenement->button() == Qt::RightButton)
-        selectionner(j < count() ? j : -1);
+        selectionner(ligne_a(evenement->position().toPoint()));
     QAbstractScrollArea::mousePressEvent(evenement);
 }
 
@@ -238,18 +233,12 @@ int ModeleDetailTours::rowCount(const QModelIndex& parent) const {
 QVariant ModeleDetailTours::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    try {
-        return ligne_detail_tour(journal_, entrees_, index.row() + 1);
-    } catch (const ErreurTrelvane&) {
-        // The log's times are integers (checked wherever they come from); a line that could
-        // not be made is left blank rather than breaking the painting of the list.
-        return {};
-    }
+    return ligne_detail_tour(journal_, entrees_, index.row() + 1);
 }
 
-void ModeleDetailTours::afficher(const QString& texte_dossard) {
+void ModeleDetailTours::afficher(qint32 dossard) {
     beginResetModel();
-    entrees_ = journal_.entrees_du_dossard(texte_dossard);
+    entrees_ = journal_.entrees_du_dossard(dossard);
     endResetModel();
 }
 
@@ -259,8 +248,12 @@ void ModeleDetailTours::vider() {
     endResetModel();
 }
 
-ModeleClassement::ModeleClassement(const TableauPilotes& pilotes, QObject* parent)
-    : QAbstractListModel(parent), pilotes_(pilotes) {}
+ModeleClassement::ModeleClassement(const SessionCourse& session, QObject* parent)
+    : QAbstractListModel(parent), pilotes_(session.pilotes()) {
+    connect(&session, &SessionCourse::classement_deplace, this, &ModeleClassement::deplacement);
+    connect(&session, &SessionCourse::classement_recharge, this, &ModeleClassement::recharger);
+    lignes_ = nbre_classes();
+}
 
 int ModeleClassement::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : lignes_;
@@ -295,12 +288,6 @@ void ModeleClassement::deplacement(int de, int vers) {
     const int dernier = std::min(bas, lignes_);
     if (haut <= dernier)
         emit dataChanged(index(haut - 1), index(dernier - 1));
-}
-
-void ModeleClassement::vider() {
-    beginResetModel();
-    lignes_ = 0;
-    endResetModel();
 }
 
 void ModeleClassement::recharger() {
@@ -348,15 +335,10 @@ QVariant ModeleClassementPublic::data(const QModelIndex& index, int role) const 
         return QString::number(pilote.nbre_tours);
     case DernierTour: {
         // The rider's last lap: his last two passages in the log (the first lap from the start).
-        const std::vector<int>& entrees = journal_.entrees_du_dossard(QString::number(pilote.dossard));
+        const std::vector<int>& entrees = journal_.entrees_du_dossard(pilote.dossard);
         if (entrees.empty())
             return QString();
-        const int k = static_cast<int>(entrees.size());
-        try {
-            return convertion_temps(temps_tour_numero(journal_, entrees, k));
-        } catch (const ErreurTrelvane&) {
-            return QString();
-        }
+        return convertion_temps(temps_tour_numero(journal_, entrees, static_cast<int>(entrees.size())));
     }
     case MeilleurTour:
         return pilote.nbre_tours >= 1 ? convertion_temps(pilote.meilleur_tour) : QString();

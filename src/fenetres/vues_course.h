@@ -6,6 +6,7 @@
 // small one.
 
 #include "noyau/pilotes.h"
+#include "noyau/session_course.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
@@ -14,15 +15,16 @@
 #include <functional>
 #include <vector>
 
-// The passage log as an item model: row j is passage j of the heat's journal, column 0 its bib
-// text, column 1 its race-time text. The model reads the journal where it lives (the race
-// state); every change of the journal goes through one of the members below, which make the
-// change and tell the views, so that the views never hold a copy of 100,000 passages.
+// The passage log of the race session as an item model: row j is passage j of the heat's log,
+// column 0 its bib, column 1 its race time, in hundredths. The model reads the log where it
+// lives (the session) and follows the session's signals, so that the views never hold a copy
+// of 100,000 passages. Passages that look like double entries stand out (Qt::BackgroundRole and
+// Qt::ForegroundRole).
 class ModeleJournal : public QAbstractTableModel {
 public:
     enum Colonne { Dossard = 0, Temps = 1 };
 
-    explicit ModeleJournal(const JournalPassages& journal, QObject* parent = nullptr);
+    explicit ModeleJournal(const SessionCourse& session, QObject* parent = nullptr);
 
     // The roles a double-entry mark changes (the colours of its line).
     inline static const QList<int> ROLES_MARQUE{Qt::BackgroundRole, Qt::ForegroundRole};
@@ -30,28 +32,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-    // `changement` appends one passage to the journal.
-    void ajouter(const std::function<void()>& changement);
-    // `changement` inserts one passage at index j.
-    void inserer(int j, const std::function<void()>& changement);
-    // `changement` removes passage j.
-    void supprimer(int j, const std::function<void()>& changement);
-    // Passage j has changed in place.
-    void modifier(int j);
-    // `changement` replaces the whole journal (or empties it).
-    void recharger(const std::function<void()>& changement);
-
-    // Passages that look like double entries stand out in the views (Qt::BackgroundRole and
-    // Qt::ForegroundRole). marquer sets the mark of passage j; marquer_tout those of the whole
-    // log (one element per passage). A passage added or inserted comes unmarked.
-    void marquer(int j, bool marque);
-    void marquer_tout(const std::vector<bool>& marques);
     bool marque(int j) const;
 
 private:
-    const JournalPassages& journal_;
-    std::vector<bool> marques_;
+    void insertion(int j);
+
+    const SessionCourse& session_;
+    int lignes_ = 0;
 };
 
 // A list box over one column of the passage log. It draws only the lines in view, so that
@@ -59,6 +46,7 @@ private:
 // toolkit lay all their lines out again at each insertion: milliseconds at 100,000 passages).
 // One line can be selected, with the mouse (either button, before the pop-up menu) or the
 // arrow keys; the selection follows its passage when lines are inserted or removed before it.
+// Assistive technology reads it as a list of its lines (fenetres/accessibilite_journal.h).
 class ListeJournal : public QAbstractScrollArea {
 public:
     explicit ListeJournal(QWidget* parent = nullptr);
@@ -75,6 +63,8 @@ public:
     void clearSelection() { selectionner(-1); }
     // Where line j stands in the viewport.
     QRect rectangle_ligne(int j) const;
+    // The line at `point` of the viewport, or -1.
+    int ligne_a(const QPoint& point) const;
     void scrollToBottom();
 
 protected:
@@ -103,8 +93,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The laps of the entries whose bib text is exactly `texte_dossard`.
-    void afficher(const QString& texte_dossard);
+    // The laps of bib `dossard`.
+    void afficher(qint32 dossard);
     void vider();
 
 private:
@@ -117,7 +107,8 @@ private:
 // first rows of the table (scratch order puts them first).
 class ModeleClassement : public QAbstractListModel {
 public:
-    explicit ModeleClassement(const TableauPilotes& pilotes, QObject* parent = nullptr);
+    // The ranking of the session's rider table, following the session's signals.
+    explicit ModeleClassement(const SessionCourse& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -127,8 +118,6 @@ public:
     void deplacement(int de, int vers);
     // After the table was rebuilt or reordered: every line again.
     void recharger();
-    // An empty ranking (a heat about to start or to be loaded, or just ended).
-    void vider();
 
 private:
     int nbre_classes() const;

@@ -1,7 +1,6 @@
 #include "comparaison.h"
 
 #include "decoupage.h"
-#include "engages.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,10 +13,14 @@ QStringList lignes_comparatif(const JournalPassages& journal, const QString& ent
     for (const QString& dossard : dossards) {
         std::vector<qint64> temps_tours;
         qint64 precedent = 0;
-        for (const int j : journal.entrees_du_dossard(dossard)) {
-            const qint64 temps = convertir_entier(journal[j].temps);
-            temps_tours.push_back(temps - precedent);
-            precedent = temps;
+        bool lu = false;
+        const qint32 numero = dossard.toInt(&lu);
+        if (lu && QString::number(numero) == dossard) {
+            for (const int j : journal.entrees_du_dossard(numero)) {
+                const qint64 temps = journal[j].temps;
+                temps_tours.push_back(temps - precedent);
+                precedent = temps;
+            }
         }
         nbre_tours = std::max(nbre_tours, temps_tours.size());
         tours.push_back(std::move(temps_tours));

@@ -12,6 +12,7 @@
 // 1 + k holds, for each of them in the same order, its k-th lap time in hundredths (or 0 when
 // that rider has fewer laps), each followed by ";". An empty piece of the entry between two ";"
 // is a column headed 0; a trailing ";" adds none; an entry with no bib gives no line. Bibs are
-// matched as texts: "012" is not the passages of bib 12. The first lap is measured from the
-// heat's start. Throws ErreurConversion for a time of the log that is not an integer.
+// matched as the log's bibs are written (decimal, no leading zeros): "012" is not the passages
+// of bib 12, and a piece that is no integer has none. The first lap is measured from the heat's
+// start.
 QStringList lignes_comparatif(const JournalPassages& journal, const QString& entree);

@@ -5,12 +5,6 @@
 #include "passages.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
-
-QString dossard_du_journal(const QString& dossard) {
-    return QString::number(convertir_entier(dossard));
-}
 
 bool dossard_connu(const TableauPilotes& pilotes, const QString& texte) {
     try {
@@ -20,38 +14,31 @@ bool dossard_connu(const TableauPilotes& pilotes, const QString& texte) {
     }
 }
 
-QString supprimer_passage(JournalPassages& journal, int j) {
-    const QString dossard = journal[j].dossard;
+qint32 supprimer_passage(JournalPassages& journal, int j) {
+    const qint32 dossard = journal[j].dossard;
     journal.supprimer(j);
     return dossard;
 }
 
-Passage passage_insere(const JournalPassages& journal, int j, const QString& dossard) {
+Passage passage_insere(const JournalPassages& journal, int j, qint32 dossard) {
     // One hundredth before the passage it precedes; a passage at the very start gives 0, never
     // a race time before the start.
-    const qint32 temps = std::max<qint64>(qint64(convertir_entier(journal[j].temps)) - 1, 0);
-    return Passage{dossard_du_journal(dossard), QString::number(temps)};
+    const qint32 temps = static_cast<qint32>(std::max<qint64>(qint64(journal[j].temps) - 1, 0));
+    return Passage{dossard, temps};
 }
 
-QString inserer_passage(JournalPassages& journal, int j, const QString& dossard) {
+qint32 inserer_passage(JournalPassages& journal, int j, qint32 dossard) {
     const Passage passage = passage_insere(journal, j, dossard);
     journal.inserer(j, passage);
     return passage.dossard;
 }
 
-QString modifier_passage(JournalPassages& journal, int j, const QString& dossard) {
-    const QString texte = dossard_du_journal(dossard);
-    journal.remplacer_dossard(j, texte);
-    return texte;
+qint32 modifier_passage(JournalPassages& journal, int j, qint32 dossard) {
+    journal.remplacer_dossard(j, dossard);
+    return dossard;
 }
 
 void nouveau_classement(EtatCourse& etat) {
-    // Every entry is converted before anything changes: a bad one leaves the heat as it was.
-    std::vector<std::pair<qint32, qint32>> entrees;
-    entrees.reserve(static_cast<std::size_t>(etat.chronologie.taille()));
-    for (const Passage& passage : etat.chronologie)
-        entrees.emplace_back(convertir_entier(passage.dossard), convertir_entier(passage.temps));
-
     for (Pilote& pilote : etat.pilotes) {
         pilote.nbre_tours = 0;
         pilote.temps_cumule = 0;
@@ -61,13 +48,28 @@ void nouveau_classement(EtatCourse& etat) {
     etat.texte_meilleur_tour.clear();
 
     // The rows do not move during the pass, so each entry finds its rider through the index.
-    for (const auto& [dossard, temps] : entrees) {
-        const int rang = etat.pilotes.rang_du_dossard(dossard);
-        if (rang == 0)
-            continue;
-        etat.dossard_saisi = dossard;
-        etat.temps_saisi = temps;
-        compter_tour(etat, rang);
+    for (const Passage& passage : etat.chronologie) {
+        const int rang = etat.pilotes.rang_du_dossard(passage.dossard);
+        if (rang != 0)
+            compter_tour(etat, rang, passage.temps);
     }
     boucle_de_triage(etat);
+}
+
+void appliquer_editions_fiches(TableauPilotes& pilotes, const QList<EditionFiche>& editions, bool nouvelles) {
+    for (const EditionFiche& edition : editions) {
+        const FichePilote& de = nouvelles ? edition.avant : edition.apres;
+        const FichePilote& vers = nouvelles ? edition.apres : edition.avant;
+        for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+            Pilote& pilote = pilotes[rang];
+            if (pilote.dossard != edition.dossard
+                || FichePilote{pilote.nom, pilote.categorie, pilote.genre, pilote.machine} != de)
+                continue;
+            pilote.nom = vers.nom;
+            pilote.categorie = vers.categorie;
+            pilote.genre = vers.genre;
+            pilote.machine = vers.machine;
+            break;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "historique.h"
 #include "pilotes.h"
 
+#include <QList>
 #include <QString>
 
 // Corrections of the passage log and the rebuild of the heat from it. The operator corrects
@@ -15,30 +16,44 @@
 // 32-bit integer is no rider's bib.
 bool dossard_connu(const TableauPilotes& pilotes, const QString& texte);
 
-// A bib typed in a correction dialog, as the log writes bibs: decimal, no leading zeros.
-// Throws ErreurConversion when `dossard` is not an integer.
-QString dossard_du_journal(const QString& dossard);
+// Deletes entry `j` of the log and returns its bib.
+qint32 supprimer_passage(JournalPassages& journal, int j);
 
-// Deletes entry `j` of the log and returns its bib text.
-QString supprimer_passage(JournalPassages& journal, int j);
+// The passage that inserer_passage puts before entry `j`: bib `dossard`, one hundredth earlier
+// than entry j (never before the start, race time 0).
+Passage passage_insere(const JournalPassages& journal, int j, qint32 dossard);
+// Inserts that passage just before entry `j`; returns its bib.
+qint32 inserer_passage(JournalPassages& journal, int j, qint32 dossard);
 
-// The passage that inserer_passage puts before entry `j`: bib `dossard` written in decimal
-// without leading zeros, as a passage typed in the bib entry is, one hundredth earlier than
-// entry j (never before the start, race time 0). Throws ErreurConversion when `dossard` or the
-// time of entry j is not an integer.
-Passage passage_insere(const JournalPassages& journal, int j, const QString& dossard);
-// Inserts that passage just before entry `j`; returns the bib text as logged.
-QString inserer_passage(JournalPassages& journal, int j, const QString& dossard);
-
-// Gives entry `j` the bib `dossard` (written as inserer_passage writes it); its race time is
-// unchanged. Returns the bib text as logged. Throws ErreurConversion when `dossard` is not an
-// integer.
-QString modifier_passage(JournalPassages& journal, int j, const QString& dossard);
+// Gives entry `j` the bib `dossard`; its race time is unchanged. Returns the bib.
+qint32 modifier_passage(JournalPassages& journal, int j, qint32 dossard);
 
 // Rebuilds the heat from the passage log, in one pass over the log and one stable sort:
 // every rider's laps, cumulated time and best lap, the heat's best lap and its text, then the
 // rows in scratch order (riders tied on both keys keep the order they had). Entries whose bib
 // has no row count for nobody; bibs, texts, points and positions are not touched, no row is
-// added or removed, and the absolute best lap is left alone. Every entry is converted first: a
-// bib or a time that is not an integer throws ErreurConversion with the state unchanged.
+// added or removed, and the absolute best lap is left alone.
 void nouveau_classement(EtatCourse& etat);
+
+// The texts of a rider's record that the record edit changes.
+struct FichePilote {
+    QString nom;
+    QString categorie;
+    QString genre;
+    QString machine;
+    bool operator==(const FichePilote&) const = default;
+};
+
+// One row's record edit: the row holding `dossard` whose texts were `avant` now has `apres`.
+struct EditionFiche {
+    qint32 dossard = 0;
+    FichePilote avant;
+    FichePilote apres;
+};
+
+// Applies record edits to the rider table (`nouvelles`: each row goes from `avant` to `apres`)
+// or takes them back (from `apres` to `avant`). For each edit, the first row holding its bib
+// whose texts are exactly the ones it goes from gets the other texts; a row whose texts have
+// changed since is left alone, and so is an edit that finds no such row. Laps, ranks and the
+// bib are not touched.
+void appliquer_editions_fiches(TableauPilotes& pilotes, const QList<EditionFiche>& editions, bool nouvelles);

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// The whole race state that the race window owns: the rider table of the heat, the passage
-// log, the chronometer fields, the best laps and the names of the race's files. Windows
-// render it; the race rules that change it live in the core beside it.
+#include <optional>
+
+// The race state of the race session (SessionCourse owns it): the rider table of the heat, the
+// passage log, the start, the best laps and the names of the race's files. The race rules that
+// change it live in the core beside it; views read it through the session.
 struct EtatCourse {
     // Race configuration (read from the .cfg file).
     QString nom_course;
@@ -17,14 +19,12 @@ struct EtatCourse {
     QString repertoire_travail;
     QString type_course;
 
-    // Current heat. The heat's name itself is the text of the race window's Edit_en_course.
+    // The entrants file of the current heat (the heat's name is the session's).
     QString fichier_engages;
 
     // Start of the heat as a full date and time of day (not a fraction of a day), so that a
     // heat running across midnight keeps a positive elapsed time. Invalid while no heat runs.
     QDateTime heure_depart;
-    Chronometre chrono;
-    qint32 chrono_actif = 0;
 
     TableauPilotes pilotes;
     QStringList liste_categories_genres{QString()};
@@ -36,14 +36,8 @@ struct EtatCourse {
     QString texte_meilleur_tour;
     QString texte_meilleur_tour_absolu;
 
-    // Passage being processed and rider concerned by the last passage or correction.
-    qint32 dossard_saisi = 0;
-    qint32 temps_saisi = 0;
-    qint32 temps_tour = 0;
+    // The rider concerned by the last passage or correction: his row (0: none) and his bib
+    // (none when the last passage's bib has no row).
     int ligne_pilote_courant = 0;
-    QString texte_dossard_courant;
-
-    // Print flags: the kind of the next printed sheet; both cleared by every completed print.
-    bool impression_provisoire = false;
-    bool impression_composition = false;
+    std::optional<qint32> dossard_courant;
 };

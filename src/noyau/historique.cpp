@@ -32,7 +32,7 @@ bool interdit_dans_un_nom(QChar c) {
 }
 
 QString ligne_passage(const Passage& passage) {
-    return passage.dossard + QLatin1Char(';') + passage.temps;
+    return QString::number(passage.dossard) + QLatin1Char(';') + QString::number(passage.temps);
 }
 
 QString nom_sans_separateur(const QString& texte) {

@@ -49,7 +49,7 @@ public:
     // catches it up to the header alone).
     void creer(const QString& chemin, const QDateTime& heure_depart);
 
-    // Appends the journal's last passage ("bib;time", the two texts as they stand) and
+    // Appends the journal's last passage ("bib;time", both in decimal) and
     // syncs it; when the file is behind, rewrites it whole from the journal instead (the
     // journal already holds the new passage). Throws ErreurFichier: the file is then behind.
     void ajouter_passage(const JournalPassages& journal);

@@ -1,7 +1,6 @@
 #include "passages.h"
 
 #include "decoupage.h"
-#include "engages.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,9 +21,9 @@ const QString& nom_inconnu() {
     return NOM_INCONNU;
 }
 
-void saisie_dossard_inconnu(EtatCourse& etat) {
+void saisie_dossard_inconnu(EtatCourse& etat, qint32 dossard) {
     Pilote p;
-    p.dossard = etat.dossard_saisi;
+    p.dossard = dossard;
     p.meilleur_tour = TEMPS_SANS_TOUR;
     p.nom = NOM_INCONNU;
     p.discipline = etat.pilotes.vide() ? QString() : std::as_const(etat.pilotes)[1].discipline;
@@ -34,40 +33,37 @@ void saisie_dossard_inconnu(EtatCourse& etat) {
     etat.pilotes.ajouter(p);
 }
 
-void compter_tour(EtatCourse& etat, int rang) {
+void compter_tour(EtatCourse& etat, int rang, qint32 temps) {
     Pilote& p = etat.pilotes[rang];
     p.nbre_tours += 1;
-    etat.temps_tour = ecart(etat.temps_saisi, p.temps_cumule);
-    p.temps_cumule = etat.temps_saisi;
-    if (etat.temps_tour < p.meilleur_tour)
-        p.meilleur_tour = etat.temps_tour;
-    if (etat.temps_tour < etat.meilleur_tour_manche) {
-        etat.meilleur_tour_manche = etat.temps_tour;
+    const qint32 tour = ecart(temps, p.temps_cumule);
+    p.temps_cumule = temps;
+    if (tour < p.meilleur_tour)
+        p.meilleur_tour = tour;
+    if (tour < etat.meilleur_tour_manche) {
+        etat.meilleur_tour_manche = tour;
         etat.texte_meilleur_tour = QStringLiteral("Dossard N° ") + QString::number(p.dossard)
             + QStringLiteral(" en ") + convertion_temps(etat.meilleur_tour_manche);
     }
 }
 
-int calcul_classement(EtatCourse& etat) {
+int calcul_classement(EtatCourse& etat, qint32 dossard, qint32 temps) {
     etat.ligne_pilote_courant = 0;
-    etat.texte_dossard_courant.clear();
-    const int rang = etat.pilotes.rang_du_dossard(etat.dossard_saisi);
+    etat.dossard_courant.reset();
+    const int rang = etat.pilotes.rang_du_dossard(dossard);
     if (rang != 0) {
-        compter_tour(etat, rang);
+        compter_tour(etat, rang, temps);
         etat.ligne_pilote_courant = rang;
-        etat.texte_dossard_courant = QString::number(etat.dossard_saisi);
+        etat.dossard_courant = dossard;
     }
-    etat.chronologie.ajouter(
-        Passage{QString::number(etat.dossard_saisi), QString::number(etat.temps_saisi)});
+    etat.chronologie.ajouter(Passage{dossard, temps});
     return rang;
 }
 
 qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps) {
     if (journal.vide())
         return temps;
-    bool lu = false;
-    const qint32 dernier = journal[journal.taille() - 1].temps.toInt(&lu);
-    return lu && dernier > temps ? dernier : temps;
+    return std::max(journal[journal.taille() - 1].temps, temps);
 }
 
 qint64 ecart_avec_passage_precedent(const JournalPassages& journal, int j) {
@@ -75,10 +71,7 @@ qint64 ecart_avec_passage_precedent(const JournalPassages& journal, int j) {
     const auto position = std::lower_bound(entrees.begin(), entrees.end(), j);
     if (position == entrees.begin() || position == entrees.end() || *position != j)
         return -1;
-    bool lu = false, lu_avant = false;
-    const qint64 temps = journal[j].temps.toInt(&lu);
-    const qint64 avant = journal[*(position - 1)].temps.toInt(&lu_avant);
-    return lu && lu_avant ? temps - avant : -1;
+    return qint64(journal[j].temps) - qint64(journal[*(position - 1)].temps);
 }
 
 bool double_saisie(const JournalPassages& journal, int j, qint32 tour_minimum) {
@@ -93,13 +86,10 @@ std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_mi
     if (tour_minimum <= 0)
         return marques;
     // The time of each bib's last entry so far.
-    QHash<QString, qint64> dernier;
+    QHash<qint32, qint64> dernier;
     dernier.reserve(1024);
     for (int j = 0; j < journal.taille(); ++j) {
-        bool lu = false;
-        const qint64 temps = journal[j].temps.toInt(&lu);
-        if (!lu)
-            continue;
+        const qint64 temps = journal[j].temps;
         const auto precedent = dernier.constFind(journal[j].dossard);
         if (precedent != dernier.cend() && temps - *precedent >= 0 && temps - *precedent < tour_minimum)
             marques[static_cast<std::size_t>(j)] = true;
@@ -132,6 +122,15 @@ DeplacementClassement replacer_pilote(EtatCourse& etat, int rang) {
     return {rang, vers};
 }
 
+PassageEnregistre enregistrer_passage(EtatCourse& etat, qint32 dossard, qint32 temps) {
+    if (etat.pilotes.rang_du_dossard(dossard) == 0)
+        saisie_dossard_inconnu(etat, dossard);
+    const int rang = calcul_classement(etat, dossard, temps_apres_dernier_passage(etat.chronologie, temps));
+    const DeplacementClassement deplacement = replacer_pilote(etat, rang);
+    etat.ligne_pilote_courant = deplacement.vers;
+    return {rang, deplacement};
+}
+
 void boucle_de_triage(EtatCourse& etat) {
     std::vector<Pilote>& lignes = etat.pilotes.lignes();
     std::stable_sort(lignes.begin() + 1, lignes.end(), avant_au_scratch);
@@ -150,9 +149,13 @@ QStringList lignes_classement(const TableauPilotes& pilotes) {
     return lignes;
 }
 
-QString dossard_de_ligne_classement(const QString& ligne) {
+std::optional<qint32> dossard_de_ligne_classement(const QString& ligne) {
     const Tmonarray mots = decoupage_mots(ligne);
-    return mots.size() > 3 ? mots[3] : QString();
+    if (mots.size() <= 3)
+        return std::nullopt;
+    bool lu = false;
+    const qint32 dossard = mots[3].toInt(&lu);
+    return lu ? std::optional<qint32>(dossard) : std::nullopt;
 }
 
 QStringList test_si_dossard_inconnu(EtatCourse& etat) {
@@ -183,8 +186,8 @@ QStringList textes_info_pilote(const Pilote& pilote) {
     };
 }
 
-QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard) {
-    const std::vector<int>& entrees = journal.entrees_du_dossard(texte_dossard);
+QStringList detail_tours(const JournalPassages& journal, qint32 dossard) {
+    const std::vector<int>& entrees = journal.entrees_du_dossard(dossard);
     QStringList lignes;
     for (int k = 1; k <= static_cast<int>(entrees.size()); ++k)
         lignes.append(ligne_detail_tour(journal, entrees, k));
@@ -192,8 +195,8 @@ QStringList detail_tours(const JournalPassages& journal, const QString& texte_do
 }
 
 qint32 temps_tour_numero(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
-    const qint32 temps = convertir_entier(journal[entrees.at(static_cast<std::size_t>(k - 1))].temps);
-    const qint32 precedent = k > 1 ? convertir_entier(journal[entrees[static_cast<std::size_t>(k - 2)]].temps) : 0;
+    const qint32 temps = journal[entrees.at(static_cast<std::size_t>(k - 1))].temps;
+    const qint32 precedent = k > 1 ? journal[entrees[static_cast<std::size_t>(k - 2)]].temps : 0;
     return ecart(temps, precedent);
 }
 

@@ -6,33 +6,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 // Passage processing and the scratch ranking of a heat, as operations on the race state.
-// The race window calls them in this order for each confirmed bib: saisie_dossard_inconnu
-// when the bib has no row, calcul_classement, then (after its rider panel, lap detail and
-// history line) replacer_pilote, and refreshes the ranking lines that changed.
+// A confirmed bib is recorded by enregistrer_passage, which does in one call what the pieces
+// below do in this order: saisie_dossard_inconnu when the bib has no row, calcul_classement,
+// then replacer_pilote. The race window then refreshes the ranking lines that changed.
 
 // The name that marks an unknown-bib row: "Inconnu", reserved to those rows.
 const QString& nom_inconnu();
 
-// Appends the unknown-bib row for etat.dossard_saisi: name "Inconnu", category "Inconnue",
+// Appends the unknown-bib row for `dossard`: name "Inconnu", category "Inconnue",
 // genre "Inconnu", machine "Inconnue", the discipline of row 1 at this moment (empty when
 // the table has no rider), no lap and no points. The name "Inconnu" is what marks the row.
-void saisie_dossard_inconnu(EtatCourse& etat);
+void saisie_dossard_inconnu(EtatCourse& etat, qint32 dossard);
 
-// Counts one lap for the rider in row `rang` with the passage (etat.dossard_saisi,
-// etat.temps_saisi): one more lap, temps_tour, temps_cumule, the rider's best lap and the
-// heat's best lap with texte_meilleur_tour (strict comparisons: on equal laps the earlier
-// passage keeps the record). Leaves ligne_pilote_courant, texte_dossard_courant and the
-// passage log alone, so the ranking rebuild applies it to log entries as they are.
-void compter_tour(EtatCourse& etat, int rang);
+// Counts one lap for the rider in row `rang`, who passed at race time `temps`: one more lap,
+// temps_cumule, the rider's best lap and the heat's best lap with texte_meilleur_tour (strict
+// comparisons: on equal laps the earlier passage keeps the record). Leaves
+// ligne_pilote_courant, dossard_courant and the passage log alone, so the ranking rebuild
+// applies it to log entries as they are.
+void compter_tour(EtatCourse& etat, int rang, qint32 temps);
 
-// Processes the passage (etat.dossard_saisi, etat.temps_saisi): finds the rider's row by
-// bib, counts the lap (compter_tour), points ligne_pilote_courant and texte_dossard_courant
-// at that rider, and appends the passage to etat.chronologie (bib and time in decimal).
-// Returns the rider's row. The caller appends the unknown-bib row first when the bib has
-// none; a bib that still has no row counts for nobody: the passage is logged, and 0 is
-// returned with ligne_pilote_courant 0 and texte_dossard_courant empty.
-int calcul_classement(EtatCourse& etat);
+// Processes the passage of `dossard` at race time `temps`: finds the rider's row by bib,
+// counts the lap (compter_tour), points ligne_pilote_courant and dossard_courant at that
+// rider, and appends the passage to etat.chronologie. Returns the rider's row. The caller
+// appends the unknown-bib row first when the bib has none; a bib that still has no row counts
+// for nobody: the passage is logged, and 0 is returned with ligne_pilote_courant 0 and no
+// dossard_courant.
+int calcul_classement(EtatCourse& etat, qint32 dossard, qint32 temps);
 
 // Race time of a new passage at `temps`, never earlier than the log's last passage: times
 // never go backwards in the log, whatever the clock did between two passages.
@@ -43,8 +46,8 @@ qint32 temps_apres_dernier_passage(const JournalPassages& journal, qint32 temps)
 // as always, but it is marked. The shortest lap is a setting, in seconds; 0 turns the marks off.
 inline constexpr int TOUR_MINIMUM_DEFAUT_SECONDES = 10;
 
-// How long after the previous entry of the same bib text entry j of the log comes, in
-// hundredths; -1 for the bib's first entry (or a time that is not an integer).
+// How long after the previous entry of the same bib entry j of the log comes, in hundredths;
+// -1 for the bib's first entry.
 qint64 ecart_avec_passage_precedent(const JournalPassages& journal, int j);
 // Whether entry j comes less than `tour_minimum` hundredths after the previous entry of the same
 // bib (never when tour_minimum is 0 or less).
@@ -70,6 +73,18 @@ struct DeplacementClassement {
 // the distance moved. Rank 0 (no rider) moves nothing.
 DeplacementClassement replacer_pilote(EtatCourse& etat, int rang);
 
+// What recording a passage did: the rider's row before the move (0: the bib counts for nobody)
+// and where the ranking moved him.
+struct PassageEnregistre {
+    int rang = 0;
+    DeplacementClassement deplacement;
+};
+// A bib confirmed at race time `temps`: the unknown-bib row appended when the bib has none,
+// the lap counted, the passage appended to the log (its time never before the log's last one:
+// temps_apres_dernier_passage), the rider moved to his place in scratch order.
+// ligne_pilote_courant follows the rider to his new row; dossard_courant is his bib.
+PassageEnregistre enregistrer_passage(EtatCourse& etat, qint32 dossard, qint32 temps);
+
 // Sorts the whole table into scratch order (stable), for the ranking rebuild.
 void boucle_de_triage(EtatCourse& etat);
 
@@ -77,9 +92,9 @@ void boucle_de_triage(EtatCourse& etat);
 QString ligne_classement(int rang, const Pilote& pilote);
 // The ranking list: the line of every row with at least one lap, in row order.
 QStringList lignes_classement(const TableauPilotes& pilotes);
-// The bib text of a ranking line: its fourth piece when cut at every single space (empty
-// text when the line has fewer pieces).
-QString dossard_de_ligne_classement(const QString& ligne);
+// The bib of a ranking line: its fourth piece when cut at every single space, read as an
+// integer (none when the line has fewer pieces or that piece is not an integer).
+std::optional<qint32> dossard_de_ligne_classement(const QString& ligne);
 
 // End-of-heat check of the unknown-bib rows, from the last row up to row 1: a row named
 // exactly "Inconnu" with laps gives the message for its bib (in that order); one without a
@@ -90,10 +105,9 @@ QStringList test_si_dossard_inconnu(EtatCourse& etat);
 // machine, laps, cumulated time and best lap.
 QStringList textes_info_pilote(const Pilote& pilote);
 
-// The lap lines of a bib ("Tour N° k en " + lap time), from the passage log: entries whose
-// bib text equals `texte_dossard` exactly, the first lap measured from the start (race time
-// 0). Throws ErreurConversion for a time text that is not an integer.
-QStringList detail_tours(const JournalPassages& journal, const QString& texte_dossard);
+// The lap lines of a bib ("Tour N° k en " + lap time), from the passage log's entries of
+// `dossard`, the first lap measured from the start (race time 0).
+QStringList detail_tours(const JournalPassages& journal, qint32 dossard);
 // Line k (from 1) of that list, for the rider whose log entries are `entrees` (the indexes of
 // entrees_du_dossard): a lap can be shown without computing all the others.
 QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k);

@@ -212,11 +212,12 @@ inline Pilote pilote_engage(qint32 dossard, const QString& discipline, const QSt
     return p;
 }
 
-// One passage of the log: the bib text and the race-time text (hundredths) as they stand
-// in the two lists of the race window, kept together so that they never part.
+// One passage of the log: the bib and the race time (hundredths), kept together so that they
+// never part. Their texts exist only where they are shown or written (the race window's lists,
+// the history file).
 struct Passage {
-    QString dossard;
-    QString temps;
+    qint32 dossard = 0;
+    qint32 temps = 0;
     bool operator==(const Passage&) const = default;
 };
 
@@ -236,7 +237,7 @@ public:
         passages_.insert(passages_.begin() + j, p);
         index_a_jour_ = false;
     }
-    void remplacer_dossard(int j, const QString& dossard) {
+    void remplacer_dossard(int j, qint32 dossard) {
         passages_.at(static_cast<std::size_t>(j)).dossard = dossard;
         index_a_jour_ = false;
     }
@@ -252,9 +253,9 @@ public:
     auto begin() const { return passages_.begin(); }
     auto end() const { return passages_.end(); }
 
-    // Indexes, in log order, of the entries whose bib text is exactly `dossard`: the laps of
-    // one rider without going through the whole log.
-    const std::vector<int>& entrees_du_dossard(const QString& dossard) const {
+    // Indexes, in log order, of the entries of bib `dossard`: the laps of one rider without
+    // going through the whole log.
+    const std::vector<int>& entrees_du_dossard(qint32 dossard) const {
         if (!index_a_jour_) {
             index_.clear();
             for (int j = 0; j < taille(); ++j)
@@ -268,6 +269,6 @@ public:
 
 private:
     std::vector<Passage> passages_;
-    mutable QHash<QString, std::vector<int>> index_;
+    mutable QHash<qint32, std::vector<int>> index_;
     mutable bool index_a_jour_ = true;
 };

@@ -33,11 +33,12 @@ HistoriqueLu lire_historique(const QString& chemin) {
             throw erreur_de_ligne(nom, i + 1, ligne,
                                   QStringLiteral("une ligne de passage doit donner le dossard puis le "
                                                  "temps de course en centièmes (dossard;temps)"));
-        // Both numbers are checked here, so that the rebuild never meets a bad entry; the
-        // texts themselves are restored as they stand.
-        for (const QString& nombre : {champs.at(0), champs.at(1)})
-            entier_de_ligne(nom, i + 1, ligne, nombre);
-        historique.passages.ajouter(Passage{champs.at(0), champs.at(1)});
+        // Both numbers are read here, with the line named when one is not an integer; the log
+        // keeps the integers, so a bib written "007" comes back as bib 7 (and is written "7"
+        // when the file is next rewritten).
+        const qint32 dossard = entier_de_ligne(nom, i + 1, ligne, champs.at(0));
+        const qint32 temps = entier_de_ligne(nom, i + 1, ligne, champs.at(1));
+        historique.passages.ajouter(Passage{dossard, temps});
     }
     return historique;
 }

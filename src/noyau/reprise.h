@@ -18,7 +18,7 @@
 struct HistoriqueLu {
     // The start's time of day, to the second (the header line).
     QTime heure_depart;
-    // The passages, bib and time texts as they stand in the file.
+    // The passages, bib and time read as integers ("007" in the file is bib 7).
     JournalPassages passages;
     // A last line without its line end: a passage whose write was cut when the program
     // stopped. It is not restored; its text is kept here so that the operator can be told.

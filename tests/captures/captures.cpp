@@ -12,6 +12,8 @@
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "fenetres/controles.h"
+#include "noyau/session_course.h"
 #include "noyau/planning.h"
 #include "noyau/texte.h"
 #include "plateforme/impression_qt.h"
@@ -22,7 +24,9 @@
 #include <cerrno>
 #endif
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QListView>
@@ -44,13 +48,25 @@ void capturer(const QString& dossier, const QString& nom) {
     image.save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
 }
 
+// A click on the button named `nom` in `fenetre`, as the operator gives it.
+void cliquer(const QWidget& fenetre, const char* nom) {
+    if (auto* bouton = fenetre.findChild<QAbstractButton*>(QString::fromLatin1(nom)))
+        bouton->click();
+}
+
+// "Confirmer" in the end-of-heat confirmation.
+void confirmer_fin_manche(const Fenetres& fenetres) {
+    cliquer(*fenetres.Fenetre_fin_manche, "boutton_confirmer");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     PlateformeFactice plateforme;
-    auto fenetres = creer_fenetres(plateforme);
+    SessionCourse session(plateforme.dossier_donnees());
+    auto fenetres = creer_fenetres(plateforme, session);
     TFenetre_Sprint& s = *fenetres->Fenetre_Sprint;
     s.show();
     capturer(dossier, QStringLiteral("demarrage"));
@@ -78,81 +94,80 @@ int main(int argc, char** argv) {
                      {QStringLiteral("Trophée des Écureuils"), rep + QStringLiteral("engages.csv"), rep,
                       QStringLiteral("Sprint")});
     plateforme.reponses_choix.push_back(rep + QStringLiteral("course.cfg"));
-    s.ui.Course_a_lancer->trigger();
+    controle<QAction>(&s, "Course_a_lancer")->trigger();
     capturer(dossier, QStringLiteral("course_choisie"));
-    s.ui.Boutton_valider_chargement_course->click();
+    controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();
     capturer(dossier, QStringLiteral("manche_prete"));
 
     // A running heat with a dozen passages.
-    s.ui.Start->click();
+    controle<QPushButton>(&s, "Start")->click();
     const int dossards[] = {31, 10, 52, 17, 31, 24, 10, 45, 31, 59, 17, 10, 66};
     qint64 ms = 58000;
     for (const int d : dossards) {
         ms += 4000 + (d * 37) % 5000;
-        plateforme.regler_heure(s.etat.heure_depart.addMSecs(ms));
-        s.Timer1Timer();
-        QTest::keyClicks(s.ui.saisie_dossard, QString::number(d));
-        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+        plateforme.regler_heure(session.heure_depart().addMSecs(ms));
+        QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QString::number(d));
+        QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
     }
     plateforme.avancer(2340);
-    s.Timer1Timer();
-    s.ui.saisie_dossard->setText(QStringLiteral("24"));
+    controle<QLineEdit>(&s, "saisie_dossard")->setText(QStringLiteral("24"));
     capturer(dossier, QStringLiteral("manche_en_cours"));
 
-    s.ui.saisie_dossard->clear();
+    controle<QLineEdit>(&s, "saisie_dossard")->clear();
 
     // The correction dialogs over the running heat, a passage of the log selected.
-    s.ui.chronologie_de_passage->selectionner(6);
+    controle<ListeJournal>(&s, "chronologie_de_passage")->selectionner(6);
     QTimer::singleShot(300, [&]() {
-        auto& insertion = *fenetres->fenetre_insere_dossard;
-        QTest::keyClicks(insertion.ui.Edit_insere_dossard, QStringLiteral("24"));
+        auto* insertion = fenetres->fenetre_insere_dossard->findChild<QLineEdit*>(QStringLiteral("Edit_insere_dossard"));
+        QTest::keyClicks(insertion, QStringLiteral("24"));
         capturer(dossier, QStringLiteral("correction_insertion"));
-        QTest::keyClick(insertion.ui.Edit_insere_dossard, Qt::Key_Return);
+        QTest::keyClick(insertion, Qt::Key_Return);
     });
-    s.Inserer_passage->trigger();
-    s.ui.chronologie_de_passage->selectionner(9);
+    controle<QAction>(&s, "Inserer_passage")->trigger();
+    controle<ListeJournal>(&s, "chronologie_de_passage")->selectionner(9);
     QTimer::singleShot(300, [&]() {
-        auto& modification = *fenetres->Fenetre_modif_dossard;
-        QTest::keyClicks(modification.ui.Edit_nouveau_dossard, QStringLiteral("45"));
+        auto* modification = fenetres->Fenetre_modif_dossard->findChild<QLineEdit*>(QStringLiteral("Edit_nouveau_dossard"));
+        QTest::keyClicks(modification, QStringLiteral("45"));
         capturer(dossier, QStringLiteral("correction_modification"));
-        QTest::keyClick(modification.ui.Edit_nouveau_dossard, Qt::Key_Return);
+        QTest::keyClick(modification, Qt::Key_Return);
     });
-    s.Modifier_passage->trigger();
+    controle<QAction>(&s, "Modifier_passage")->trigger();
     capturer(dossier, QStringLiteral("manche_corrigee"));
 
     // A bib typed twice: counted, marked in the log and explained; then a correction in the
     // "Édition" menu.
     plateforme.avancer(1800);
-    s.Timer1Timer();
-    QTest::keyClicks(s.ui.saisie_dossard, QStringLiteral("66"));
-    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("66"));
+    QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
     capturer(dossier, QStringLiteral("double_saisie"));
-    s.ui.chronologie_de_passage->selectionner(3);
-    s.Supprimer_passage->trigger();
-    QMenu* edition = s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"));
-    edition->popup(s.ui.MainMenu1->mapToGlobal(s.ui.MainMenu1->actionGeometry(edition->menuAction()).bottomLeft()));
+    controle<ListeJournal>(&s, "chronologie_de_passage")->selectionner(3);
+    controle<QAction>(&s, "Supprimer_passage")->trigger();
+    QMenu* edition = controle<QMenuBar>(&s, "MainMenu1")->findChild<QMenu*>(QStringLiteral("Edition1"));
+    edition->popup(controle<QMenuBar>(&s, "MainMenu1")->mapToGlobal(controle<QMenuBar>(&s, "MainMenu1")->actionGeometry(edition->menuAction()).bottomLeft()));
     capturer(dossier, QStringLiteral("menu_edition"));
     edition->hide();
     // The deletion undone: the line under the passage log says so.
-    s.Annuler1->trigger();
+    controle<QAction>(&s, "Annuler1")->trigger();
     capturer(dossier, QStringLiteral("annulation"));
 
     // The record edit of a ranked rider, and the comparison entry of "Historique Pilote".
-    QListView* classement = s.ui.affichage_classement;
-    classement->setCurrentIndex(classement->model()->index(2, 0));
-    s.affichage_classementDblClick();
+    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    const QPoint ligne = classement->visualRect(classement->model()->index(2, 0)).center();
+    QTest::mouseClick(classement->viewport(), Qt::LeftButton, {}, ligne);
+    QTest::mouseDClick(classement->viewport(), Qt::LeftButton, {}, ligne);
     auto& fiche = *fenetres->Fenetre_modif_info_pilote;
     capturer(dossier, QStringLiteral("fiche_pilote"));
     fiche.activateWindow();
-    fiche.ui.ComboBox_categorie->showPopup();
+    auto* categories = fiche.findChild<QComboBox*>(QStringLiteral("ComboBox_categorie"));
+    categories->showPopup();
     capturer(dossier, QStringLiteral("fiche_pilote_categories"));
-    fiche.ui.ComboBox_categorie->hidePopup();
+    categories->hidePopup();
     fiche.close();
-    s.ui.Boutton_histo_pilote->click();
-    QTest::keyClicks(s.ui.Edit_comparatif, QStringLiteral("31;10;17"));
+    controle<QPushButton>(&s, "Boutton_histo_pilote")->click();
+    QTest::keyClicks(controle<QLineEdit>(&s, "Edit_comparatif"), QStringLiteral("31;10;17"));
     capturer(dossier, QStringLiteral("comparaison_saisie"));
-    s.ui.Edit_comparatif->hide();
-    s.ui.Boutton_valider_comparatif->hide();
+    controle<QLineEdit>(&s, "Edit_comparatif")->hide();
+    controle<QPushButton>(&s, "Boutton_valider_comparatif")->hide();
 
 #ifdef TRELVANE_PANNE_SYSTEME
     // The race's folder fails (a USB stick that stops answering) while riders come: the
@@ -160,25 +175,24 @@ int main(int argc, char** argv) {
     panne_systeme_activer(rep, EIO);
     for (const char* dossard : {"31", "10"}) {
         plateforme.avancer(700);
-        s.Timer1Timer();
-        QTest::keyClicks(s.ui.saisie_dossard, QString::fromLatin1(dossard));
-        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+        QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QString::fromLatin1(dossard));
+        QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
     }
     capturer(dossier, QStringLiteral("panne_cle"));
     panne_systeme_desactiver();
     plateforme.avancer(700);
-    QTest::keyClicks(s.ui.saisie_dossard, QStringLiteral("17"));
-    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+    QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("17"));
+    QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
     capturer(dossier, QStringLiteral("panne_reglee"));
 #endif
 
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     capturer(dossier, QStringLiteral("manche_arretee"));
 
     // End of the heat, its sheet kept as a PDF in the race's folder (copied beside the pictures).
     plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
-    QTimer::singleShot(300, [&fenetres]() { fenetres->Fenetre_fin_manche->ui.boutton_confirmer->click(); });
-    s.ui.Stop->click();
+    QTimer::singleShot(300, [&fenetres]() { confirmer_fin_manche(*fenetres); });
+    controle<QPushButton>(&s, "Stop")->click();
     capturer(dossier, QStringLiteral("manche_suivante"));
     for (const QString& pdf : QDir(rep).entryList({QStringLiteral("*.pdf")}))
         QFile::copy(rep + pdf, QDir(dossier).filePath(pdf));
@@ -199,17 +213,17 @@ int main(int argc, char** argv) {
     TFenetre_Configuration& c = *fenetres->Fenetre_Configuration;
     c.show();
     plateforme.reponses_choix.push_back(rep + QStringLiteral("course.cfg"));
-    c.ui.boutton_modification_course->click();
+    cliquer(c, "boutton_modification_course");
     capturer(dossier, QStringLiteral("configuration_modification_sprint"));
     TFenetre_configuration_groupes& g = *fenetres->Fenetre_configuration_groupes;
     QTimer::singleShot(300, [&]() {
         capturer(dossier, QStringLiteral("configuration_groupes"));
-        g.ui.Button1->click();
+        cliquer(g, "Button1");
         capturer(dossier, QStringLiteral("configuration_groupes_tirage"));
         g.close();
     });
-    c.ui.Boutton_Constitution_des_groupes->click();
-    c.ui.boutton_endurance->click();
+    cliquer(c, "Boutton_Constitution_des_groupes");
+    cliquer(c, "boutton_endurance");
     capturer(dossier, QStringLiteral("configuration_endurance"));
     c.close();
 
@@ -224,11 +238,11 @@ int main(int argc, char** argv) {
     s.show();
     auto& reprise = *fenetres->Fenetre_reprise_course;
     QTimer::singleShot(300, [&]() {
-        reprise.ui.Edit_fichier_config->setText(rep + QStringLiteral("course.cfg"));
+        reprise.findChild<QLineEdit*>(QStringLiteral("Edit_fichier_config"))->setText(rep + QStringLiteral("course.cfg"));
         capturer(dossier, QStringLiteral("reprise_dialogue"));
-        reprise.ui.Button_confirmer->click();
+        cliquer(reprise, "Button_confirmer");
     });
-    s.ui.Reprise1->trigger();
+    controle<QAction>(&s, "Reprise1")->trigger();
     capturer(dossier, QStringLiteral("reprise_manche"));
 
     // The public display on a second screen of 1920 x 1080: a heat of thirty riders.
@@ -236,27 +250,27 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i)
         trente << QStringLiteral("%1;Quad;Senior;M;%2;450 cm3;0").arg(QString::number(101 + i), noms.at(i % noms.size()));
     reecrire_fichier(rep + QStringLiteral("Trente"), trente);
-    s.ui.Arrivee->click();
-    QTimer::singleShot(300, [&fenetres]() { fenetres->Fenetre_fin_manche->ui.boutton_confirmer->click(); });
-    s.ui.Stop->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
+    QTimer::singleShot(300, [&fenetres]() { confirmer_fin_manche(*fenetres); });
+    controle<QPushButton>(&s, "Stop")->click();
     reecrire_fichier(rep + NOM_FICHIER_PLANNING, {QStringLiteral("Finale Quad;Trente")});
-    s.lecture_planning_courses(lire_planning(rep));
+    session.lecture_planning(lire_planning(rep));
     plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(15, 0, 0)));
-    s.ui.Start->click();
+    controle<QPushButton>(&s, "Start")->click();
     ms = 0;
     for (int tour = 0; tour < 3; ++tour)
         for (int i = 0; i < 30; ++i) {
             ms += 1500 + (i * 613 + tour * 97) % 1900;
-            plateforme.regler_heure(s.etat.heure_depart.addMSecs(ms));
-            s.Timer1Timer();
-            QTest::keyClicks(s.ui.saisie_dossard, QString::number(101 + (i * 7 + tour * 3) % 30));
-            QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Return);
+            plateforme.regler_heure(session.heure_depart().addMSecs(ms));
+            QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QString::number(101 + (i * 7 + tour * 3) % 30));
+            QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
         }
     s.hide();
-    s.Affichage_public1->trigger();
-    s.affichage_public->setGeometry(0, 0, 1920, 1080);
+    controle<QAction>(&s, "Affichage_public1")->trigger();
+    QWidget* affichage = fenetre_nommee<QWidget>("Fenetre_affichage_public");
+    affichage->setGeometry(0, 0, 1920, 1080);
     capturer(dossier, QStringLiteral("affichage_public"));
-    s.affichage_public->hide();
+    affichage->hide();
 
     // "Vérifier une course…" on a race prepared with several faults.
     QTemporaryDir fautive;
@@ -276,6 +290,6 @@ int main(int argc, char** argv) {
         if (QWidget* rapport = QApplication::activeModalWidget())
             rapport->close();
     });
-    s.Verifier1->trigger();
+    controle<QAction>(&s, "Verifier1")->trigger();
     return 0;
 }

@@ -13,5 +13,5 @@ inline const QDateTime DEPART_MANCHE_SANS_FIN(QDate(2026, 6, 14), QTime(14, 5, 9
 // Passage number k: its bib and race time are fixed by k, so that the test knows what each
 // reported passage must be.
 inline Passage passage_numero(int k) {
-    return Passage{QString::number(k * 7 % 50 + 1), QString::number(k * 100)};
+    return Passage{k * 7 % 50 + 1, k * 100};
 }

@@ -24,7 +24,15 @@ TEST(Coupure, AucunPassageSignaleNEstPerdu) {
         : 12;
     QTemporaryDir dossier;
     const QString chemin = dossier.path() + QStringLiteral("/Historique Manche 1");
-    std::mt19937 hasard(std::random_device{}());
+    // The moments of the kills come from a seed, printed so that a failing run can be played
+    // again: TRELVANE_GRAINE=<seed> build-tests/tests/tests_coupure.
+    const unsigned graine = qEnvironmentVariableIsSet("TRELVANE_GRAINE")
+        ? unsigned(qEnvironmentVariable("TRELVANE_GRAINE").toULong())
+        : std::random_device{}();
+    std::printf("graine %u (TRELVANE_GRAINE=%u pour rejouer ces coupures)\n", graine, graine);
+    std::fflush(stdout);
+    SCOPED_TRACE(testing::Message() << "graine " << graine);
+    std::mt19937 hasard(graine);
     int signales = 0;  // the last passage number reported by any run
     int relus = 0;
     for (int essai = 0; essai < coupures; ++essai) {
@@ -39,9 +47,18 @@ TEST(Coupure, AucunPassageSignaleNEstPerdu) {
         ::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL);
         ASSERT_TRUE(ecrivain.waitForFinished());
         ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit) << ecrivain.readAllStandardError().toStdString();
-        for (const QByteArray& ligne : ecrivain.readAllStandardOutput().split('\n'))
-            if (!ligne.isEmpty())
-                signales = std::max(signales, ligne.toInt());
+        // What the run reported: the numbers of its passages, one per line, each the next one.
+        // A last line may be cut by the kill (its digits only partly written): it is not
+        // counted, the passage it names being at most the one more allowed below.
+        QList<QByteArray> lignes = ecrivain.readAllStandardOutput().split('\n');
+        lignes.removeLast(); // after the last line end: empty, or a line cut by the kill
+        for (const QByteArray& ligne : lignes) {
+            bool lu = false;
+            const int numero = ligne.toInt(&lu);
+            ASSERT_TRUE(lu) << "essai " << essai << " : ligne « " << ligne.toStdString() << " »";
+            ASSERT_EQ(numero, signales + 1) << "essai " << essai << " : les passages se suivent";
+            signales = numero;
+        }
 
         // Killed before its history file was even created: then it reported nothing.
         if (!QFileInfo::exists(chemin)) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fenetres/fenetre_fin_manche.h"
-#include "fenetres/fenetre_insere_dossard.h"
-#include "fenetres/fenetre_modif_dossard.h"
+#include "controles.h"
 #include "fenetres/fenetre_sprint.h"
 #include "fenetres/fenetres.h"
+#include "controles.h"
+#include "noyau/session_course.h"
 #include "noyau/planning.h"
 #include "noyau/texte.h"
 #include "support/canevas_enregistreur.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The texts of a list box, in order.
@@ -89,13 +91,25 @@ private:
 // with a working directory for the race's files.
 struct Banc {
     PlateformeFactice plateforme;
-    std::unique_ptr<Fenetres> fenetres = creer_fenetres(plateforme);
+    // The race being run, and the windows that show it.
+    SessionCourse session{plateforme.dossier_donnees()};
+    std::unique_ptr<Fenetres> fenetres = creer_fenetres(plateforme, session);
     QTemporaryDir dossier;
     std::vector<std::shared_ptr<CanevasEnregistreur>> feuilles;
     QString message_imprimante_en_panne;
 
     TFenetre_Sprint& sprint() { return *fenetres->Fenetre_Sprint; }
-    TFenetre_fin_manche& fin_manche() { return *fenetres->Fenetre_fin_manche; }
+
+    // The program stopped without ending anything (killed, or the power cut) and started again
+    // on the same machine: a new race session and new windows, the files as they were left.
+    void relancer_programme() {
+        fenetres.reset();
+        std::destroy_at(&session);
+        std::construct_at(&session, plateforme.dossier_donnees());
+        fenetres = creer_fenetres(plateforme, session);
+    }
+    // The end-of-heat confirmation when it is the modal dialog shown, otherwise null.
+    static QWidget* fin_manche() { return modal_nomme("Fenetre_fin_manche"); }
 
     // The race's working directory, ending with its separator.
     QString rep() const { return dossier.path() + QLatin1Char('/'); }
@@ -142,19 +156,22 @@ struct Banc {
     // "Lancement" with the file chooser answered, then "Confirmer".
     void lancer_course(const QString& chemin_cfg) {
         plateforme.reponses_choix.push_back(chemin_cfg);
-        sprint().ui.Course_a_lancer->trigger();
-        sprint().ui.Boutton_valider_chargement_course->click();
+        controle<QAction>(&sprint(), "Course_a_lancer")->trigger();
+        controle<QPushButton>(&sprint(), "Boutton_valider_chargement_course")->click();
     }
 
-    // The chronometer: the clock set to `ms` after the heat's start, then one tick.
-    void top(qint64 ms) {
-        plateforme.regler_heure(sprint().etat.heure_depart.addMSecs(ms));
-        sprint().Timer1Timer();
+    // The clock set to `ms` after the heat's start.
+    void top(qint64 ms) { plateforme.regler_heure(session.heure_depart().addMSecs(ms)); }
+    // The chronometer's label once its timer has shown the clock's time.
+    QString chrono() {
+        QLabel* label = controle<QLabel>(&sprint(), "Label10");
+        ATTENDRE_EQ(label->text(), session.chronometre(plateforme.maintenant()).texte());
+        return label->text();
     }
     // A bib typed in the entry and confirmed with Enter.
     void saisir(const QString& dossard) {
-        QTest::keyClicks(sprint().ui.saisie_dossard, dossard);
-        QTest::keyClick(sprint().ui.saisie_dossard, Qt::Key_Return);
+        QTest::keyClicks(controle<QLineEdit>(&sprint(), "saisie_dossard"), dossard);
+        QTest::keyClick(controle<QLineEdit>(&sprint(), "saisie_dossard"), Qt::Key_Return);
     }
     // A passage `dossard` at `ms` after the start.
     void passage(const QString& dossard, qint64 ms) {
@@ -164,51 +181,50 @@ struct Banc {
     // A right click on passage `j` of the log, then a click on `entree` of its pop-up menu,
     // as the operator does it.
     void menu_passage(int j, QAction* entree) {
-        ListeJournal* journal = sprint().ui.chronologie_de_passage;
+        ListeJournal* journal = controle<ListeJournal>(&sprint(), "chronologie_de_passage");
         const QPoint point = journal->rectangle_ligne(j).center();
         // The right button selects the passage, then asks for the context menu (the test
         // platform does not turn the click into the menu request itself).
         QTest::mouseClick(journal->viewport(), Qt::RightButton, {}, point);
         QContextMenuEvent demande(QContextMenuEvent::Mouse, point, journal->viewport()->mapToGlobal(point));
         QApplication::sendEvent(journal->viewport(), &demande);
-        QMenu* menu = sprint().menu_modif_passage;
+        QMenu* menu = controle<QMenu>(&sprint(), "menu_modif_passage");
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entree).center());
     }
     // The answers typed into the next showings of a bib dialog (insertion or correction), one
     // per showing: digits then Enter; an empty answer closes the dialog with its close box.
-    // `champ` gives the dialog's bib field.
-    void repondre_dialogue_dossard(QDialog* dialogue, QLineEdit* champ, QStringList reponses) {
+    // `dialogue` and `champ` are the objectNames of the dialog and of its bib field.
+    void repondre_dialogue_dossard(const char* dialogue, const char* champ, QStringList reponses) {
         if (reponses.isEmpty())
             return;
         quand_modal([this, dialogue, champ, reponses](QWidget* modal) mutable {
-            if (modal != dialogue)
+            if (modal->objectName() != QLatin1String(dialogue))
                 return;
             const QString reponse = reponses.takeFirst();
             repondre_dialogue_dossard(dialogue, champ, reponses);
             if (reponse.isEmpty()) {
-                dialogue->close();
+                modal->close();
                 return;
             }
-            QTest::keyClicks(champ, reponse);
-            QTest::keyClick(champ, Qt::Key_Return);
+            QLineEdit* saisie = controle<QLineEdit>(modal, champ);
+            QTest::keyClicks(saisie, reponse);
+            QTest::keyClick(saisie, Qt::Key_Return);
         });
     }
     void inserer(int j, const QStringList& reponses) {
-        Tfenetre_insere_dossard& d = *fenetres->fenetre_insere_dossard;
-        repondre_dialogue_dossard(&d, d.ui.Edit_insere_dossard, reponses);
-        menu_passage(j, sprint().Inserer_passage);
+        repondre_dialogue_dossard("fenetre_insere_dossard", "Edit_insere_dossard", reponses);
+        menu_passage(j, controle<QAction>(&sprint(), "Inserer_passage"));
     }
     void modifier(int j, const QStringList& reponses) {
-        TFenetre_modif_dossard& d = *fenetres->Fenetre_modif_dossard;
-        repondre_dialogue_dossard(&d, d.ui.Edit_nouveau_dossard, reponses);
-        menu_passage(j, sprint().Modifier_passage);
+        repondre_dialogue_dossard("Fenetre_modif_dossard", "Edit_nouveau_dossard", reponses);
+        menu_passage(j, controle<QAction>(&sprint(), "Modifier_passage"));
     }
-    void supprimer(int j) { menu_passage(j, sprint().Supprimer_passage); }
+    void supprimer(int j) { menu_passage(j, controle<QAction>(&sprint(), "Supprimer_passage")); }
     // A double click on line `ligne` (from 0) of the scratch ranking, as the system delivers it:
     // a click, then the double-click event.
     void double_clic_classement(int ligne) {
-        QListView* liste = sprint().ui.affichage_classement;
+        QListView* liste = controle<QListView>(&sprint(), "affichage_classement");
         const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
@@ -216,28 +232,29 @@ struct Banc {
 
     // "Stop", answering the end-of-heat question with Confirmer (true) or Annuler (false).
     void stop(bool confirmer) {
-        quand_modal([this, confirmer](QWidget* modal) {
-            if (modal != &fin_manche())
+        quand_modal([confirmer](QWidget* modal) {
+            if (modal != fin_manche())
                 return;
-            (confirmer ? fin_manche().ui.boutton_confirmer : fin_manche().ui.boutton_annuler)->click();
+            controle<QPushButton>(modal, confirmer ? "boutton_confirmer" : "boutton_annuler")->click();
         });
-        sprint().ui.Stop->click();
+        controle<QPushButton>(&sprint(), "Stop")->click();
     }
 };
 
-// One heat of a single-heat race, riders 12, 7 and 21, started at 14:00:00, with three
-// passages: 12 at one minute, 7 a second later, 12 again at 1:59.
+// One heat of a single-heat race, riders 12, 7 and 21 (and the entrants lines `autres`),
+// started at 14:00:00, with three passages: 12 at one minute, 7 a second later, 12 again at 1:59.
 struct BancTroisPilotes : Banc {
-    BancTroisPilotes() {
+    explicit BancTroisPilotes(const QStringList& autres = {}) {
         installer_imprimante();
-        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
-                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(QStringLiteral("Engagés"), QStringList{QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                                      QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                                      QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")}
+                                              + autres);
         ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
         montrer();
         lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
         plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
-        sprint().ui.Start->click();
+        controle<QPushButton>(&sprint(), "Start")->click();
         passage(QStringLiteral("12"), 60000);
         passage(QStringLiteral("7"), 61000);
         passage(QStringLiteral("12"), 119000);

@@ -54,6 +54,10 @@ struct BancConfiguration : Banc {
     TFenetre_Configuration& config() { return *fenetres->Fenetre_Configuration; }
     TFenetre_configuration_groupes& groupes() { return *fenetres->Fenetre_configuration_groupes; }
 
+    // An edit of the configuration window, and the lines of its entrants listing.
+    QLineEdit* edit(const char* nom) { return controle<QLineEdit>(&config(), nom); }
+    QStringList listing() { return lignes_memo(controle<QPlainTextEdit>(&config(), "Memo_listing_pilotes")); }
+
     // Opens the window as the race window does (shown, not modal, so that the test goes on).
     void ouvrir() { config().show(); }
     // The close box.
@@ -74,27 +78,27 @@ struct BancConfiguration : Banc {
     // "Modification", the open dialog answered with `cfg` (empty: cancelled).
     void modifier(const QString& cfg) {
         plateforme.reponses_choix.push_back(cfg);
-        config().ui.boutton_modification_course->click();
+        cliquer(&config(), "boutton_modification_course");
     }
     // "Création", then the race name typed and both choosers answered. When "Création" is
     // already selected, the window is closed and opened again first, as an operator would.
     void creer(const QString& nom_course, const QString& engages, const QString& repertoire) {
-        if (config().ui.boutton_creation_course->isChecked()) {
+        if (controle<QRadioButton>(&config(), "boutton_creation_course")->isChecked()) {
             fermer();
             ouvrir();
         }
-        config().ui.boutton_creation_course->click();
-        taper(config().ui.Edit_nom_de_course, nom_course);
+        cliquer(&config(), "boutton_creation_course");
+        taper(edit("Edit_nom_de_course"), nom_course);
         plateforme.reponses_choix.push_back(engages);
-        config().ui.chercher_fichier_pilotes->click();
+        cliquer(&config(), "chercher_fichier_pilotes");
         plateforme.reponses_choix.push_back(repertoire);
-        config().ui.chercher_rep_de_travail->click();
+        cliquer(&config(), "chercher_rep_de_travail");
     }
     // The heat count typed over the selected text.
     void taper_nbre_manches(const QString& texte) {
-        QLineEdit* edit = config().ui.Edit_nbre_manche;
-        edit->setFocus();
-        edit->selectAll();
-        taper(edit, texte);
+        QLineEdit* champ = edit("Edit_nbre_manche");
+        champ->setFocus();
+        champ->selectAll();
+        taper(champ, texte);
     }
 };

@@ -2,7 +2,6 @@
 
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_modif_info_pilote.h"
-#include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "noyau/historique.h"
 #include "noyau/planning.h"
@@ -28,7 +27,7 @@ struct BancLigne : Banc {
         montrer();
         lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
         plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
-        sprint().ui.Start->click();
+        controle<QPushButton>(&sprint(), "Start")->click();
     }
     QByteArray historique() const { return octets(QStringLiteral("Historique Manche 1")); }
     // The history file of a log entered directly: the header, then the passages in order.
@@ -40,20 +39,19 @@ struct BancLigne : Banc {
     }
     QStringList marques() {
         QStringList liste;
-        for (int j = 0; j < sprint().etat.chronologie.taille(); ++j)
-            if (sprint().modele_journal->marque(j))
-                liste << sprint().etat.chronologie[j].dossard + QLatin1Char(';') + sprint().etat.chronologie[j].temps;
+        for (int j = 0; j < session.etat().chronologie.taille(); ++j)
+            if (session.marque(j))
+                liste << QStringLiteral("%1;%2").arg(session.journal()[j].dossard).arg(session.journal()[j].temps);
         return liste;
     }
     void regler_tour_minimum(int secondes) {
-        quand_modal([secondes](QWidget* modal) {
-            auto* dialogue = qobject_cast<TFenetre_tour_minimum*>(modal);
-            if (dialogue == nullptr)
+        quand_modal([secondes](QWidget* dialogue) {
+            if (dialogue->objectName() != QLatin1String("Fenetre_tour_minimum"))
                 return;
-            dialogue->Edit_tour_minimum->setValue(secondes);
-            dialogue->findChild<QPushButton*>(QStringLiteral("boutton_valider"))->click();
+            controle<QSpinBox>(dialogue, "Edit_tour_minimum")->setValue(secondes);
+            controle<QPushButton>(dialogue, "boutton_valider")->click();
         });
-        sprint().Tour_minimum1->trigger();
+        controle<QAction>(&sprint(), "Tour_minimum1")->trigger();
     }
 };
 
@@ -64,22 +62,22 @@ TEST(DoubleSaisie, MarqueeCompteeEtSignalee) {
     b.passage(QStringLiteral("7"), 61000);
     b.passage(QStringLiteral("12"), 63250); // 3.25 s after its previous passage
     // Counted as always...
-    EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.rang_du_dossard(12)].nbre_tours, 2);
+    EXPECT_EQ(b.session.etat().pilotes[b.session.etat().pilotes.rang_du_dossard(12)].nbre_tours, 2);
     EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "7;6100", "12;6325"}));
     // ...but marked, with a beep of its own and the line that says what to do.
     EXPECT_EQ(b.marques(), QStringList{QStringLiteral("12;6325")});
     EXPECT_EQ(b.plateforme.nbre_bips_double_saisie, 1);
     EXPECT_EQ(b.plateforme.nbre_bips, 0);
-    EXPECT_TRUE(s.Label_double_saisie->isVisible());
-    EXPECT_EQ(s.Label_double_saisie->text(),
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_double_saisie")->isVisible());
+    EXPECT_EQ(controle<QLabel>(&s, "Label_double_saisie")->text(),
               QStringLiteral("Dossard 12 repassé 3,25 s après son passage précédent : double saisie ? "
                              "« Supprimer passage » (clic droit sur ce passage) l'enlève."));
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 
     // Deleted, as the line says: no mark, no warning.
     b.supprimer(2);
     EXPECT_TRUE(b.marques().isEmpty());
-    EXPECT_FALSE(s.Label_double_saisie->isVisible());
+    EXPECT_FALSE(controle<QLabel>(&s, "Label_double_saisie")->isVisible());
 
     // A setting of 2 s: a passage 3 s after the previous one is a lap.
     b.regler_tour_minimum(2);
@@ -93,7 +91,7 @@ TEST(DoubleSaisie, MarqueeCompteeEtSignalee) {
     b.regler_tour_minimum(10);
     b.modifier(0, {QStringLiteral("12")});
     EXPECT_EQ(b.marques(), (QStringList{QStringLiteral("12;6300"), QStringLiteral("12;6450")}));
-    EXPECT_TRUE(s.Label_double_saisie->text().startsWith(QStringLiteral("Dossard 12 repassé 1,50 s")));
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_double_saisie")->text().startsWith(QStringLiteral("Dossard 12 repassé 1,50 s")));
 
     // 0 turns the warning off.
     b.regler_tour_minimum(0);
@@ -101,7 +99,7 @@ TEST(DoubleSaisie, MarqueeCompteeEtSignalee) {
     b.passage(QStringLiteral("7"), 61200);
     b.modifier(0, {QStringLiteral("12")});
     EXPECT_TRUE(b.marques().isEmpty());
-    EXPECT_FALSE(s.Label_double_saisie->isVisible());
+    EXPECT_FALSE(controle<QLabel>(&s, "Label_double_saisie")->isVisible());
 }
 
 TEST(DoubleSaisie, LeReglageEtSaFenetre) {
@@ -109,15 +107,15 @@ TEST(DoubleSaisie, LeReglageEtSaFenetre) {
     // The default is 10 s; "Annuler" keeps the setting.
     EXPECT_EQ(TFenetre_tour_minimum::secondes(b.plateforme), 10);
     int montre = -1;
-    quand_modal([&](QWidget* modal) {
-        auto* dialogue = qobject_cast<TFenetre_tour_minimum*>(modal);
-        if (dialogue == nullptr)
+    quand_modal([&](QWidget* dialogue) {
+        if (dialogue->objectName() != QLatin1String("Fenetre_tour_minimum"))
             return;
-        montre = dialogue->Edit_tour_minimum->value();
-        dialogue->Edit_tour_minimum->setValue(30);
-        dialogue->findChild<QPushButton*>(QStringLiteral("boutton_annuler"))->click();
+        QSpinBox* tour_minimum = controle<QSpinBox>(dialogue, "Edit_tour_minimum");
+        montre = tour_minimum->value();
+        tour_minimum->setValue(30);
+        controle<QPushButton>(dialogue, "boutton_annuler")->click();
     });
-    b.sprint().Tour_minimum1->trigger();
+    controle<QAction>(&b.sprint(), "Tour_minimum1")->trigger();
     EXPECT_EQ(montre, 10);
     EXPECT_FALSE(b.plateforme.reglages.contains(TFenetre_tour_minimum::cle));
 }
@@ -126,7 +124,7 @@ TEST(DoubleSaisie, UneMancheRepriseEstMarqueeAussi) {
     BancLigne b;
     TFenetre_Sprint& s = b.sprint();
     b.top(1000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true); // "Manche 2" is next: as if the program stopped during it
     ecrire_octets(b.rep() + QStringLiteral("Historique Manche 2"), "15:00:00\r\n7;6000\r\n7;6200\r\n21;6300\r\n");
     // The program started again on that race, "Reprise".
@@ -134,16 +132,16 @@ TEST(DoubleSaisie, UneMancheRepriseEstMarqueeAussi) {
     c.montrer();
     c.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(15, 5, 0)));
     c.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([&c](QWidget* modal) {
-        if (modal != c.fenetres->Fenetre_reprise_course.get())
+    quand_modal([](QWidget* dialogue) {
+        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
             return;
-        c.fenetres->Fenetre_reprise_course->ui.Button_cherche_course1->click();
-        c.fenetres->Fenetre_reprise_course->ui.Button_confirmer->click();
+        controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
+        controle<QPushButton>(dialogue, "Button_confirmer")->click();
     });
-    c.sprint().ui.Reprise1->trigger();
-    EXPECT_TRUE(c.sprint().modele_journal->marque(1));
-    EXPECT_FALSE(c.sprint().modele_journal->marque(0));
-    EXPECT_TRUE(c.sprint().Label_double_saisie->text().startsWith(QStringLiteral("Dossard 7 repassé 2,00 s")));
+    controle<QAction>(&c.sprint(), "Reprise1")->trigger();
+    EXPECT_TRUE(c.session.marque(1));
+    EXPECT_FALSE(c.session.marque(0));
+    EXPECT_TRUE(controle<QLabel>(&c.sprint(), "Label_double_saisie")->text().startsWith(QStringLiteral("Dossard 7 repassé 2,00 s")));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -157,8 +155,8 @@ TEST(AnnulerRetablir, ChaqueCorrectionDefaiteEtRefaite) {
     b.passage(QStringLiteral("12"), 119000);
     const QStringList saisi{"12;6000", "7;6100", "12;11900"};
     ASSERT_EQ(b.historique(), BancLigne::historique_de(saisi));
-    EXPECT_FALSE(s.Annuler1->isEnabled());
-    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler"));
+    EXPECT_FALSE(controle<QAction>(&s, "Annuler1")->isEnabled());
+    EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler"));
 
     struct Etape {
         std::function<void()> correction;
@@ -179,21 +177,21 @@ TEST(AnnulerRetablir, ChaqueCorrectionDefaiteEtRefaite) {
         SCOPED_TRACE(e.annuler.toStdString());
         e.correction();
         EXPECT_EQ(b.historique(), BancLigne::historique_de(e.corrige));
-        EXPECT_EQ(s.Annuler1->text(), e.annuler);
+        EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), e.annuler);
         // Ctrl+Z from the bib entry, where the focus is while timing.
         if (QApplication::activeWindow() != &s)
             focus_apres_dialogue(&s); // a correction dialog just closed
-        ASSERT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
-        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+        QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(b.historique(), BancLigne::historique_de(saisi));
-        EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "12"}));
-        EXPECT_EQ(items(s.ui.affichage_classement),
+        EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "12"}));
+        EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
                   (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
-        EXPECT_EQ(s.Retablir1->text(), e.retablir);
+        EXPECT_EQ(controle<QAction>(&s, "Retablir1")->text(), e.retablir);
         // Ctrl+Y puts it back, through the same rebuild and rewrite.
-        QTest::keyClick(s.ui.saisie_dossard, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(b.historique(), BancLigne::historique_de(e.corrige));
-        s.Annuler1->trigger();
+        controle<QAction>(&s, "Annuler1")->trigger();
         EXPECT_EQ(b.historique(), BancLigne::historique_de(saisi));
     }
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
@@ -207,9 +205,9 @@ TEST(AnnulerRetablir, LesPassagesSaisisApresRestentALeurPlace) {
     b.supprimer(1);
     b.passage(QStringLiteral("7"), 70000);
     b.passage(QStringLiteral("12"), 120000);
-    s.Annuler1->trigger();
+    controle<QAction>(&s, "Annuler1")->trigger();
     EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "12;6100", "7;7000", "12;12000"}));
-    s.Retablir1->trigger();
+    controle<QAction>(&s, "Retablir1")->trigger();
     EXPECT_EQ(b.historique(), BancLigne::historique_de({"12;6000", "7;7000", "12;12000"}));
 }
 
@@ -220,14 +218,14 @@ TEST(AnnulerRetablir, LaFicheDUnPilote) {
     b.double_clic_classement(0);
     auto& fiche = *b.fenetres->Fenetre_modif_info_pilote;
     ASSERT_TRUE(fiche.isVisible());
-    fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Hélène Marchal-Dupré"));
-    fiche.ui.boutton_valider->click();
-    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
-    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
-    s.Annuler1->trigger();
-    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal")});
-    s.Retablir1->trigger();
-    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+    controle<QLineEdit>(&fiche, "Edit_nom_pilote")->setText(QStringLiteral("Hélène Marchal-Dupré"));
+    controle<QPushButton>(&fiche, "boutton_valider")->click();
+    EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+    controle<QAction>(&s, "Annuler1")->trigger();
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal")});
+    controle<QAction>(&s, "Retablir1")->trigger();
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
 }
 
 TEST(AnnulerRetablir, LaPileEstVideeEnFinDeMancheEtAuFauxDepart) {
@@ -237,22 +235,22 @@ TEST(AnnulerRetablir, LaPileEstVideeEnFinDeMancheEtAuFauxDepart) {
     b.passage(QStringLiteral("12"), 60000);
     b.passage(QStringLiteral("7"), 61000);
     b.top(62000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.supprimer(1);
-    EXPECT_TRUE(s.Annuler1->isEnabled());
-    s.Annuler1->trigger();
-    EXPECT_EQ(s.etat.chronologie.taille(), 2);
+    EXPECT_TRUE(controle<QAction>(&s, "Annuler1")->isEnabled());
+    controle<QAction>(&s, "Annuler1")->trigger();
+    EXPECT_EQ(b.session.etat().chronologie.taille(), 2);
     b.supprimer(1);
     b.stop(true);
-    EXPECT_EQ(s.pile_corrections->count(), 0);
-    EXPECT_FALSE(s.Annuler1->isEnabled());
-    EXPECT_TRUE(s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"))->menuAction()->isEnabled());
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
+    EXPECT_FALSE(controle<QAction>(&s, "Annuler1")->isEnabled());
+    EXPECT_TRUE(controle<QMenuBar>(&s, "MainMenu1")->findChild<QMenu*>(QStringLiteral("Edition1"))->menuAction()->isEnabled());
 
     // A false start empties it too (a correction can precede the first passage's removal).
-    s.ui.Start->click();
-    s.pile_corrections->push(new QUndoCommand(QStringLiteral("essai")));
-    s.ui.Boutton_faux_depart->click();
-    EXPECT_EQ(s.pile_corrections->count(), 0);
+    controle<QPushButton>(&s, "Start")->click();
+    controle<QUndoStack>(&s, "pile_corrections")->push(new QUndoCommand(QStringLiteral("essai")));
+    controle<QPushButton>(&s, "Boutton_faux_depart")->click();
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
 }
 
 } // namespace
@@ -265,7 +263,7 @@ namespace {
 // The public display's ranking as "rank  N° bib  name" lines, like the race window's list.
 QStringList classement_public(const TFenetre_affichage_public& affichage) {
     QStringList lignes;
-    const ModeleClassementPublic& m = *affichage.modele_classement;
+    const ModeleClassementPublic& m = controle<VueClassementPublic>(&affichage, "classement")->modele();
     for (int r = 0; r < m.rowCount(); ++r)
         lignes << QStringLiteral("%1  N° %2  %3").arg(m.index(r, ModeleClassementPublic::Rang).data().toString(),
                                                     m.index(r, ModeleClassementPublic::Dossard).data().toString(),
@@ -276,7 +274,7 @@ QStringList classement_public(const TFenetre_affichage_public& affichage) {
 QStringList ligne_public(const TFenetre_affichage_public& affichage, int r) {
     QStringList cases;
     for (int c = 0; c < ModeleClassementPublic::NbreColonnes; ++c)
-        cases << affichage.modele_classement->index(r, c).data().toString();
+        cases << controle<VueClassementPublic>(&affichage, "classement")->modele().index(r, c).data().toString();
     return cases;
 }
 
@@ -284,52 +282,51 @@ TEST(AffichagePublic, SuitLaMancheSansPrendreLeFocus) {
     BancLigne b;
     TFenetre_Sprint& s = b.sprint();
     b.passage(QStringLiteral("12"), 60000);
-    s.Affichage_public1->trigger();
-    TFenetre_affichage_public& affichage = *s.affichage_public;
+    controle<QAction>(&s, "Affichage_public1")->trigger();
+    TFenetre_affichage_public& affichage = *fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
     ASSERT_TRUE(affichage.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(QApplication::activeWindow(), &s);
-    EXPECT_EQ(affichage.Label_course->text(), QStringLiteral("Trophée"));
-    EXPECT_EQ(affichage.Label_manche->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(controle<QLabel>(&affichage, "Label_course")->text(), QStringLiteral("Trophée"));
+    EXPECT_EQ(controle<QLabel>(&affichage, "Label_manche")->text(), QStringLiteral("Manche 1"));
 
     b.passage(QStringLiteral("7"), 61000);
     b.passage(QStringLiteral("12"), 119000);
     b.passage(QStringLiteral("21"), 125000);
     b.passage(QStringLiteral("7"), 126000);
-    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0),
               (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
     EXPECT_EQ(ligne_public(affichage, 1), (QStringList{"2", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
-    EXPECT_EQ(affichage.Label_derniers_passages->text(),
+    EXPECT_EQ(controle<QLabel>(&affichage, "Label_derniers_passages")->text(),
               QStringLiteral("Derniers passages :   N° 7  00:02:06.00     N° 21  00:02:05.00     N° 12  00:01:59.00     "
                              "N° 7  00:01:01.00     N° 12  00:01:00.00"));
     // The chronometer and the best lap, as the race window shows them.
     b.top(127340);
-    QTest::qWait(60);
-    EXPECT_EQ(affichage.Label_chrono->text(), QStringLiteral("00:02:07.34"));
-    EXPECT_EQ(affichage.Label_meilleur_tour->text(), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:00:59.00"));
+    ATTENDRE_EQ(controle<QLabel>(&affichage, "Label_chrono")->text(), QStringLiteral("00:02:07.34"));
+    EXPECT_EQ(controle<QLabel>(&affichage, "Label_meilleur_tour")->text(), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:00:59.00"));
 
     // A correction, then its undo: the display follows both.
     b.supprimer(2);
-    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
-    s.Annuler1->trigger();
-    EXPECT_EQ(classement_public(affichage), items(s.ui.affichage_classement));
+    controle<QAction>(&s, "Annuler1")->trigger();
+    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard); // the pop-up menu just closed
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard")); // the pop-up menu just closed
     EXPECT_FALSE(affichage.isActiveWindow());
 
     // F11 from the bib entry: full screen, and back.
-    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_F11);
+    QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_F11);
     EXPECT_TRUE(affichage.isFullScreen());
-    QTest::keyClick(s.ui.saisie_dossard, Qt::Key_F11);
+    QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_F11);
     EXPECT_FALSE(affichage.isFullScreen());
-    EXPECT_TRUE(s.ui.saisie_dossard->text().isEmpty());
+    EXPECT_TRUE(controle<QLineEdit>(&s, "saisie_dossard")->text().isEmpty());
 
     // Closed from the menu.
-    s.Affichage_public1->trigger();
+    controle<QAction>(&s, "Affichage_public1")->trigger();
     EXPECT_FALSE(affichage.isVisible());
-    EXPECT_FALSE(s.Affichage_public1->isChecked());
+    EXPECT_FALSE(controle<QAction>(&s, "Affichage_public1")->isChecked());
 }
 
 TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
@@ -342,13 +339,14 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
     b.montrer();
     b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
     TFenetre_Sprint& s = b.sprint();
-    s.ui.Start->click();
+    controle<QPushButton>(&s, "Start")->click();
     for (int i = 1; i <= 30; ++i)
         b.passage(QString::number(i), 60000 + i * 350);
-    s.Affichage_public1->trigger();
-    s.affichage_public->resize(1920, 1080);
+    controle<QAction>(&s, "Affichage_public1")->trigger();
+    TFenetre_affichage_public* affichage = fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
+    affichage->resize(1920, 1080);
     QApplication::processEvents();
-    const VueClassementPublic& vue = *s.affichage_public->classement;
+    const VueClassementPublic& vue = *controle<VueClassementPublic>(affichage, "classement");
     // Two columns of fifteen, in type large enough to be read from metres away.
     EXPECT_EQ(vue.nbre_lignes_montrees(), 30);
     EXPECT_EQ(vue.nbre_colonnes(), 2);
@@ -359,11 +357,11 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
         police.setPixelSize(taille);
         return QFontMetrics(police).horizontalAdvance(label->text()) <= label->contentsRect().width();
     };
-    QLabel* derniers = s.affichage_public->Label_derniers_passages;
+    QLabel* derniers = controle<QLabel>(affichage, "Label_derniers_passages");
     EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()));
     EXPECT_FALSE(tient(derniers, derniers->font().pixelSize() + 1));
     // A small window keeps the leaders, in type still readable.
-    s.affichage_public->resize(400, 300);
+    affichage->resize(400, 300);
     QApplication::processEvents();
     EXPECT_GE(vue.taille_police(), 14);
     EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()) || derniers->font().pixelSize() == 8);

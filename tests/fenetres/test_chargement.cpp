@@ -25,43 +25,43 @@ TEST(ChargementCourse, UnPlanningDeTroisManches) {
     banc.montrer();
 
     banc.plateforme.reponses_choix.push_back(banc.ecrire_configuration(QStringLiteral("Trophée; d'été")));
-    s.ui.Course_a_lancer->trigger();
+    controle<QAction>(&s, "Course_a_lancer")->trigger();
     // The chooser was asked with its title and filters, and the race is shown for confirmation.
     EXPECT_EQ(banc.plateforme.titres_choix, QStringList{QStringLiteral("Chargement fichier course ")});
     EXPECT_EQ(banc.plateforme.filtres_choix,
               QStringList{QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)")});
-    EXPECT_TRUE(s.ui.Groupe_chargement_course->isVisible());
-    EXPECT_EQ(s.ui.Edit4->text(), QStringLiteral("Trophée; d'été"));
-    EXPECT_TRUE(s.ui.Label1->isVisible());
-    EXPECT_TRUE(s.ui.Boutton_valider_chargement_course->isVisible());
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
+    EXPECT_TRUE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit4")->text(), QStringLiteral("Trophée; d'été"));
+    EXPECT_TRUE(controle<QLabel>(&s, "Label1")->isVisible());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_valider_chargement_course")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
 
-    s.ui.Boutton_valider_chargement_course->click();
-    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), planning.mid(1));
+    controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), planning.mid(1));
     EXPECT_EQ(banc.lire(NOM_FICHIER_PLANNING), planning); // the file is not touched yet
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 2);
-    EXPECT_EQ(s.ui.Memo_listing_pilotes->toPlainText(),
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 2);
+    EXPECT_EQ(controle<QPlainTextEdit>(&s, "Memo_listing_pilotes")->toPlainText(),
               QStringLiteral("12  Hélène Marchal\n7  Zoé Lefèvre"));
-    EXPECT_EQ(s.etat.liste_categories_genres,
+    EXPECT_EQ(banc.session.etat().liste_categories_genres,
               (QStringList{QString(), QStringLiteral("M"), QStringLiteral("Junior"), QStringLiteral("F"),
                            QStringLiteral("Senior")}));
     // Heat ready: the timing groups, Start offered, entry closed, menus still enabled.
-    for (QWidget* w : {static_cast<QWidget*>(s.ui.Groupe_Chono_passage), static_cast<QWidget*>(s.ui.Groupe_Affichage_Classement),
-                       static_cast<QWidget*>(s.ui.Groupe_listing_pilotes), static_cast<QWidget*>(s.ui.Groupe_Chono),
-                       static_cast<QWidget*>(s.ui.Groupe_affichage_info_pilote), static_cast<QWidget*>(s.ui.Groupe_detail_tours),
-                       static_cast<QWidget*>(s.ui.Groupe_en_course), static_cast<QWidget*>(s.ui.TList_courses_a_courrir)})
+    for (QWidget* w : {static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono_passage")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Affichage_Classement")),
+                       static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_listing_pilotes")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono")),
+                       static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_affichage_info_pilote")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_detail_tours")),
+                       static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_en_course")), static_cast<QWidget*>(controle<QListWidget>(&s, "TList_courses_a_courrir"))})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(s.ui.Start->isVisible() && s.ui.Start->isEnabled());
-    EXPECT_TRUE(s.ui.Arrivee->isVisible() && !s.ui.Arrivee->isEnabled());
-    EXPECT_FALSE(s.ui.Reprise->isVisible());
-    EXPECT_FALSE(s.ui.Stop->isVisible());
-    EXPECT_FALSE(s.ui.saisie_dossard->isEnabled());
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_TRUE(s.ui.Fichier1->menuAction()->isEnabled());
-    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
-    EXPECT_EQ(s.etat.meilleur_tour_absolu, TEMPS_SANS_TOUR);
+    EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isVisible() && controle<QPushButton>(&s, "Start")->isEnabled());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Arrivee")->isVisible() && !controle<QPushButton>(&s, "Arrivee")->isEnabled());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Reprise")->isVisible());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Stop")->isVisible());
+    EXPECT_FALSE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled());
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
+    EXPECT_TRUE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_EQ(banc.session.etat().meilleur_tour_absolu, TEMPS_SANS_TOUR);
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
     EXPECT_TRUE(banc.feuilles.empty());
 }
@@ -89,12 +89,11 @@ TEST(ChargementCourse, UnCalculEnTeteEstExecuteAuChargement) {
               (QStringList{QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
                            QStringLiteral("18;Quad;Senior;M;Cédric Noël;450 cm3;0")}));
     // The heat line after it is current and loaded from the winners' file.
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Demi 1"));
-    EXPECT_EQ(s.etat.fichier_engages, QStringLiteral("Demi Gagnants"));
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 2);
-    EXPECT_EQ(s.etat.pilotes[1].points, 0);
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), QStringList{QStringLiteral("Repêchage;Demi Perdants")});
-    EXPECT_FALSE(s.etat.impression_composition);
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Demi 1"));
+    EXPECT_EQ(banc.session.etat().fichier_engages, QStringLiteral("Demi Gagnants"));
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 2);
+    EXPECT_EQ(banc.session.etat().pilotes[1].points, 0);
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Repêchage;Demi Perdants")});
     // The planning file still starts with the computation line.
     EXPECT_EQ(banc.lire(NOM_FICHIER_PLANNING).size(), 3);
 }
@@ -107,11 +106,11 @@ TEST(ChargementCourse, PlanningVideOuAbsentNeChargeAucuneManche) {
         TFenetre_Sprint& s = banc.sprint();
         banc.montrer();
         banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
-        EXPECT_TRUE(s.ui.Edit_en_course->text().isEmpty()) << present;
-        EXPECT_EQ(s.ui.TList_courses_a_courrir->count(), 0);
-        EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 0);
+        EXPECT_TRUE(controle<QLineEdit>(&s, "Edit_en_course")->text().isEmpty()) << present;
+        EXPECT_EQ(controle<QListWidget>(&s, "TList_courses_a_courrir")->count(), 0);
+        EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 0);
         EXPECT_TRUE(banc.plateforme.messages.isEmpty()) << banc.plateforme.messages.join('|').toStdString();
-        EXPECT_TRUE(s.ui.Groupe_Chono->isVisible());
+        EXPECT_TRUE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
         EXPECT_EQ(banc.existe(NOM_FICHIER_PLANNING), present);
     }
 }
@@ -123,7 +122,7 @@ TEST(ChargementCourse, UnPlanningMalFormeEstRefuseAvantToutEcriture) {
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
     ASSERT_EQ(banc.plateforme.erreurs.size(), 1);
     EXPECT_TRUE(banc.plateforme.erreurs.at(0).contains(QStringLiteral("ligne 2"))) << banc.plateforme.erreurs.at(0).toStdString();
-    EXPECT_TRUE(banc.sprint().ui.Edit_en_course->text().isEmpty());
+    EXPECT_TRUE(controle<QLineEdit>(&banc.sprint(), "Edit_en_course")->text().isEmpty());
     EXPECT_FALSE(banc.existe(QStringLiteral("Finale")));
 }
 
@@ -134,9 +133,9 @@ TEST(ChargementCourse, FichierPiloteIntrouvable) {
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
     EXPECT_EQ(banc.plateforme.messages, QStringList{QStringLiteral("I: Fichier pilote introuvable")});
     // The heat is current all the same, with no rider, and its line has left the list.
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 0);
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), QStringList{QStringLiteral("Manche 2;Absent")});
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 0);
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 2;Absent")});
 }
 
 TEST(ChargementCourse, UneLigneEngageIncorrecteGardeLesPilotesPrecedents) {
@@ -147,8 +146,8 @@ TEST(ChargementCourse, UneLigneEngageIncorrecteGardeLesPilotesPrecedents) {
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
     EXPECT_EQ(banc.plateforme.erreurs, QStringList{QStringLiteral("Fichier « Groupe A », ligne 2 « 12 ;Quad;Junior;M;X;Y;0 » : "
                                                                   "'12 ' n'est pas une valeur entière correcte.")});
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 1);
-    EXPECT_EQ(s.ui.Memo_listing_pilotes->toPlainText(), QStringLiteral("12  Hélène Marchal"));
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 1);
+    EXPECT_EQ(controle<QPlainTextEdit>(&s, "Memo_listing_pilotes")->toPlainText(), QStringLiteral("12  Hélène Marchal"));
 }
 
 TEST(ChargementCourse, AnnulerLePanneauDeChargement) {
@@ -156,15 +155,15 @@ TEST(ChargementCourse, AnnulerLePanneauDeChargement) {
     TFenetre_Sprint& s = banc.sprint();
     banc.montrer();
     banc.plateforme.reponses_choix.push_back(banc.ecrire_configuration(QStringLiteral("Course")));
-    s.ui.Course_a_lancer->trigger();
-    s.ui.Boutton_annuler_chargement_course->click();
-    EXPECT_TRUE(s.ui.Edit4->text().isEmpty());
-    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
-    EXPECT_TRUE(s.ui.Edit_en_course->text().isEmpty());
+    controle<QAction>(&s, "Course_a_lancer")->trigger();
+    controle<QPushButton>(&s, "Boutton_annuler_chargement_course")->click();
+    EXPECT_TRUE(controle<QLineEdit>(&s, "Edit4")->text().isEmpty());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
+    EXPECT_TRUE(controle<QLineEdit>(&s, "Edit_en_course")->text().isEmpty());
     // The values read stay in memory.
-    EXPECT_EQ(s.etat.nom_course, QStringLiteral("Course"));
-    EXPECT_EQ(s.etat.repertoire_travail, banc.rep());
+    EXPECT_EQ(banc.session.etat().nom_course, QStringLiteral("Course"));
+    EXPECT_EQ(banc.session.etat().repertoire_travail, banc.rep());
 }
 
 TEST(ChargementCourse, AbandonDuChoixDeFichier) {
@@ -175,12 +174,12 @@ TEST(ChargementCourse, AbandonDuChoixDeFichier) {
     banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Groupe A")});
     banc.ecrire(QStringLiteral("Groupe A"), GROUPE_A);
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
-    ASSERT_TRUE(s.ui.Groupe_Chono->isVisible());
-    s.ui.Course_a_lancer->trigger();
+    ASSERT_TRUE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
+    controle<QAction>(&s, "Course_a_lancer")->trigger();
     EXPECT_EQ(banc.plateforme.choix_sans_reponse, 1);
-    for (QWidget* w : {static_cast<QWidget*>(s.ui.Groupe_Chono_passage), static_cast<QWidget*>(s.ui.Groupe_Chono),
-                       static_cast<QWidget*>(s.ui.Groupe_en_course), static_cast<QWidget*>(s.ui.TList_courses_a_courrir),
-                       static_cast<QWidget*>(s.ui.Groupe_chargement_course)})
+    for (QWidget* w : {static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono_passage")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono")),
+                       static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_en_course")), static_cast<QWidget*>(controle<QListWidget>(&s, "TList_courses_a_courrir")),
+                       static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_chargement_course"))})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
 }
@@ -188,9 +187,9 @@ TEST(ChargementCourse, AbandonDuChoixDeFichier) {
 TEST(ChargementCourse, FichierDeConfigurationIntrouvable) {
     Banc banc;
     banc.plateforme.reponses_choix.push_back(banc.rep() + QStringLiteral("absent.cfg"));
-    banc.sprint().ui.Course_a_lancer->trigger();
+    controle<QAction>(&banc.sprint(), "Course_a_lancer")->trigger();
     EXPECT_EQ(banc.plateforme.erreurs, QStringList{QStringLiteral("Fichier introuvable")});
-    EXPECT_FALSE(banc.sprint().ui.Groupe_chargement_course->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&banc.sprint(), "Groupe_chargement_course")->isVisible());
 }
 
 } // namespace

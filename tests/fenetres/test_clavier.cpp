@@ -70,7 +70,7 @@ struct BancClavier : BancTroisPilotes {
     QStringList historique() const { return lire(QStringLiteral("Historique Manche 1")); }
     // The record of the row holding `dossard`.
     QStringList fiche(qint32 dossard) {
-        const Pilote& p = sprint().etat.pilotes[sprint().etat.pilotes.rang_du_dossard(dossard)];
+        const Pilote& p = session.etat().pilotes[session.etat().pilotes.rang_du_dossard(dossard)];
         return {p.nom, p.categorie, p.genre, p.machine};
     }
     QList<QStringList> fiches() { return {fiche(12), fiche(7), fiche(21)}; }
@@ -78,15 +78,15 @@ struct BancClavier : BancTroisPilotes {
     // passage is checked in the log and in the history file.
     void passage_au_clavier(const QString& dossard, qint64 ms) {
         top(ms);
-        const int avant = sprint().etat.chronologie.taille();
+        const int avant = session.etat().chronologie.taille();
         taper(dossard);
         taper_touche(Qt::Key_Return);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Enter opened a menu";
-        ASSERT_EQ(sprint().etat.chronologie.taille(), avant + 1)
+        ASSERT_EQ(session.etat().chronologie.taille(), avant + 1)
             << "the passage of " << dossard.toStdString() << " is lost";
-        EXPECT_EQ(items(sprint().ui.chronologie_de_passage).last(), dossard);
+        EXPECT_EQ(items(controle<ListeJournal>(&sprint(), "chronologie_de_passage")).last(), dossard);
         EXPECT_EQ(historique().last(), QStringLiteral("%1;%2").arg(dossard).arg(ms / 10));
-        EXPECT_TRUE(sprint().ui.saisie_dossard->text().isEmpty());
+        EXPECT_TRUE(controle<QLineEdit>(&sprint(), "saisie_dossard")->text().isEmpty());
     }
     // A right click at `point` of `liste` selects the line there and asks for its pop-up menu
     // (the test platform does not turn the click into the request itself).
@@ -99,7 +99,7 @@ struct BancClavier : BancTroisPilotes {
     }
     // A click on the title of a menu of the race window's menu bar.
     QMenu* ouvrir_menu(const char* nom) {
-        QMenuBar* barre = sprint().ui.MainMenu1;
+        QMenuBar* barre = controle<QMenuBar>(&sprint(), "MainMenu1");
         QMenu* menu = barre->findChild<QMenu*>(QString::fromLatin1(nom));
         QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(menu->menuAction()).center());
         menu_montre(menu);
@@ -126,13 +126,13 @@ TEST(ClavierALaLigne, UnMenuFermeRendLesTouchesALaSaisie) {
         {"« Affichage » ouvert d'un clic, « Affichage public » choisi",
          [&]() {
              QMenu* menu = b.ouvrir_menu("Affichage1");
-             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(s.Affichage_public1).center());
-             montree_sans_activation(s.affichage_public.get(), &s);
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(controle<QAction>(&s, "Affichage_public1")).center());
+             montree_sans_activation(fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public"), &s);
          }},
         {"« Affichage » ouvert d'un clic, fermé d'un clic sur le chronomètre",
          [&]() {
              b.ouvrir_menu("Affichage1");
-             cliquer_par_la_fenetre(s.ui.Label10);
+             cliquer_par_la_fenetre(controle<QLabel>(&s, "Label10"));
          }},
         {"Alt seul (navigation au clavier de la barre de menus)",
          [&]() {
@@ -142,17 +142,17 @@ TEST(ClavierALaLigne, UnMenuFermeRendLesTouchesALaSaisie) {
          }},
         {"le menu du journal des passages, fermé par Échap",
          [&]() {
-             ListeJournal* journal = s.ui.chronologie_de_passage;
+             ListeJournal* journal = controle<ListeJournal>(&s, "chronologie_de_passage");
              b.clic_droit(journal, journal->rectangle_ligne(1).center());
-             EXPECT_TRUE(s.menu_modif_passage->isVisible());
+             EXPECT_TRUE(controle<QMenu>(&s, "menu_modif_passage")->isVisible());
              taper_touche(Qt::Key_Escape);
          }},
         {"le menu du classement, fermé d'un clic dans le journal",
          [&]() {
-             QListView* classement = s.ui.affichage_classement;
+             QListView* classement = controle<QListView>(&s, "affichage_classement");
              b.clic_droit(classement, classement->visualRect(classement->model()->index(0, 0)).center());
-             EXPECT_TRUE(s.menu_modif_classement->isVisible());
-             cliquer_par_la_fenetre(s.ui.chronologie_de_passage->viewport());
+             EXPECT_TRUE(controle<QMenu>(&s, "menu_modif_classement")->isVisible());
+             cliquer_par_la_fenetre(controle<ListeJournal>(&s, "chronologie_de_passage")->viewport());
          }},
     };
     qint64 ms = 150000;
@@ -162,11 +162,11 @@ TEST(ClavierALaLigne, UnMenuFermeRendLesTouchesALaSaisie) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeWindow(), &s);
-        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
         b.passage_au_clavier(QStringLiteral("2"), ms += 20000);
     }
     // Nothing else happened on the way: no item run by a stray Enter.
-    EXPECT_EQ(s.pile_corrections->count(), 0);
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 
@@ -177,24 +177,24 @@ TEST(ClavierALaLigne, UnDossardTapeAussitotApresEchapNEstPasPerdu) {
     // fast typist, or keys queued behind a slow write): the menu bar holds the focus then.
     b.ouvrir_menu("Edition1");
     taper_touche(Qt::Key_Escape);
-    ASSERT_EQ(QApplication::focusWidget(), s.ui.MainMenu1);
+    ASSERT_EQ(QApplication::focusWidget(), controle<QMenuBar>(&s, "MainMenu1"));
     b.passage_au_clavier(QStringLiteral("2"), 125000);
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 }
 
 TEST(ClavierALaLigne, HorsMancheLaBarreDeMenusGardeSaNavigation) {
     BancClavier b;
     TFenetre_Sprint& s = b.sprint();
     b.top(125000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     // The heat halted: no passage can be typed, the menu bar's keyboard navigation is the
     // operator's as in any program.
     b.ouvrir_menu("Edition1");
     taper_touche(Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.MainMenu1);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QMenuBar>(&s, "MainMenu1"));
     taper_touche(Qt::Key_Return);
-    QMenu* edition = s.ui.MainMenu1->findChild<QMenu*>(QStringLiteral("Edition1"));
+    QMenu* edition = controle<QMenuBar>(&s, "MainMenu1")->findChild<QMenu*>(QStringLiteral("Edition1"));
     EXPECT_EQ(QApplication::activePopupWidget(), edition);
     taper_touche(Qt::Key_Escape);
 }
@@ -214,43 +214,43 @@ TEST(ClavierALaLigne, LaFicheOuverteNePrendPasLesTouches) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     montree_sans_activation(&fiche, &s);
     // Where the operator still sees what is typed at the line.
-    const QList<QWidget*> vus{s.ui.saisie_dossard, s.ui.chronologie_de_passage};
+    const QList<QWidget*> vus{controle<QLineEdit>(&s, "saisie_dossard"), controle<ListeJournal>(&s, "chronologie_de_passage")};
     for (QWidget* vu : vus)
         EXPECT_FALSE(fiche.frameGeometry().intersects(QRect(vu->mapToGlobal(QPoint(0, 0)), vu->size())))
             << vu->objectName().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("31"), 125000);
     EXPECT_TRUE(fiche.isVisible());
-    EXPECT_EQ(fiche.ui.Edit_nom_pilote->text(), QStringLiteral("Hélène Marchal"));
-    EXPECT_EQ(fiche.ui.Edit_dossard->text(), QStringLiteral("12"));
+    EXPECT_EQ(controle<QLineEdit>(&fiche, "Edit_nom_pilote")->text(), QStringLiteral("Hélène Marchal"));
+    EXPECT_EQ(controle<QLineEdit>(&fiche, "Edit_dossard")->text(), QStringLiteral("12"));
     EXPECT_EQ(b.fiches(), fiches);
-    EXPECT_EQ(s.pile_corrections->count(), 0);
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
 
     // Clicked into, the name edited and validated: the same correction as ever, undoable, and
     // the keys back at the line.
-    cliquer_dans(fiche.ui.Edit_nom_pilote);
-    EXPECT_EQ(QApplication::focusWidget(), fiche.ui.Edit_nom_pilote);
+    cliquer_dans(controle<QLineEdit>(&fiche, "Edit_nom_pilote"));
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&fiche, "Edit_nom_pilote"));
     taper_touche(Qt::Key_End);
     taper(QStringLiteral("-Dupont"));
-    QTest::mouseClick(fiche.ui.boutton_valider, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(&fiche, "boutton_valider"), Qt::LeftButton);
     EXPECT_FALSE(fiche.isVisible());
-    EXPECT_EQ(items(s.ui.affichage_classement).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupont"));
-    EXPECT_EQ(s.Annuler1->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupont"));
+    EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("7"), 126000);
 
     // "Annuler" closes it without change, the keys back at the line too.
     b.double_clic_classement(1);
     montree_sans_activation(&fiche, &s);
-    EXPECT_EQ(fiche.ui.Edit_nom_pilote->text(), QStringLiteral("Zoé Lefèvre"));
-    cliquer_dans(fiche.ui.Edit_machine);
-    EXPECT_EQ(QApplication::focusWidget(), fiche.ui.Edit_machine);
+    EXPECT_EQ(controle<QLineEdit>(&fiche, "Edit_nom_pilote")->text(), QStringLiteral("Zoé Lefèvre"));
+    cliquer_dans(controle<QLineEdit>(&fiche, "Edit_machine"));
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&fiche, "Edit_machine"));
     taper(QStringLiteral(" turbo"));
     QTest::mouseClick(fiche.findChild<QPushButton*>(QStringLiteral("boutton_annuler")), Qt::LeftButton);
     EXPECT_FALSE(fiche.isVisible());
     EXPECT_EQ(b.fiche(7), fiches.at(1));
-    EXPECT_EQ(s.pile_corrections->count(), 1);
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 1);
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("21"), 127000);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
@@ -261,37 +261,37 @@ TEST(ClavierALaLigne, LaFicheResteeOuverteSeFermeAvecLaManche) {
     TFenetre_modif_info_pilote& fiche = *b.fenetres->Fenetre_modif_info_pilote;
     b.double_clic_classement(0);
     montree_sans_activation(&fiche, &s);
-    fiche.ui.Edit_nom_pilote->setText(QStringLiteral("Quelqu'un d'autre"));
+    controle<QLineEdit>(&fiche, "Edit_nom_pilote")->setText(QStringLiteral("Quelqu'un d'autre"));
     b.top(125000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     // The heat's records are final and written: the edit left open goes without changing them.
     EXPECT_FALSE(fiche.isVisible());
     EXPECT_TRUE(b.lire(QStringLiteral("Engagés")).contains(QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1")));
-    EXPECT_EQ(s.pile_corrections->count(), 0);
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
 }
 
 TEST(ClavierALaLigne, HistoriquePiloteNePrendPasLesTouches) {
     BancClavier b;
     TFenetre_Sprint& s = b.sprint();
     b.plateforme.dossier_trelvane_factice = b.rep() + QStringLiteral("Trelvane/");
-    QTest::mouseClick(s.ui.Boutton_histo_pilote, Qt::LeftButton);
-    EXPECT_TRUE(s.ui.Edit_comparatif->isVisible());
+    QTest::mouseClick(controle<QPushButton>(&s, "Boutton_histo_pilote"), Qt::LeftButton);
+    EXPECT_TRUE(controle<QLineEdit>(&s, "Edit_comparatif")->isVisible());
     b.passage_au_clavier(QStringLiteral("21"), 125000);
-    EXPECT_TRUE(s.ui.Edit_comparatif->text().isEmpty());
+    EXPECT_TRUE(controle<QLineEdit>(&s, "Edit_comparatif")->text().isEmpty());
 
     // Clicked into, it takes the bibs to compare; Escape gives the keys back to the line.
-    QTest::mouseClick(s.ui.Edit_comparatif, Qt::LeftButton);
+    QTest::mouseClick(controle<QLineEdit>(&s, "Edit_comparatif"), Qt::LeftButton);
     taper(QStringLiteral("12;7"));
-    EXPECT_EQ(s.ui.Edit_comparatif->text(), QStringLiteral("12;7"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_comparatif")->text(), QStringLiteral("12;7"));
     taper_touche(Qt::Key_Escape);
     b.passage_au_clavier(QStringLiteral("7"), 126000);
-    EXPECT_EQ(s.ui.Edit_comparatif->text(), QStringLiteral("12;7"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_comparatif")->text(), QStringLiteral("12;7"));
 
     // "Valider" starts the viewer and gives the keys back too.
-    QTest::mouseClick(s.ui.Edit_comparatif, Qt::LeftButton);
+    QTest::mouseClick(controle<QLineEdit>(&s, "Edit_comparatif"), Qt::LeftButton);
     taper(QStringLiteral(";21"));
-    QTest::mouseClick(s.ui.Boutton_valider_comparatif, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(&s, "Boutton_valider_comparatif"), Qt::LeftButton);
     EXPECT_EQ(b.plateforme.visualiseurs_lances.size(), 1);
     b.passage_au_clavier(QStringLiteral("12"), 127000);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
@@ -303,7 +303,7 @@ TEST(ClavierALaLigne, HistoriquePiloteNePrendPasLesTouches) {
 TEST(ClavierALaLigne, AnnulerEtRetablirDisentCeQuIlsOntFait) {
     BancClavier b;
     TFenetre_Sprint& s = b.sprint();
-    QLabel* ligne = s.Label_annulation;
+    QLabel* ligne = controle<QLabel>(&s, "Label_annulation");
     ASSERT_NE(ligne, nullptr);
     EXPECT_EQ(ligne->objectName(), QStringLiteral("Label_annulation"));
     EXPECT_FALSE(ligne->isVisible());
@@ -326,26 +326,26 @@ TEST(ClavierALaLigne, AnnulerEtRetablirDisentCeQuIlsOntFait) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fait.toStdString());
         c.correction();
-        EXPECT_EQ(s.Annuler1->text(), c.annuler);
+        EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), c.annuler);
         // A pop-up menu, and a bib dialog, just closed: the race window is active again, once
         // the offscreen platform has done with activating them.
         QApplication::processEvents();
-        ASSERT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+        ASSERT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
         // Ctrl+Z typed at the line.
         taper_touche(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(ligne->isVisible());
         EXPECT_EQ(ligne->text(), QStringLiteral("Annulé : ") + c.fait);
-        EXPECT_EQ(s.Retablir1->text(), QStringLiteral("Rétablir ") + c.annuler.mid(QStringLiteral("Annuler ").size()));
-        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        EXPECT_EQ(controle<QAction>(&s, "Retablir1")->text(), QStringLiteral("Rétablir ") + c.annuler.mid(QStringLiteral("Annuler ").size()));
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
         // Ctrl+Y.
         taper_touche(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(ligne->text(), QStringLiteral("Rétabli : ") + c.fait);
-        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
         // "Édition" > "Annuler" chosen with the mouse: said the same, the keys back at the line.
         QMenu* edition = b.ouvrir_menu("Edition1");
-        QTest::mouseClick(edition, Qt::LeftButton, {}, edition->actionGeometry(s.Annuler1).center());
+        QTest::mouseClick(edition, Qt::LeftButton, {}, edition->actionGeometry(controle<QAction>(&s, "Annuler1")).center());
         EXPECT_EQ(ligne->text(), QStringLiteral("Annulé : ") + c.fait);
-        EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+        EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     }
     b.passage_au_clavier(QStringLiteral("21"), 125000);
 
@@ -361,7 +361,7 @@ TEST(ClavierALaLigne, AnnulerEtRetablirDisentCeQuIlsOntFait) {
 
     // The heat's end empties its corrections, and the line goes with them.
     b.top(130000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     EXPECT_FALSE(ligne->isVisible());
 }

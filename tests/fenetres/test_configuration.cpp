@@ -33,18 +33,16 @@ struct Visibilite {
 };
 
 void verifier(TFenetre_Configuration& c, const Visibilite& v) {
-    const auto& ui = c.ui;
-    EXPECT_TRUE(ui.Groupe_creation_course->isVisible());
-    for (QWidget* w : QList<QWidget*>{ui.groupe_nom_course, ui.groupe_type_de_course, ui.Groupe_fichier_pilotes,
-                                      ui.Groupe_rep_travail})
-        EXPECT_EQ(w->isVisible(), v.groupes_course) << w->objectName().toStdString();
+    EXPECT_TRUE(controle<QGroupBox>(&c, "Groupe_creation_course")->isVisible());
+    for (const char* groupe : {"groupe_nom_course", "groupe_type_de_course", "Groupe_fichier_pilotes", "Groupe_rep_travail"})
+        EXPECT_EQ(controle<QGroupBox>(&c, groupe)->isVisible(), v.groupes_course) << groupe;
     if (v.nbre_manche) {
-        EXPECT_EQ(ui.groupe_nbre_manche_endurance->isVisible(), *v.nbre_manche);
+        EXPECT_EQ(controle<QGroupBox>(&c, "groupe_nbre_manche_endurance")->isVisible(), *v.nbre_manche);
     }
-    EXPECT_EQ(ui.Boutton_Constitution_des_groupes->isVisible(), v.bouton_groupes);
-    EXPECT_EQ(ui.Groupe_listing_pilotes->isVisible(), v.listing);
-    EXPECT_EQ(ui.Boutton_enregistrer->isVisible(), v.enregistrer);
-    EXPECT_EQ(ui.Boutton_enregistrer_sous->isVisible(), v.enregistrer);
+    EXPECT_EQ(controle<QPushButton>(&c, "Boutton_Constitution_des_groupes")->isVisible(), v.bouton_groupes);
+    EXPECT_EQ(controle<QGroupBox>(&c, "Groupe_listing_pilotes")->isVisible(), v.listing);
+    EXPECT_EQ(controle<QPushButton>(&c, "Boutton_enregistrer")->isVisible(), v.enregistrer);
+    EXPECT_EQ(controle<QPushButton>(&c, "Boutton_enregistrer_sous")->isVisible(), v.enregistrer);
 }
 
 const Visibilite a_l_ouverture{false, false, false, false, false};
@@ -70,42 +68,40 @@ protected:
 TEST_F(Configuration, TextesDesControles) {
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Trelvane Configuration") + QString(67, QLatin1Char(' ')) + QStringLiteral("Ostaric"));
     EXPECT_EQ(c.size(), QSize(1024, 780));
-    const auto& ui = c.ui;
-    const std::pair<QGroupBox*, const char*> groupes[] = {
-        {ui.Groupe_creation_course, "Création / Modification Course"}, {ui.groupe_nom_course, "Nom de la course"},
-        {ui.groupe_type_de_course, "Type de course"}, {ui.groupe_nbre_manche_endurance, "Nbre de Manche"},
-        {ui.Groupe_fichier_pilotes, "Fichier Pilotes"}, {ui.Groupe_rep_travail, "Répertoire de travail"},
-        {ui.Groupe_listing_pilotes, "Fichier pilotes"},
+    const std::pair<const char*, const char*> groupes[] = {
+        {"Groupe_creation_course", "Création / Modification Course"}, {"groupe_nom_course", "Nom de la course"},
+        {"groupe_type_de_course", "Type de course"}, {"groupe_nbre_manche_endurance", "Nbre de Manche"},
+        {"Groupe_fichier_pilotes", "Fichier Pilotes"}, {"Groupe_rep_travail", "Répertoire de travail"},
+        {"Groupe_listing_pilotes", "Fichier pilotes"},
     };
     for (const auto& [groupe, titre] : groupes)
-        EXPECT_EQ(groupe->title(), QString::fromUtf8(titre));
-    const std::pair<QAbstractButton*, const char*> boutons[] = {
-        {ui.boutton_creation_course, "Création"}, {ui.boutton_modification_course, "Modification"},
-        {ui.boutton_sprint, "Sprint"}, {ui.boutton_endurance, "Endurance"},
-        {ui.Boutton_Constitution_des_groupes, "Constitution et Configuration des groupes"},
-        {ui.chercher_fichier_pilotes, "Chercher"}, {ui.chercher_rep_de_travail, "Chercher"},
-        {ui.Boutton_enregistrer_sous, "Enregister sous..."}, {ui.Boutton_enregistrer, "Enregister"},
+        EXPECT_EQ(controle<QGroupBox>(&c, groupe)->title(), QString::fromUtf8(titre)) << groupe;
+    const std::pair<const char*, const char*> boutons[] = {
+        {"boutton_creation_course", "Création"}, {"boutton_modification_course", "Modification"},
+        {"boutton_sprint", "Sprint"}, {"boutton_endurance", "Endurance"},
+        {"Boutton_Constitution_des_groupes", "Constitution et Configuration des groupes"},
+        {"chercher_fichier_pilotes", "Chercher"}, {"chercher_rep_de_travail", "Chercher"},
+        {"Boutton_enregistrer_sous", "Enregister sous..."}, {"Boutton_enregistrer", "Enregister"},
     };
     for (const auto& [bouton, texte] : boutons)
-        EXPECT_EQ(bouton->text(), QString::fromUtf8(texte));
-    EXPECT_EQ(ui.Label_nbre_manche->text(), QStringLiteral("Nombre de manches"));
-    EXPECT_EQ(ui.Label2->text(), QStringLiteral("Liste des Pilotes"));
+        EXPECT_EQ(controle<QAbstractButton>(&c, bouton)->text(), QString::fromUtf8(texte)) << bouton;
+    EXPECT_EQ(controle<QLabel>(&c, "Label_nbre_manche")->text(), QStringLiteral("Nombre de manches"));
+    EXPECT_EQ(controle<QLabel>(&c, "Label2")->text(), QStringLiteral("Liste des Pilotes"));
     // Comic Sans MS for the controls, Tahoma for the window (and so for the listing).
     EXPECT_EQ(c.font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(ui.Edit_nom_de_course->font().family(), QStringLiteral("Comic Sans MS"));
-    EXPECT_EQ(ui.Groupe_listing_pilotes->font().family(), QStringLiteral("Comic Sans MS"));
-    EXPECT_EQ(ui.Memo_listing_pilotes->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(b.edit("Edit_nom_de_course")->font().family(), QStringLiteral("Comic Sans MS"));
+    EXPECT_EQ(controle<QGroupBox>(&c, "Groupe_listing_pilotes")->font().family(), QStringLiteral("Comic Sans MS"));
+    EXPECT_EQ(controle<QPlainTextEdit>(&c, "Memo_listing_pilotes")->font().family(), QStringLiteral("Tahoma"));
 }
 
 TEST_F(Configuration, AOuverture) {
     verifier(c, a_l_ouverture);
-    EXPECT_FALSE(c.ui.boutton_creation_course->isChecked());
-    EXPECT_FALSE(c.ui.boutton_modification_course->isChecked());
-    EXPECT_TRUE(c.ui.boutton_sprint->isChecked());
-    EXPECT_EQ(c.ui.Edit_nbre_manche->text(), QStringLiteral("1"));
-    EXPECT_EQ(c.nbre_manches, 1);
-    EXPECT_EQ(c.discipline_courante, 0);
-    EXPECT_TRUE(c.chemin_configuration.isEmpty());
+    EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_creation_course")->isChecked());
+    EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_modification_course")->isChecked());
+    EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_sprint")->isChecked());
+    EXPECT_EQ(b.edit("Edit_nbre_manche")->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.nbre_manches(), 1);
+    EXPECT_TRUE(c.chemin_configuration().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -114,22 +110,22 @@ TEST_F(Configuration, AOuverture) {
 TEST_F(Configuration, ApresCreation) {
     // Something to clear first: a race opened in "Modification".
     b.modifier(b.ecrire_cfg(QStringLiteral("Ancienne"), QStringLiteral("Endurance"), b.ecrire_engages(engages_course)));
-    ASSERT_TRUE(c.ui.groupe_nbre_manche_endurance->isVisible());
+    ASSERT_TRUE(controle<QGroupBox>(&c, "groupe_nbre_manche_endurance")->isVisible());
 
-    c.ui.boutton_creation_course->click();
+    cliquer(&c, "boutton_creation_course");
     // The heat-count group is left as it was (shown here).
     verifier(c, {true, true, false, false, true});
-    EXPECT_TRUE(c.ui.Edit_nom_de_course->text().isEmpty());
-    EXPECT_TRUE(c.ui.Edit_fichier_pilotes->text().isEmpty());
-    EXPECT_TRUE(c.ui.Edit_rep_de_travail->text().isEmpty());
-    EXPECT_TRUE(lignes_memo(c.ui.Memo_listing_pilotes).isEmpty());
-    EXPECT_TRUE(c.chemin_configuration.isEmpty());
-    EXPECT_TRUE(c.ui.boutton_endurance->isChecked());
+    EXPECT_TRUE(b.edit("Edit_nom_de_course")->text().isEmpty());
+    EXPECT_TRUE(b.edit("Edit_fichier_pilotes")->text().isEmpty());
+    EXPECT_TRUE(b.edit("Edit_rep_de_travail")->text().isEmpty());
+    EXPECT_TRUE(b.listing().isEmpty());
+    EXPECT_TRUE(c.chemin_configuration().isEmpty());
+    EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_endurance")->isChecked());
 
     // From a fresh opening the heat-count group stays hidden.
     b.fermer();
     b.ouvrir();
-    c.ui.boutton_creation_course->click();
+    cliquer(&c, "boutton_creation_course");
     verifier(c, {true, false, false, false, true});
 }
 
@@ -140,14 +136,14 @@ TEST_F(Configuration, ApresModificationDUneCourseDeSprint) {
     verifier(c, {true, false, true, true, true});
     EXPECT_EQ(b.plateforme.titres_choix.last(), QStringLiteral("Ouverture Fichier de Configuration"));
     EXPECT_EQ(b.plateforme.filtres_choix.last(), QStringLiteral("Configuration (*.cfg);;Tous les fichiers (*.*)"));
-    EXPECT_EQ(c.chemin_configuration, cfg);
-    EXPECT_EQ(c.ui.Edit_nom_de_course->text(), QStringLiteral("Trophée; du Nord"));
-    EXPECT_EQ(c.ui.Edit_fichier_pilotes->text(), engages);
-    EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), b.rep());
-    EXPECT_TRUE(c.ui.boutton_sprint->isChecked());
-    EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
-    EXPECT_EQ(c.analyse.liste_disciplines, (QStringList{QString(), QStringLiteral("Quad"), QStringLiteral("Moto")}));
-    EXPECT_EQ(c.analyse.plus_grand_dossard(), 23);
+    EXPECT_EQ(c.chemin_configuration(), cfg);
+    EXPECT_EQ(b.edit("Edit_nom_de_course")->text(), QStringLiteral("Trophée; du Nord"));
+    EXPECT_EQ(b.edit("Edit_fichier_pilotes")->text(), engages);
+    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), b.rep());
+    EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_sprint")->isChecked());
+    EXPECT_EQ(b.listing(), listing_course);
+    EXPECT_EQ(c.analyse().liste_disciplines, (QStringList{QString(), QStringLiteral("Quad"), QStringLiteral("Moto")}));
+    EXPECT_EQ(c.analyse().plus_grand_dossard(), 23);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 
@@ -156,13 +152,13 @@ TEST_F(Configuration, ApresModificationDUneCourseDEndurance) {
     for (const QString& type : {QStringLiteral("Endurance"), QStringLiteral("sprint"), QString()}) {
         SCOPED_TRACE(type.toStdString());
         b.ouvrir();
-        c.ui.boutton_sprint->click();
+        cliquer(&c, "boutton_sprint");
         b.modifier(b.ecrire_cfg(QStringLiteral("24 h"), type, b.ecrire_engages(engages_course)));
         verifier(c, {true, true, false, true, true});
-        EXPECT_TRUE(c.ui.boutton_endurance->isChecked());
-        EXPECT_FALSE(c.ui.boutton_sprint->isChecked());
+        EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_endurance")->isChecked());
+        EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_sprint")->isChecked());
         // The heat count is not in the file.
-        EXPECT_EQ(c.ui.Edit_nbre_manche->text(), QStringLiteral("1"));
+        EXPECT_EQ(b.edit("Edit_nbre_manche")->text(), QStringLiteral("1"));
         b.fermer();
     }
 }
@@ -170,25 +166,25 @@ TEST_F(Configuration, ApresModificationDUneCourseDEndurance) {
 TEST_F(Configuration, ModificationAnnulee) {
     b.modifier(QString());
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
-    EXPECT_FALSE(c.ui.boutton_modification_course->isChecked());
-    EXPECT_TRUE(c.chemin_configuration.isEmpty());
+    EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_modification_course")->isChecked());
+    EXPECT_TRUE(c.chemin_configuration().isEmpty());
     verifier(c, a_l_ouverture);
     // It can be chosen again at once.
     const QString cfg = b.ecrire_cfg(QStringLiteral("Trophée"), QStringLiteral("Sprint"), b.ecrire_engages(engages_course));
     b.modifier(cfg);
-    EXPECT_TRUE(c.ui.boutton_modification_course->isChecked());
-    EXPECT_EQ(c.chemin_configuration, cfg);
+    EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_modification_course")->isChecked());
+    EXPECT_EQ(c.chemin_configuration(), cfg);
 }
 
 TEST_F(Configuration, ModificationDUnFichierIllisible) {
-    c.ui.boutton_creation_course->click();
-    taper(c.ui.Edit_nom_de_course, QStringLiteral("En cours"));
+    cliquer(&c, "boutton_creation_course");
+    taper(b.edit("Edit_nom_de_course"), QStringLiteral("En cours"));
     const QString absent = b.rep() + QStringLiteral("absent.cfg");
     b.modifier(absent);
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("Fichier introuvable")});
     // The path is kept, the edits keep what they held.
-    EXPECT_EQ(c.chemin_configuration, absent);
-    EXPECT_EQ(c.ui.Edit_nom_de_course->text(), QStringLiteral("En cours"));
+    EXPECT_EQ(c.chemin_configuration(), absent);
+    EXPECT_EQ(b.edit("Edit_nom_de_course")->text(), QStringLiteral("En cours"));
 }
 
 TEST_F(Configuration, ModificationAvecUnDossardIncorrect) {
@@ -197,13 +193,13 @@ TEST_F(Configuration, ModificationAvecUnDossardIncorrect) {
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("Fichier « engages.csv », ligne 4 « 4 ;Quad;Junior;M;Espace;250;0 » : "
                                                                "'4 ' n'est pas une valeur entière correcte.")});
     // Nothing is listed; the steps after the analysis are not carried out.
-    EXPECT_TRUE(lignes_memo(c.ui.Memo_listing_pilotes).isEmpty());
-    EXPECT_EQ(c.analyse.nbre_disciplines(), 0);
-    EXPECT_TRUE(c.analyse.fiches.empty());
-    EXPECT_TRUE(c.ui.groupe_type_de_course->isVisible());
-    EXPECT_TRUE(c.ui.Groupe_listing_pilotes->isVisible());
-    EXPECT_FALSE(c.ui.groupe_nom_course->isVisible());
-    EXPECT_FALSE(c.ui.Boutton_enregistrer->isVisible());
+    EXPECT_TRUE(b.listing().isEmpty());
+    EXPECT_EQ(c.analyse().nbre_disciplines(), 0);
+    EXPECT_TRUE(c.analyse().fiches.empty());
+    EXPECT_TRUE(controle<QGroupBox>(&c, "groupe_type_de_course")->isVisible());
+    EXPECT_TRUE(controle<QGroupBox>(&c, "Groupe_listing_pilotes")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&c, "groupe_nom_course")->isVisible());
+    EXPECT_FALSE(controle<QPushButton>(&c, "Boutton_enregistrer")->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -215,25 +211,25 @@ TEST_F(Configuration, ChoixDesFichiersEtDuRepertoire) {
     EXPECT_EQ(b.plateforme.titres_choix,
               (QStringList{QStringLiteral("Ouverture Fichier des Pilotes"), QStringLiteral("Choisir le répertoire de destination :")}));
     EXPECT_EQ(b.plateforme.filtres_choix.first(), QStringLiteral("Fichier Pilotes (*.csv);;Tous les fichiers (*.*)"));
-    EXPECT_EQ(c.ui.Edit_fichier_pilotes->text(), engages);
+    EXPECT_EQ(b.edit("Edit_fichier_pilotes")->text(), engages);
     // The chosen folder followed by the path separator.
-    EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), QDir::toNativeSeparators(b.dossier.path()) + QDir::separator());
-    EXPECT_TRUE(c.ui.Groupe_listing_pilotes->isVisible());
-    EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
+    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), QDir::toNativeSeparators(b.dossier.path()) + QDir::separator());
+    EXPECT_TRUE(controle<QGroupBox>(&c, "Groupe_listing_pilotes")->isVisible());
+    EXPECT_EQ(b.listing(), listing_course);
 
     // Cancelled choosers change nothing.
     b.plateforme.reponses_choix = {QString(), QString()};
-    c.ui.chercher_fichier_pilotes->click();
-    c.ui.chercher_rep_de_travail->click();
-    EXPECT_EQ(c.ui.Edit_fichier_pilotes->text(), engages);
-    EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), b.rep());
-    EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
+    cliquer(&c, "chercher_fichier_pilotes");
+    cliquer(&c, "chercher_rep_de_travail");
+    EXPECT_EQ(b.edit("Edit_fichier_pilotes")->text(), engages);
+    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), b.rep());
+    EXPECT_EQ(b.listing(), listing_course);
 
     // A drive's root folder gets its separator all the same, twice in all.
     const QString racine = QDir::toNativeSeparators(QDir::rootPath());
     b.plateforme.reponses_choix.push_back(racine);
-    c.ui.chercher_rep_de_travail->click();
-    EXPECT_EQ(c.ui.Edit_rep_de_travail->text(), racine + QDir::separator());
+    cliquer(&c, "chercher_rep_de_travail");
+    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), racine + QDir::separator());
 }
 
 TEST_F(Configuration, UnClicSurLeGroupeDuListingRelitLeFichier) {
@@ -241,26 +237,26 @@ TEST_F(Configuration, UnClicSurLeGroupeDuListingRelitLeFichier) {
     b.creer(QStringLiteral("Trophée"), engages, b.dossier.path());
     b.ecrire_engages({QStringLiteral("5;Kart;Senior;F;Inès Crémieux;KZ2;0")});
     // A click in the listing itself changes nothing.
-    QTest::mouseClick(c.ui.Memo_listing_pilotes->viewport(), Qt::LeftButton);
-    EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), listing_course);
+    QTest::mouseClick(controle<QPlainTextEdit>(&c, "Memo_listing_pilotes")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(b.listing(), listing_course);
     // A click on the group box, beside the listing.
-    QTest::mouseClick(c.ui.Groupe_listing_pilotes, Qt::LeftButton, {}, QPoint(6, 300));
-    EXPECT_EQ(lignes_memo(c.ui.Memo_listing_pilotes), QStringList{QStringLiteral("5  Kart  Senior  F  Inès Crémieux")});
-    EXPECT_EQ(c.analyse.liste_disciplines, (QStringList{QString(), QStringLiteral("Kart")}));
+    QTest::mouseClick(controle<QGroupBox>(&c, "Groupe_listing_pilotes"), Qt::LeftButton, {}, QPoint(6, 300));
+    EXPECT_EQ(b.listing(), QStringList{QStringLiteral("5  Kart  Senior  F  Inès Crémieux")});
+    EXPECT_EQ(c.analyse().liste_disciplines, (QStringList{QString(), QStringLiteral("Kart")}));
 }
 
 TEST_F(Configuration, SprintEtEndurance) {
-    c.ui.boutton_creation_course->click();
+    cliquer(&c, "boutton_creation_course");
     // Without an entrants file "Sprint" does not offer the groups.
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "boutton_endurance");
     verifier(c, {true, true, false, false, true});
-    c.ui.boutton_sprint->click();
+    cliquer(&c, "boutton_sprint");
     verifier(c, {true, false, false, false, true});
     b.plateforme.reponses_choix.push_back(b.ecrire_engages(engages_course));
-    c.ui.chercher_fichier_pilotes->click();
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "chercher_fichier_pilotes");
+    cliquer(&c, "boutton_endurance");
     verifier(c, {true, true, false, true, true});
-    c.ui.boutton_sprint->click();
+    cliquer(&c, "boutton_sprint");
     verifier(c, {true, false, true, true, true});
 }
 
@@ -269,34 +265,34 @@ TEST_F(Configuration, SprintEtEndurance) {
 
 TEST_F(Configuration, NombreDeManches) {
     b.taper_nbre_manches(QStringLiteral("3"));
-    EXPECT_EQ(c.nbre_manches, 3);
+    EXPECT_EQ(c.nbre_manches(), 3);
     // "0" beeps and shows "1".
     b.taper_nbre_manches(QStringLiteral("0"));
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
-    EXPECT_EQ(c.ui.Edit_nbre_manche->text(), QStringLiteral("1"));
-    EXPECT_EQ(c.nbre_manches, 1);
+    EXPECT_EQ(b.edit("Edit_nbre_manche")->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.nbre_manches(), 1);
     // "00" and a negative count (pasted) are accepted as they are.
-    c.ui.Edit_nbre_manche->selectAll();
-    c.ui.Edit_nbre_manche->insert(QStringLiteral("00"));
-    EXPECT_EQ(c.nbre_manches, 0);
-    c.ui.Edit_nbre_manche->selectAll();
-    c.ui.Edit_nbre_manche->insert(QStringLiteral("-2"));
-    EXPECT_EQ(c.nbre_manches, -2);
+    b.edit("Edit_nbre_manche")->selectAll();
+    b.edit("Edit_nbre_manche")->insert(QStringLiteral("00"));
+    EXPECT_EQ(c.nbre_manches(), 0);
+    b.edit("Edit_nbre_manche")->selectAll();
+    b.edit("Edit_nbre_manche")->insert(QStringLiteral("-2"));
+    EXPECT_EQ(c.nbre_manches(), -2);
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
     // Emptying the edit reports the conversion error once and keeps the count.
-    QTest::keyClick(c.ui.Edit_nbre_manche, Qt::Key_End);
-    QTest::keyClick(c.ui.Edit_nbre_manche, Qt::Key_Backspace);
+    QTest::keyClick(b.edit("Edit_nbre_manche"), Qt::Key_End);
+    QTest::keyClick(b.edit("Edit_nbre_manche"), Qt::Key_Backspace);
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'-' n'est pas une valeur entière correcte")});
-    QTest::keyClick(c.ui.Edit_nbre_manche, Qt::Key_Backspace);
+    QTest::keyClick(b.edit("Edit_nbre_manche"), Qt::Key_Backspace);
     EXPECT_EQ(b.plateforme.erreurs.last(), QStringLiteral("'' n'est pas une valeur entière correcte"));
-    taper(c.ui.Edit_nbre_manche, QStringLiteral("x"));
+    taper(b.edit("Edit_nbre_manche"), QStringLiteral("x"));
     EXPECT_EQ(b.plateforme.erreurs.size(), 3);
-    EXPECT_EQ(c.nbre_manches, -2);
+    EXPECT_EQ(c.nbre_manches(), -2);
     // Typing a negative count passes through "-", reported likewise.
     b.taper_nbre_manches(QStringLiteral("-4"));
     EXPECT_EQ(b.plateforme.erreurs.size(), 4);
-    EXPECT_EQ(c.nbre_manches, -4);
+    EXPECT_EQ(c.nbre_manches(), -4);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -307,11 +303,11 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
     b.creer(QStringLiteral("Trophée des Écureuils"), engages, b.dossier.path());
     const QString cfg = b.rep() + QStringLiteral("trophee.cfg");
     b.plateforme.reponses_choix.push_back(cfg);
-    c.ui.Boutton_enregistrer->click();
+    cliquer(&c, "Boutton_enregistrer");
     EXPECT_EQ(b.plateforme.titres_choix.last(), QStringLiteral("Sauvegarde Fichier Configuration"));
     EXPECT_EQ(b.plateforme.filtres_choix.last(), QStringLiteral("*.cfg (*.cfg)"));
     EXPECT_EQ(b.plateforme.noms_proposes, QStringList{QStringLiteral("Trophée des Écureuils.cfg")});
-    EXPECT_EQ(c.chemin_configuration, cfg);
+    EXPECT_EQ(c.chemin_configuration(), cfg);
     EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
               fichier({QStringLiteral("Trophée des Écureuils"), engages, b.rep(), QStringLiteral("Sprint")}));
     // A sprint race writes no planning.
@@ -319,8 +315,8 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
 
     // The second save goes straight to the same file.
     const int choix = b.plateforme.titres_choix.size();
-    taper(c.ui.Edit_nom_de_course, QStringLiteral(" 2026"));
-    c.ui.Boutton_enregistrer->click();
+    taper(b.edit("Edit_nom_de_course"), QStringLiteral(" 2026"));
+    cliquer(&c, "Boutton_enregistrer");
     EXPECT_EQ(b.plateforme.titres_choix.size(), choix);
     EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
               fichier({QStringLiteral("Trophée des Écureuils 2026"), engages, b.rep(), QStringLiteral("Sprint")}));
@@ -331,10 +327,10 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
 TEST_F(Configuration, EnregistrerApresModificationReecritLeFichierOuvert) {
     const QString cfg = b.ecrire_cfg(QStringLiteral("Trophée"), QStringLiteral("Sprint"), b.ecrire_engages(engages_course));
     b.modifier(cfg);
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "boutton_endurance");
     b.taper_nbre_manches(QStringLiteral("2"));
     const int choix = b.plateforme.titres_choix.size();
-    c.ui.Boutton_enregistrer->click();
+    cliquer(&c, "Boutton_enregistrer");
     EXPECT_EQ(b.plateforme.titres_choix.size(), choix);
     EXPECT_EQ(b.lire(QStringLiteral("course.cfg")),
               (QStringList{QStringLiteral("Trophée"), b.rep() + QStringLiteral("engages.csv"), b.rep(), QStringLiteral("Endurance")}));
@@ -346,14 +342,14 @@ TEST_F(Configuration, EnregistrementAvecUnChampVide) {
     const QString engages = b.ecrire_engages(engages_course);
     const QString dossier = b.dossier.path();
     const std::function<void()> vider[] = {
-        [&]() { c.ui.Edit_nom_de_course->clear(); },
-        [&]() { c.ui.Edit_fichier_pilotes->clear(); },
-        [&]() { c.ui.Edit_rep_de_travail->clear(); },
+        [&]() { b.edit("Edit_nom_de_course")->clear(); },
+        [&]() { b.edit("Edit_fichier_pilotes")->clear(); },
+        [&]() { b.edit("Edit_rep_de_travail")->clear(); },
     };
     for (const auto& vider_un_champ : vider) {
         b.creer(QStringLiteral("Trophée"), engages, dossier);
         vider_un_champ();
-        for (QPushButton* bouton : {c.ui.Boutton_enregistrer, c.ui.Boutton_enregistrer_sous}) {
+        for (QPushButton* bouton : {controle<QPushButton>(&c, "Boutton_enregistrer"), controle<QPushButton>(&c, "Boutton_enregistrer_sous")}) {
             b.plateforme.informations.clear();
             bouton->click();
             EXPECT_EQ(b.plateforme.informations, QStringList{QStringLiteral("Tous les champs ne sont pas renseignés")});
@@ -364,17 +360,17 @@ TEST_F(Configuration, EnregistrementAvecUnChampVide) {
     EXPECT_EQ(QDir(b.dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("engages.csv")});
     const QString cfg = b.ecrire_cfg(QStringLiteral("Trophée"), QStringLiteral("Sprint"), engages);
     b.modifier(cfg);
-    c.ui.Edit_nom_de_course->clear();
-    c.ui.Boutton_enregistrer->click();
-    EXPECT_EQ(c.chemin_configuration, cfg);
+    b.edit("Edit_nom_de_course")->clear();
+    cliquer(&c, "Boutton_enregistrer");
+    EXPECT_EQ(c.chemin_configuration(), cfg);
     EXPECT_EQ(b.lire(QStringLiteral("course.cfg")).first(), QStringLiteral("Trophée"));
 }
 
 TEST_F(Configuration, EnregistrementAnnule) {
     b.creer(QStringLiteral("Trophée"), b.ecrire_engages(engages_course), b.dossier.path());
     b.plateforme.reponses_choix.push_back(QString());
-    c.ui.Boutton_enregistrer_sous->click();
-    EXPECT_TRUE(c.chemin_configuration.isEmpty());
+    cliquer(&c, "Boutton_enregistrer_sous");
+    EXPECT_TRUE(c.chemin_configuration().isEmpty());
     EXPECT_EQ(QDir(b.dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("engages.csv")});
 }
 
@@ -395,15 +391,15 @@ TEST_F(Configuration, PlanningDEnduranceSelonLeNombreDeManches) {
     for (const Cas& cas_ : cas) {
         SCOPED_TRACE(cas_.saisie);
         b.creer(QStringLiteral("Endurance d'été"), engages, b.dossier.path());
-        c.ui.boutton_endurance->click();
+        cliquer(&c, "boutton_endurance");
         if (cas_.coller) {
-            c.ui.Edit_nbre_manche->selectAll();
-            c.ui.Edit_nbre_manche->insert(QString::fromLatin1(cas_.saisie));
+            b.edit("Edit_nbre_manche")->selectAll();
+            b.edit("Edit_nbre_manche")->insert(QString::fromLatin1(cas_.saisie));
         } else {
             b.taper_nbre_manches(QString::fromLatin1(cas_.saisie));
         }
         b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("ete.cfg"));
-        c.ui.Boutton_enregistrer->click();
+        cliquer(&c, "Boutton_enregistrer");
         EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING), cas_.planning);
         EXPECT_EQ(b.lire(QStringLiteral("ete.cfg")).last(), QStringLiteral("Endurance"));
     }
@@ -414,10 +410,10 @@ TEST_F(Configuration, PlanningDEnduranceSelonLeNombreDeManches) {
 
 TEST_F(Configuration, TropDeManchesRienNEstEcrit) {
     b.creer(QStringLiteral("24 h"), b.ecrire_engages(engages_course), b.dossier.path());
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "boutton_endurance");
     b.taper_nbre_manches(QStringLiteral("100000"));
     b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("24h.cfg"));
-    c.ui.Boutton_enregistrer->click();
+    cliquer(&c, "Boutton_enregistrer");
     ASSERT_EQ(b.plateforme.erreurs.size(), 1);
     EXPECT_TRUE(b.plateforme.erreurs.first().startsWith(QStringLiteral("Le nombre de manches 100000 est trop grand")));
     EXPECT_FALSE(b.existe(QStringLiteral("24h.cfg")));
@@ -427,18 +423,18 @@ TEST_F(Configuration, TropDeManchesRienNEstEcrit) {
 TEST_F(Configuration, UneCourseDEnduranceRouverteMontreUneManche) {
     const QString engages = b.ecrire_engages(engages_course);
     b.creer(QStringLiteral("24 h"), engages, b.dossier.path());
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "boutton_endurance");
     b.taper_nbre_manches(QStringLiteral("4"));
     b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("24h.cfg"));
-    c.ui.Boutton_enregistrer->click();
+    cliquer(&c, "Boutton_enregistrer");
     ASSERT_EQ(b.lire(NOM_FICHIER_PLANNING).size(), 4);
     b.fermer();
 
     b.ouvrir();
     b.modifier(b.rep() + QStringLiteral("24h.cfg"));
-    EXPECT_EQ(c.ui.Edit_nbre_manche->text(), QStringLiteral("1"));
-    EXPECT_EQ(c.nbre_manches, 1);
-    c.ui.Boutton_enregistrer->click();
+    EXPECT_EQ(b.edit("Edit_nbre_manche")->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.nbre_manches(), 1);
+    cliquer(&c, "Boutton_enregistrer");
     EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING), QStringList{QStringLiteral("24 h;Liste des engagés")});
 }
 
@@ -451,10 +447,10 @@ TEST_F(Configuration, CopieDeLaListeDesEngagesProposee) {
     const QString liste = QStringLiteral("Liste des engagés");
     const auto enregistrer = [&](bool reponse) {
         b.creer(QStringLiteral("24 h"), engages, b.dossier.path());
-        c.ui.boutton_endurance->click();
+        cliquer(&c, "boutton_endurance");
         b.plateforme.reponses_questions.push_back(reponse);
         b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("24h.cfg"));
-        c.ui.Boutton_enregistrer->click();
+        cliquer(&c, "Boutton_enregistrer");
     };
 
     enregistrer(false);
@@ -478,40 +474,39 @@ TEST_F(Configuration, CopieDeLaListeDesEngagesProposee) {
 
 TEST_F(Configuration, LeBoutonDesGroupesSansDisciplineNeFaitRien) {
     b.modifier(b.ecrire_cfg(QStringLiteral("Trophée"), QStringLiteral("Sprint"), b.rep() + QStringLiteral("absent.csv")));
-    ASSERT_TRUE(c.ui.Boutton_Constitution_des_groupes->isVisible());
+    ASSERT_TRUE(controle<QPushButton>(&c, "Boutton_Constitution_des_groupes")->isVisible());
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
-    EXPECT_FALSE(pendant_modal(b.groupes(), [&]() { c.ui.Boutton_Constitution_des_groupes->click(); }, []() {}));
-    EXPECT_EQ(c.discipline_courante, 1);
+    EXPECT_FALSE(pendant_modal(b.groupes(), [&]() { cliquer(&c, "Boutton_Constitution_des_groupes"); }, []() {}));
 }
 
 TEST_F(Configuration, FermetureRemetLaFenetreAZero) {
     b.creer(QStringLiteral("24 h"), b.ecrire_engages(engages_course), b.dossier.path());
-    c.ui.boutton_endurance->click();
+    cliquer(&c, "boutton_endurance");
     b.taper_nbre_manches(QStringLiteral("5"));
     b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("24h.cfg"));
-    c.ui.Boutton_enregistrer->click();
+    cliquer(&c, "Boutton_enregistrer");
     b.fermer();
     EXPECT_FALSE(c.isVisible());
-    EXPECT_TRUE(c.chemin_configuration.isEmpty());
-    EXPECT_TRUE(c.analyse.fiches.empty());
-    EXPECT_EQ(c.analyse.liste_disciplines, QStringList{QString()});
+    EXPECT_TRUE(c.chemin_configuration().isEmpty());
+    EXPECT_TRUE(c.analyse().fiches.empty());
+    EXPECT_EQ(c.analyse().liste_disciplines, QStringList{QString()});
 
     b.ouvrir();
     verifier(c, a_l_ouverture);
-    EXPECT_FALSE(c.ui.boutton_creation_course->isChecked());
-    EXPECT_FALSE(c.ui.boutton_modification_course->isChecked());
-    for (QLineEdit* edit : {c.ui.Edit_nom_de_course, c.ui.Edit_fichier_pilotes, c.ui.Edit_rep_de_travail})
+    EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_creation_course")->isChecked());
+    EXPECT_FALSE(controle<QRadioButton>(&c, "boutton_modification_course")->isChecked());
+    for (QLineEdit* edit : {b.edit("Edit_nom_de_course"), b.edit("Edit_fichier_pilotes"), b.edit("Edit_rep_de_travail")})
         EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_TRUE(lignes_memo(c.ui.Memo_listing_pilotes).isEmpty());
-    EXPECT_EQ(c.ui.Edit_nbre_manche->text(), QStringLiteral("1"));
-    EXPECT_EQ(c.nbre_manches, 1);
+    EXPECT_TRUE(b.listing().isEmpty());
+    EXPECT_EQ(b.edit("Edit_nbre_manche")->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.nbre_manches(), 1);
     // The race type keeps the choice made before closing.
-    EXPECT_TRUE(c.ui.boutton_endurance->isChecked());
+    EXPECT_TRUE(controle<QRadioButton>(&c, "boutton_endurance")->isChecked());
     // Escape closes the window the same way.
-    c.ui.boutton_creation_course->click();
+    cliquer(&c, "boutton_creation_course");
     QTest::keyClick(&c, Qt::Key_Escape);
     EXPECT_FALSE(c.isVisible());
-    EXPECT_FALSE(c.ui.groupe_nom_course->isVisibleTo(&c));
+    EXPECT_FALSE(controle<QGroupBox>(&c, "groupe_nom_course")->isVisibleTo(&c));
 }
 
 } // namespace

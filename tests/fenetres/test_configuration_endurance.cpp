@@ -28,13 +28,13 @@ TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
     // "Configuration" > "Création / Modification": a two-heat endurance race, saved, the
     // entrants copied into the working directory.
     const QString cfg = b.rep() + QStringLiteral("24 heures.cfg");
-    const bool ouverte = pendant_modal(c, [&]() { s.ui.Creer1->trigger(); }, [&]() {
+    const bool ouverte = pendant_modal(c, [&]() { controle<QAction>(&s, "Creer1")->trigger(); }, [&]() {
         b.creer(QStringLiteral("24 heures"), engages, b.dossier.path());
-        c.ui.boutton_endurance->click();
+        cliquer(&c, "boutton_endurance");
         b.taper_nbre_manches(QStringLiteral("2"));
         b.plateforme.reponses_choix.push_back(cfg);
         b.plateforme.reponses_questions.push_back(true);
-        c.ui.Boutton_enregistrer->click();
+        cliquer(&c, "Boutton_enregistrer");
     });
     ASSERT_TRUE(ouverte);
     EXPECT_EQ(b.plateforme.noms_proposes, QStringList{QStringLiteral("24 heures.cfg")});
@@ -49,16 +49,16 @@ TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
     b.lancer_course(cfg);
     const auto manche = [&](QTime heure, const std::vector<std::pair<const char*, qint64>>& passages) {
         b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), heure));
-        s.ui.Start->click();
+        controle<QPushButton>(&s, "Start")->click();
         for (const auto& [dossard, ms] : passages)
             b.passage(QString::fromLatin1(dossard), ms);
         b.top(passages.back().second + 5000);
-        s.ui.Arrivee->click();
+        controle<QPushButton>(&s, "Arrivee")->click();
         b.stop(true);
     };
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("24 heures Manche N°1"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("24 heures Manche N°1"));
     manche(QTime(10, 0, 0), {{"2", 60000}, {"1", 61000}, {"2", 120000}, {"3", 125000}});
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("24 heures Manche N°2"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("24 heures Manche N°2"));
     manche(QTime(14, 0, 0), {{"1", 50000}, {"3", 51000}, {"2", 52000}, {"4", 53000}, {"1", 100000}});
 
     // The points run on from heat to heat in the one entrants list.

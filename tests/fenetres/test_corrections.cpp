@@ -1,5 +1,6 @@
 #include "banc.h"
 
+#include "fenetres/fenetre_modif_dossard.h"
 #include "noyau/planning.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ struct BancCorrections : Banc {
         montrer();
         lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
         plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 5, 33, 470)));
-        sprint().ui.Start->click();
+        controle<QPushButton>(&sprint(), "Start")->click();
     }
     QByteArray historique() const { return octets(QStringLiteral("Historique Manche 1")); }
     // The history file's identity on disk: an atomic rewrite puts a new file in its place.
@@ -49,40 +50,42 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
 
     // "Supprimer passage" on the double entry: no question, the file rewritten without it.
     b.supprimer(1);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "12", "7", "7"}));
-    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"6000", "6200", "12000", "12500", "12700"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "12", "7", "7"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"6000", "6200", "12000", "12500", "12700"}));
     EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n12;12000\r\n7;12500\r\n7;12700\r\n"));
-    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
-    EXPECT_EQ(items(s.ui.List_detail_tours),
+    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")),
               (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:00.00")}));
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
-    EXPECT_EQ(s.ui.chronologie_de_passage->ligne_selectionnee(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->ligne_selectionnee(), -1);
 
     // "Inserer passage" before 12's second passage: 99 is nobody in this heat (a beep and the
     // dialog again), then 21.
     b.inserer(2, {QStringLiteral("99"), QStringLiteral("21")});
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "21", "12", "7", "7"}));
-    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"6000", "6200", "11999", "12000", "12500", "12700"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "21", "12", "7", "7"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"6000", "6200", "11999", "12000", "12500", "12700"}));
     EXPECT_EQ(b.historique(),
               QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n21;11999\r\n12;12000\r\n7;12500\r\n7;12700\r\n"));
     // The rider panel shows the inserted rider, wherever the re-sort put his row.
-    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 21"));
-    EXPECT_EQ(s.ui.info_nom->text(), QStringLiteral("Nom : Cédric Noël"));
-    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{QStringLiteral("Tour N° 1 en 00:01:59.99")});
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    EXPECT_EQ(controle<QLabel>(&s, "info_dossard")->text(), QStringLiteral("Dossard N° : 21"));
+    EXPECT_EQ(controle<QLabel>(&s, "info_nom")->text(), QStringLiteral("Nom : Cédric Noël"));
+    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{QStringLiteral("Tour N° 1 en 00:01:59.99")});
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
 
     // "Modifier passage": the passage at 125 s was rider 5's; its time stays.
     b.modifier(4, {QStringLiteral("5")});
-    EXPECT_EQ(b.fenetres->Fenetre_modif_dossard->ancien_dossard, QStringLiteral("7"));
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "21", "12", "5", "7"}));
+    // The dialog showed the passage's old bib.
+    EXPECT_EQ(controle<QLineEdit>(b.fenetres->Fenetre_modif_dossard.get(), "Edit_ancien_dossard")->text(),
+              QStringLiteral("7"));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "21", "12", "5", "7"}));
     EXPECT_EQ(b.historique(),
               QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n21;11999\r\n12;12000\r\n5;12500\r\n7;12700\r\n"));
-    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 5"));
-    EXPECT_EQ(items(s.ui.affichage_classement),
+    EXPECT_EQ(controle<QLabel>(&s, "info_dossard")->text(), QStringLiteral("Dossard N° : 5"));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre"),
                            QStringLiteral("3  N° 21  Cédric Noël"), QStringLiteral("4  N° 5  Noé Gaëtan")}));
-    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
 
     // New passages go on being appended to the rewritten file.
     b.passage(QStringLiteral("21"), 130000);
@@ -90,7 +93,7 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
 
     // End of the heat: the sheet and the entrants file carry the corrected heat.
     b.top(135000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     EXPECT_EQ(b.octets(QStringLiteral("Engagés")),
               octets_crlf({QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;1"),
@@ -116,48 +119,47 @@ TEST(CorrectionsFenetre, DialoguesEntreeVideFermetureEtSansSelection) {
 
     // Enter on an empty field beeps and keeps the dialog; only digits reach the field; the
     // close box then gives up: nothing inserted, but the heat is rebuilt all the same.
-    Tfenetre_insere_dossard& insertion = *b.fenetres->fenetre_insere_dossard;
     bool reste_ouvert = false;
-    quand_modal([&](QWidget* modal) {
-        if (modal != &insertion)
+    quand_modal([&](QWidget* insertion) {
+        if (insertion->objectName() != QLatin1String("fenetre_insere_dossard"))
             return;
-        QTest::keyClick(insertion.ui.Edit_insere_dossard, Qt::Key_Return);
-        reste_ouvert = insertion.isVisible();
-        QTest::keyClicks(insertion.ui.Edit_insere_dossard, QStringLiteral("a1-2 "));
-        EXPECT_EQ(insertion.ui.Edit_insere_dossard->text(), QStringLiteral("12"));
-        insertion.close();
+        QLineEdit* champ = controle<QLineEdit>(insertion, "Edit_insere_dossard");
+        QTest::keyClick(champ, Qt::Key_Return);
+        reste_ouvert = insertion->isVisible();
+        QTest::keyClicks(champ, QStringLiteral("a1-2 "));
+        EXPECT_EQ(champ->text(), QStringLiteral("12"));
+        insertion->close();
     });
     b.plateforme.erreurs.clear();
-    b.menu_passage(1, s.Inserer_passage);
+    b.menu_passage(1, controle<QAction>(&s, "Inserer_passage"));
     EXPECT_TRUE(reste_ouvert);
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7"}));
     EXPECT_EQ(b.historique(), avant);
     // Nothing changed in the log: the history file was not rewritten.
     EXPECT_EQ(b.inode_historique(), fichier_avant);
 
     // The correction dialog shows the old bib and an empty new one at every showing.
-    TFenetre_modif_dossard& modification = *b.fenetres->Fenetre_modif_dossard;
     QString ancien, nouveau = QStringLiteral("?");
-    quand_modal([&](QWidget* modal) {
-        if (modal != &modification)
+    quand_modal([&](QWidget* modification) {
+        if (modification->objectName() != QLatin1String("Fenetre_modif_dossard"))
             return;
-        ancien = modification.ui.Edit_ancien_dossard->text();
-        nouveau = modification.ui.Edit_nouveau_dossard->text();
-        EXPECT_FALSE(modification.ui.Edit_ancien_dossard->isEnabled());
-        modification.close();
+        ancien = controle<QLineEdit>(modification, "Edit_ancien_dossard")->text();
+        nouveau = controle<QLineEdit>(modification, "Edit_nouveau_dossard")->text();
+        EXPECT_FALSE(controle<QLineEdit>(modification, "Edit_ancien_dossard")->isEnabled());
+        modification->close();
     });
-    b.menu_passage(0, s.Modifier_passage);
+    b.menu_passage(0, controle<QAction>(&s, "Modifier_passage"));
     EXPECT_EQ(ancien, QStringLiteral("12"));
     EXPECT_TRUE(nouveau.isEmpty());
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7"}));
 
     // With no passage selected, the entries do nothing.
-    s.ui.chronologie_de_passage->clearSelection();
-    s.Supprimer_passage->trigger();
-    s.Inserer_passage->trigger();
-    s.Modifier_passage->trigger();
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7"}));
+    controle<ListeJournal>(&s, "chronologie_de_passage")->clearSelection();
+    controle<QAction>(&s, "Supprimer_passage")->trigger();
+    controle<QAction>(&s, "Inserer_passage")->trigger();
+    controle<QAction>(&s, "Modifier_passage")->trigger();
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7"}));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 
@@ -167,14 +169,14 @@ TEST(CorrectionsFenetre, CorrigerPendantLArretEtInsererAuDepart) {
     b.passage(QStringLiteral("7"), 0);
     b.passage(QStringLiteral("12"), 60000);
     b.top(61000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     // Halted: the corrections still work, and the focus stays where the operator is.
     b.inserer(0, {QStringLiteral("21")});
-    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"0", "0", "6000"}));
-    EXPECT_NE(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"0", "0", "6000"}));
+    EXPECT_NE(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // Deleting the only passage of rider 21 takes him out of the ranking.
     b.supprimer(0);
-    EXPECT_EQ(items(s.ui.affichage_classement),
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal")}));
     EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n7;0\r\n12;6000\r\n"));
 }

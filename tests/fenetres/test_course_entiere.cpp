@@ -29,16 +29,16 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
 
     const auto manche = [&](QTime heure, const std::vector<std::pair<const char*, qint64>>& passages) {
         banc.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), heure));
-        s.ui.Start->click();
+        controle<QPushButton>(&s, "Start")->click();
         for (const auto& [dossard, ms] : passages)
             banc.passage(QString::fromLatin1(dossard), ms);
         banc.top(passages.back().second + 5000);
-        s.ui.Arrivee->click();
+        controle<QPushButton>(&s, "Arrivee")->click();
         banc.stop(true);
     };
 
     // Heat 1: rider 4 never completes a lap.
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1 Groupe A"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1 Groupe A"));
     manche(QTime(10, 0, 0), {{"3", 60000}, {"1", 61000}, {"3", 120000}, {"1", 125000}, {"2", 130000}});
     EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe A")),
               QByteArray("10:00:00\r\n3;6000\r\n1;6100\r\n3;12000\r\n1;12500\r\n2;13000\r\n"));
@@ -51,7 +51,7 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
               octets_crlf({QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul, QStringLiteral("Finale;Finale")}));
 
     // Heat 2: an unknown bib 77 is ranked, scored and written like the others.
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1 Groupe B"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1 Groupe B"));
     manche(QTime(10, 30, 0), {{"13", 50000}, {"11", 52000}, {"77", 53000}, {"12", 54000}, {"13", 101000}});
     EXPECT_EQ(banc.octets(QStringLiteral("Historique Manche 1 Groupe B")),
               QByteArray("10:30:00\r\n13;5000\r\n11;5200\r\n77;5300\r\n12;5400\r\n13;10100\r\n"));
@@ -70,12 +70,12 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
                        QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0")}));
 
     // The final.
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Finale"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Finale"));
     EXPECT_TRUE(banc.plateforme.informations.endsWith(QStringLiteral("Dossard N°: 77 pilote \"Inconnu\"")));
     banc.plateforme.a_l_information = [&](const QString& texte) {
         // While "La course est finie." is on screen the race display is still there.
         if (texte == QStringLiteral("La course est finie.")) {
-            EXPECT_TRUE(s.ui.Groupe_Chono->isVisible());
+            EXPECT_TRUE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
         }
     };
     manche(QTime(11, 0, 0), {{"1", 40000}, {"3", 41000}, {"13", 42000}});
@@ -106,14 +106,14 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant != s.ui.affichage_course_en_cours) {
+        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours")) {
             EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
         }
     }
-    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
-    EXPECT_TRUE(s.ui.Fichier1->menuAction()->isEnabled());
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 0);
-    EXPECT_FALSE(s.Timer1->isActive());
+    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 0);
+    EXPECT_FALSE(controle<QTimer>(&s, "Timer1")->isActive());
 }
 
 } // namespace

@@ -78,43 +78,43 @@ TEST(Demarrage, LaFenetreDeCourseNeMontreQueSaBarreDeMenus) {
     // Every direct child of the window's client area is hidden, except the empty label of the
     // heat in progress.
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant == s.ui.affichage_course_en_cours)
+        if (enfant == controle<QLabel>(&s, "affichage_course_en_cours"))
             continue;
         EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
     }
-    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_FALSE(s.Timer1->isActive());
-    EXPECT_EQ(s.Timer1->interval(), 10);
-    EXPECT_EQ(s.Timer1->timerType(), Qt::PreciseTimer);
-    for (QAction* menu : {s.ui.Fichier1->menuAction(), s.ui.Lancement_course->menuAction(),
-                          s.ui.RepriseCourse1->menuAction(), s.ui.Archivage1->menuAction(),
-                          s.ui.Information1})
+    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
+    EXPECT_FALSE(controle<QTimer>(&s, "Timer1")->isActive());
+    EXPECT_EQ(controle<QTimer>(&s, "Timer1")->interval(), 10);
+    EXPECT_EQ(controle<QTimer>(&s, "Timer1")->timerType(), Qt::PreciseTimer);
+    for (QAction* menu : {controle<QMenu>(&s, "Fichier1")->menuAction(), controle<QMenu>(&s, "Lancement_course")->menuAction(),
+                          controle<QMenu>(&s, "RepriseCourse1")->menuAction(), controle<QMenu>(&s, "Archivage1")->menuAction(),
+                          controle<QAction>(&s, "Information1")})
         EXPECT_TRUE(menu->isEnabled()) << menu->text().toStdString();
 }
 
 TEST(Demarrage, MenusEtLibelles) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
-    EXPECT_EQ(s.ui.Fichier1->title(), QStringLiteral("Configuration"));
-    EXPECT_EQ(s.ui.Creer1->text(), QStringLiteral("Création / Modification"));
-    EXPECT_EQ(s.ui.Lancement_course->title(), QStringLiteral("Lancement Course"));
-    EXPECT_EQ(s.ui.Course_a_lancer->text(), QStringLiteral("Lancement"));
-    EXPECT_EQ(s.ui.RepriseCourse1->title(), QStringLiteral("Reprise Course"));
-    EXPECT_EQ(s.ui.Reprise1->text(), QStringLiteral("Reprise"));
-    EXPECT_EQ(s.ui.Archivage1->title(), QStringLiteral("Archivage"));
-    EXPECT_EQ(s.ui.Cloturerunecourse1->text(), QStringLiteral("Cloturer une course"));
-    EXPECT_EQ(s.ui.Information1->text(), QStringLiteral("Information"));
-    EXPECT_TRUE(s.menuBar()->actions().contains(s.ui.Information1));
+    EXPECT_EQ(controle<QMenu>(&s, "Fichier1")->title(), QStringLiteral("Configuration"));
+    EXPECT_EQ(controle<QAction>(&s, "Creer1")->text(), QStringLiteral("Création / Modification"));
+    EXPECT_EQ(controle<QMenu>(&s, "Lancement_course")->title(), QStringLiteral("Lancement Course"));
+    EXPECT_EQ(controle<QAction>(&s, "Course_a_lancer")->text(), QStringLiteral("Lancement"));
+    EXPECT_EQ(controle<QMenu>(&s, "RepriseCourse1")->title(), QStringLiteral("Reprise Course"));
+    EXPECT_EQ(controle<QAction>(&s, "Reprise1")->text(), QStringLiteral("Reprise"));
+    EXPECT_EQ(controle<QMenu>(&s, "Archivage1")->title(), QStringLiteral("Archivage"));
+    EXPECT_EQ(controle<QAction>(&s, "Cloturerunecourse1")->text(), QStringLiteral("Cloturer une course"));
+    EXPECT_EQ(controle<QAction>(&s, "Information1")->text(), QStringLiteral("Information"));
+    EXPECT_TRUE(s.menuBar()->actions().contains(controle<QAction>(&s, "Information1")));
 
     const QStringList passage{QStringLiteral("Supprimer passage"), QStringLiteral("Inserer passage"),
                               QStringLiteral("Modifier passage")};
     QStringList vus;
-    for (QAction* a : s.menu_modif_passage->actions())
+    for (QAction* a : controle<QMenu>(&s, "menu_modif_passage")->actions())
         vus << a->text();
     EXPECT_EQ(vus, passage);
     vus.clear();
-    for (QAction* a : s.menu_modif_classement->actions())
+    for (QAction* a : controle<QMenu>(&s, "menu_modif_classement")->actions())
         vus << a->text();
     EXPECT_EQ(vus, (QStringList{QStringLiteral("Pénalité"), QStringLiteral("Détail des tours")}));
 
@@ -123,34 +123,34 @@ TEST(Demarrage, MenusEtLibelles) {
         QString texte;
     };
     const Libelle libelles[] = {
-        {s.ui.Groupe_detail_tours, QStringLiteral("Détail des tours du dossard N°")},
-        {s.ui.Groupe_chargement_course, QStringLiteral("Chargement Course de Sprint")},
-        {s.ui.Groupe_Chono_passage, QStringLiteral("Saisie passage")},
-        {s.ui.Groupe_Affichage_Classement, QStringLiteral("Classement Scratch")},
-        {s.ui.Groupe_listing_pilotes, QStringLiteral("Liste des pilotes")},
-        {s.ui.Groupe_en_course, QStringLiteral("En Course")},
-        {s.ui.Groupe_affichage_info_pilote, QStringLiteral("Informations Pilote")},
-        {s.ui.Label_meilleur_tour2, QStringLiteral("Meilleur tour de la manche :")},
-        {s.ui.Label_Meilleur_tour_absolu2, QStringLiteral("Meilleur tour absolu :")},
-        {s.ui.Start, QStringLiteral("Start")},
-        {s.ui.Reprise, QStringLiteral("Reprise")},
-        {s.ui.Arrivee, QStringLiteral("Arrivée")},
-        {s.ui.Stop, QStringLiteral("Stop")},
-        {s.ui.Boutton_faux_depart, QStringLiteral("Faux départ")},
-        {s.ui.Boutton_imprime, QStringLiteral("Imprime Classement")},
-        {s.ui.Boutton_histo_pilote, QStringLiteral("Historique Pilote")},
-        {s.ui.Boutton_valider_comparatif, QStringLiteral("Valider")},
-        {s.ui.Boutton_valider_chargement_course, QStringLiteral("Confirmer")},
-        {s.ui.Boutton_annuler_chargement_course, QStringLiteral("Annuler")},
-        {s.ui.Label1, QStringLiteral("Nom de la course choisie")},
-        {s.ui.info_dossard, QStringLiteral("Dossard N° :")},
-        {s.ui.info_nom, QStringLiteral("Nom :")},
-        {s.ui.info_categorie, QStringLiteral("Catégorie :")},
-        {s.ui.info_genre, QStringLiteral("Genre :")},
-        {s.ui.info_machine, QStringLiteral("Machine :")},
-        {s.ui.info_nbre_tours, QStringLiteral("Nbre de Tours :")},
-        {s.ui.info_temps_cumule, QStringLiteral("Temps Cumulé :")},
-        {s.ui.info_meilleur_tour, QStringLiteral("Meilleur Tour :")},
+        {controle<QGroupBox>(&s, "Groupe_detail_tours"), QStringLiteral("Détail des tours du dossard N°")},
+        {controle<QGroupBox>(&s, "Groupe_chargement_course"), QStringLiteral("Chargement Course de Sprint")},
+        {controle<QGroupBox>(&s, "Groupe_Chono_passage"), QStringLiteral("Saisie passage")},
+        {controle<QGroupBox>(&s, "Groupe_Affichage_Classement"), QStringLiteral("Classement Scratch")},
+        {controle<QGroupBox>(&s, "Groupe_listing_pilotes"), QStringLiteral("Liste des pilotes")},
+        {controle<QGroupBox>(&s, "Groupe_en_course"), QStringLiteral("En Course")},
+        {controle<QGroupBox>(&s, "Groupe_affichage_info_pilote"), QStringLiteral("Informations Pilote")},
+        {controle<QLabel>(&s, "Label_meilleur_tour2"), QStringLiteral("Meilleur tour de la manche :")},
+        {controle<QLabel>(&s, "Label_Meilleur_tour_absolu2"), QStringLiteral("Meilleur tour absolu :")},
+        {controle<QPushButton>(&s, "Start"), QStringLiteral("Start")},
+        {controle<QPushButton>(&s, "Reprise"), QStringLiteral("Reprise")},
+        {controle<QPushButton>(&s, "Arrivee"), QStringLiteral("Arrivée")},
+        {controle<QPushButton>(&s, "Stop"), QStringLiteral("Stop")},
+        {controle<QPushButton>(&s, "Boutton_faux_depart"), QStringLiteral("Faux départ")},
+        {controle<QPushButton>(&s, "Boutton_imprime"), QStringLiteral("Imprime Classement")},
+        {controle<QPushButton>(&s, "Boutton_histo_pilote"), QStringLiteral("Historique Pilote")},
+        {controle<QPushButton>(&s, "Boutton_valider_comparatif"), QStringLiteral("Valider")},
+        {controle<QPushButton>(&s, "Boutton_valider_chargement_course"), QStringLiteral("Confirmer")},
+        {controle<QPushButton>(&s, "Boutton_annuler_chargement_course"), QStringLiteral("Annuler")},
+        {controle<QLabel>(&s, "Label1"), QStringLiteral("Nom de la course choisie")},
+        {controle<QLabel>(&s, "info_dossard"), QStringLiteral("Dossard N° :")},
+        {controle<QLabel>(&s, "info_nom"), QStringLiteral("Nom :")},
+        {controle<QLabel>(&s, "info_categorie"), QStringLiteral("Catégorie :")},
+        {controle<QLabel>(&s, "info_genre"), QStringLiteral("Genre :")},
+        {controle<QLabel>(&s, "info_machine"), QStringLiteral("Machine :")},
+        {controle<QLabel>(&s, "info_nbre_tours"), QStringLiteral("Nbre de Tours :")},
+        {controle<QLabel>(&s, "info_temps_cumule"), QStringLiteral("Temps Cumulé :")},
+        {controle<QLabel>(&s, "info_meilleur_tour"), QStringLiteral("Meilleur Tour :")},
     };
     for (const auto& l : libelles) {
         QString texte;
@@ -162,9 +162,9 @@ TEST(Demarrage, MenusEtLibelles) {
             texte = b->text();
         EXPECT_EQ(texte, l.texte) << l.controle->objectName().toStdString();
     }
-    EXPECT_FALSE(s.ui.Groupe_affichage_info_pilote->isEnabled());
-    EXPECT_FALSE(s.ui.saisie_dossard->isEnabled());
-    EXPECT_FALSE(s.ui.Edit_en_course->isEnabled());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_affichage_info_pilote")->isEnabled());
+    EXPECT_FALSE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled());
+    EXPECT_FALSE(controle<QLineEdit>(&s, "Edit_en_course")->isEnabled());
 }
 
 TEST(Demarrage, InformationMontreLaFenetreAProposEtClotureNeFaitRien) {
@@ -179,25 +179,38 @@ TEST(Demarrage, InformationMontreLaFenetreAProposEtClotureNeFaitRien) {
         ASSERT_NE(ok, nullptr);
         ok->click();
     });
-    s.ui.Information1->trigger();
+    controle<QAction>(&s, "Information1")->trigger();
     EXPECT_TRUE(vue);
     EXPECT_FALSE(banc.fenetres->Fenetre_Logo->isVisible());
 
-    s.ui.Cloturerunecourse1->trigger();
+    controle<QAction>(&s, "Cloturerunecourse1")->trigger();
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
     EXPECT_EQ(banc.plateforme.nbre_bips, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------
-// Chronometer tick
+// Chronometer
 
-TEST(TopChronometre, LeTopAfficheLeTempsEcouleDepuisLeDepart) {
-    Banc banc;
-    TFenetre_Sprint& s = banc.sprint();
+// A race of one heat over riders 12, 7 and 21, started at `depart` with "Start".
+struct BancChrono : Banc {
+    explicit BancChrono(const QDateTime& depart) {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+        plateforme.regler_heure(depart);
+        controle<QPushButton>(&sprint(), "Start")->click();
+    }
+};
+
+TEST(Chronometre, IlAfficheLeTempsEcouleDepuisLeDepart) {
     const QDateTime depart(QDate(2026, 6, 14), QTime(14, 5, 33, 470));
-    s.etat.heure_depart = depart;
+    BancChrono banc(depart);
     struct Cas {
         qint64 apres_ms;
         const char* label;
@@ -206,59 +219,58 @@ TEST(TopChronometre, LeTopAfficheLeTempsEcouleDepuisLeDepart) {
                        {65239, "00:01:05.23"}, {3723049, "01:02:03.04"}};
     for (const auto& c : cas) {
         banc.plateforme.regler_heure(depart.addMSecs(c.apres_ms));
-        s.Timer1Timer();
-        EXPECT_EQ(s.ui.Label10->text(), QString::fromLatin1(c.label)) << c.apres_ms;
+        EXPECT_EQ(banc.chrono(), QString::fromLatin1(c.label)) << c.apres_ms;
     }
-    EXPECT_EQ(s.etat.chrono.chrono_heures, 1);
-    EXPECT_EQ(s.etat.chrono.chrono_minutes, 2);
-    EXPECT_EQ(s.etat.chrono.chrono_secondes, 3);
-    EXPECT_EQ(s.etat.chrono.chrono_millisecondes, 49);
-    EXPECT_EQ(s.etat.chrono.temps_passage(), 372304);
+    const Chronometre chrono = banc.session.chronometre(banc.plateforme.maintenant());
+    EXPECT_EQ(chrono.chrono_heures, 1);
+    EXPECT_EQ(chrono.chrono_minutes, 2);
+    EXPECT_EQ(chrono.chrono_secondes, 3);
+    EXPECT_EQ(chrono.chrono_millisecondes, 49);
+    EXPECT_EQ(chrono.temps_passage(), 372304);
 }
 
-TEST(TopChronometre, LeTopNeFaitQueLAffichage) {
-    Banc banc;
-    TFenetre_Sprint& s = banc.sprint();
+TEST(Chronometre, SonAffichageNEstQuUneVue) {
     const QDateTime depart(QDate(2026, 6, 14), QTime(10, 0, 0));
-    s.etat.heure_depart = depart;
+    BancChrono banc(depart);
+    TFenetre_Sprint& s = banc.sprint();
     banc.plateforme.regler_heure(depart.addMSecs(6523 * 10 + 1));
-    s.Timer1Timer();
-    // The clock moves on without a tick: the label keeps the last tick's time.
+    EXPECT_EQ(banc.chrono(), QStringLiteral("00:01:05.23"));
+    // The clock moves on and a bib is confirmed before the label is shown again: the passage
+    // takes the race time of its key, not the label's.
     banc.plateforme.avancer(5000);
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.23"));
-    EXPECT_EQ(s.etat.chrono.temps_passage(), 6523);
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:10.23"));
+    banc.saisir(QStringLiteral("12"));
+    EXPECT_EQ(banc.session.journal()[0], (Passage{12, 7023}));
+    EXPECT_EQ(banc.chrono(), QStringLiteral("00:01:10.23"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:01:10.23"));
 }
 
-TEST(TopChronometre, UneMancheCommenceeAvantMinuitContinueDeCompter) {
-    Banc banc;
-    TFenetre_Sprint& s = banc.sprint();
-    s.etat.heure_depart = QDateTime(QDate(2026, 6, 14), QTime(23, 59, 50));
+TEST(Chronometre, UneMancheCommenceeAvantMinuitContinueDeCompter) {
+    BancChrono banc(QDateTime(QDate(2026, 6, 14), QTime(23, 59, 50)));
     banc.plateforme.regler_heure(QDateTime(QDate(2026, 6, 15), QTime(0, 0, 10, 250)));
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:20.25"));
-    EXPECT_EQ(s.etat.chrono.temps_passage(), 2025);
+    EXPECT_EQ(banc.chrono(), QStringLiteral("00:00:20.25"));
+    EXPECT_EQ(banc.session.chronometre(banc.plateforme.maintenant()).temps_passage(), 2025);
     // A day and a bit later the hours go on past 24.
     banc.plateforme.regler_heure(QDateTime(QDate(2026, 6, 16), QTime(1, 0, 0)));
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("25:00:10.00"));
+    EXPECT_EQ(banc.chrono(), QStringLiteral("25:00:10.00"));
 }
 
-TEST(TopChronometre, LeMinuteurTourneAvecLeVraiBoucleDeMessages) {
-    Banc banc;
+TEST(Chronometre, IlTourneAvecLaBoucleDeMessagesEtSeFigeALArrivee) {
+    BancChrono banc(QDateTime(QDate(2026, 6, 14), QTime(10, 0, 0)));
     TFenetre_Sprint& s = banc.sprint();
-    s.etat.heure_depart = banc.plateforme.heure;
     banc.plateforme.avancer(1234560);
-    s.phase_manche_prete();
-    s.phase_manche_en_cours();
-    EXPECT_TRUE(s.Timer1->isActive());
-    QTRY_COMPARE(s.ui.Label10->text(), QStringLiteral("00:20:34.56"));
-    s.phase_manche_arretee();
-    EXPECT_FALSE(s.Timer1->isActive());
+    EXPECT_TRUE(controle<QTimer>(&s, "Timer1")->isActive());
+    ATTENDRE_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:20:34.56"));
+    controle<QPushButton>(&s, "Arrivee")->click();
+    EXPECT_FALSE(controle<QTimer>(&s, "Timer1")->isActive());
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:20:34.56"));
+    // Frozen while halted, whatever the clock does.
     banc.plateforme.avancer(30000);
-    QTest::qWait(30);
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:20:34.56")); // frozen while halted
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:20:34.56"));
+    EXPECT_EQ(banc.session.chronometre(banc.plateforme.maintenant()).texte(), QStringLiteral("00:20:34.56"));
+    // "Reprise": the halted time counts, the chronometer shows the time since the start.
+    controle<QPushButton>(&s, "Reprise")->click();
+    EXPECT_EQ(banc.chrono(), QStringLiteral("00:21:04.56"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -266,48 +278,42 @@ TEST(TopChronometre, LeMinuteurTourneAvecLeVraiBoucleDeMessages) {
 
 class RegleFocus : public ::testing::TestWithParam<bool> {};
 
+// Riders 12, 7 and 21 timed (three passages), the heat running or halted with "Arrivée".
+struct BancFocus : BancTroisPilotes {
+    explicit BancFocus(bool en_course) {
+        if (!en_course)
+            controle<QPushButton>(&sprint(), "Arrivee")->click();
+    }
+};
+
 TEST_P(RegleFocus, UnClicSurLeJournalRendLeFocusALaSaisieSeulementEnCourse) {
     const bool en_course = GetParam();
-    Banc banc;
+    BancFocus banc(en_course);
     TFenetre_Sprint& s = banc.sprint();
-    s.phase_manche_prete();
-    s.modele_journal->ajouter([&s]() { s.etat.chronologie.ajouter({QStringLiteral("12"), QStringLiteral("6000")}); });
-    s.modele_journal->ajouter([&s]() { s.etat.chronologie.ajouter({QStringLiteral("7"), QStringLiteral("6100")}); });
-    s.ui.chronologie_de_passage->setEnabled(true);
-    banc.montrer();
-    s.phase_manche_en_cours();
-    if (!en_course)
-        s.phase_manche_arretee();
-
-    ListeJournal* journal = s.ui.chronologie_de_passage;
+    ListeJournal* journal = controle<ListeJournal>(&s, "chronologie_de_passage");
     QTest::mouseClick(journal->viewport(), Qt::LeftButton, Qt::NoModifier, journal->rectangle_ligne(1).center());
 
     EXPECT_EQ(journal->ligne_selectionnee(), 1); // the list still reacts to the click
     if (en_course)
-        EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     else
         EXPECT_EQ(QApplication::focusWidget(), journal);
 }
 
 TEST_P(RegleFocus, LesSixControlesSuiventLaRegle) {
     const bool en_course = GetParam();
-    Banc banc;
+    BancFocus banc(en_course);
     TFenetre_Sprint& s = banc.sprint();
-    s.phase_manche_prete();
-    banc.montrer();
-    s.phase_manche_en_cours();
-    if (!en_course)
-        s.phase_manche_arretee();
-    const QList<QWidget*> controles{s.ui.List_detail_tours, s.ui.chronologie_de_passage,
-                                    s.ui.Memo_listing_pilotes, s.ui.Groupe_en_course,
-                                    s.ui.TList_courses_a_courrir, s.ui.Groupe_affichage_info_pilote};
+    const QList<QWidget*> controles{controle<QListView>(&s, "List_detail_tours"), controle<ListeJournal>(&s, "chronologie_de_passage"),
+                                    controle<QPlainTextEdit>(&s, "Memo_listing_pilotes"), controle<QGroupBox>(&s, "Groupe_en_course"),
+                                    controle<QListWidget>(&s, "TList_courses_a_courrir"), controle<QGroupBox>(&s, "Groupe_affichage_info_pilote")};
     for (QWidget* c : controles) {
-        s.ui.saisie_dossard->clearFocus();
+        controle<QLineEdit>(&s, "saisie_dossard")->clearFocus();
         QWidget* cible = c;
         if (auto* zone = qobject_cast<QAbstractScrollArea*>(c))
             cible = zone->viewport();
         QTest::mouseClick(cible, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        EXPECT_EQ(QApplication::focusWidget() == s.ui.saisie_dossard, en_course)
+        EXPECT_EQ(QApplication::focusWidget() == controle<QLineEdit>(&s, "saisie_dossard"), en_course)
             << c->objectName().toStdString();
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 namespace {
 
 struct CasLigne {
@@ -70,16 +72,16 @@ TEST(LigneDeCommande, UneCourseDonneeEstChoisieACommeApresLancement) {
 
     montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), cfg}));
     EXPECT_TRUE(s.isVisible());
-    ASSERT_TRUE(attendre([&s]() { return s.ui.Groupe_chargement_course->isVisible(); }));
+    ASSERT_TRUE(attendre([&s]() { return controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible(); }));
     // Chosen, not loaded: the operator confirms it, no file chooser was asked.
-    EXPECT_EQ(s.ui.Edit4->text(), QStringLiteral("Trophée des Écureuils"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit4")->text(), QStringLiteral("Trophée des Écureuils"));
     EXPECT_TRUE(banc.plateforme.titres_choix.isEmpty());
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
 
-    s.ui.Boutton_valider_chargement_course->click();
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 1);
+    controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 1);
 }
 
 TEST(LigneDeCommande, UneCourseIntrouvableEstSignaleeEtLaFenetreResteVide) {
@@ -88,19 +90,22 @@ TEST(LigneDeCommande, UneCourseIntrouvableEstSignaleeEtLaFenetreResteVide) {
     montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), banc.rep() + "absente.cfg"}));
     ASSERT_TRUE(attendre([&banc]() { return !banc.plateforme.messages.isEmpty(); }));
     EXPECT_EQ(banc.plateforme.messages.size(), 1);
-    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
-    EXPECT_TRUE(s.ui.Edit4->text().isEmpty());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
+    EXPECT_TRUE(controle<QLineEdit>(&s, "Edit4")->text().isEmpty());
     // The menus still work: another race can be chosen.
-    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
 }
 
 TEST(LigneDeCommande, SansCourseLaFenetreAttendLancement) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
     montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane")}));
-    QTest::qWait(50);
+    // Whatever the start scheduled has run once a call scheduled after it has.
+    bool apres = false;
+    QTimer::singleShot(0, &s, [&apres]() { apres = true; });
+    ATTENDRE_VRAI(apres);
     EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(s.ui.Groupe_chargement_course->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
 }
 
@@ -112,8 +117,8 @@ TEST(VerifierUneCourse, LeRapportSAfficheSansToucherALaCourseChargee) {
     TFenetre_Sprint& s = banc.sprint();
     banc.montrer();
     banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Course")));
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    const QStringList avant = items(s.ui.TList_courses_a_courrir);
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    const QStringList avant = items(controle<QListWidget>(&s, "TList_courses_a_courrir"));
 
     // The same race checked from its menu: "Groupe B" is missing.
     QString rapport;
@@ -122,21 +127,21 @@ TEST(VerifierUneCourse, LeRapportSAfficheSansToucherALaCourseChargee) {
         auto* fenetre = qobject_cast<TFenetre_verification*>(modal);
         if (!fenetre)
             return;
-        rapport = fenetre->Memo_rapport->toPlainText();
-        verdict = fenetre->findChild<QLabel*>(QStringLiteral("Label_verdict"))->text();
-        fenetre->findChild<QPushButton*>(QStringLiteral("boutton_fermer"))->click();
+        rapport = controle<QPlainTextEdit>(fenetre, "Memo_rapport")->toPlainText();
+        verdict = controle<QLabel>(fenetre, "Label_verdict")->text();
+        cliquer(fenetre, "boutton_fermer");
     });
     banc.plateforme.reponses_choix.push_back(banc.rep() + QStringLiteral("course.cfg"));
-    s.Verifier1->trigger();
+    controle<QAction>(&s, "Verifier1")->trigger();
 
     EXPECT_EQ(banc.plateforme.titres_choix.last(), QStringLiteral("Vérification d'une course"));
     EXPECT_TRUE(rapport.contains(QStringLiteral("Groupe B"))) << rapport.toStdString();
     EXPECT_TRUE(rapport.contains(QStringLiteral("1 défaut"))) << rapport.toStdString();
     EXPECT_TRUE(verdict.startsWith(QStringLiteral("La course ne peut pas être courue"))) << verdict.toStdString();
     // The race in the window goes on as it was.
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), avant);
-    EXPECT_TRUE(s.ui.Start->isVisible() && s.ui.Start->isEnabled());
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), avant);
+    EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isVisible() && controle<QPushButton>(&s, "Start")->isEnabled());
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
 }
 
@@ -145,7 +150,7 @@ TEST(VerifierUneCourse, RienNEstVerifieQuandLeChoixEstAnnule) {
     TFenetre_Sprint& s = banc.sprint();
     banc.plateforme.reponses_choix.push_back(QString());
     // Were a report shown, it would wait for "Fermer" and the test would never end.
-    s.Verifier1->trigger();
+    controle<QAction>(&s, "Verifier1")->trigger();
     EXPECT_EQ(banc.plateforme.titres_choix, QStringList{QStringLiteral("Vérification d'une course")});
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
 }

@@ -32,9 +32,9 @@ struct BancManche : Banc {
     }
     void demarrer() {
         plateforme.regler_heure(depart);
-        sprint().ui.Start->click();
+        controle<QPushButton>(&sprint(), "Start")->click();
     }
-    QString historique() { return nom_fichier_historique(sprint().nom_manche()); }
+    QString historique() { return nom_fichier_historique(session.nom_manche()); }
 };
 
 // What the run buttons and the entry offer: visible and enabled states.
@@ -42,85 +42,85 @@ struct Offre {
     bool start, arrivee, reprise, stop, faux_depart, saisie;
 };
 
-void verifier_offre(TFenetre_Sprint& s, const Offre& o, const char* etape) {
-    EXPECT_EQ(s.ui.Start->isVisible() && s.ui.Start->isEnabled(), o.start) << etape;
-    EXPECT_EQ(s.ui.Arrivee->isVisible() && s.ui.Arrivee->isEnabled(), o.arrivee) << etape;
-    EXPECT_EQ(s.ui.Reprise->isVisible() && s.ui.Reprise->isEnabled(), o.reprise) << etape;
-    EXPECT_EQ(s.ui.Stop->isVisible() && s.ui.Stop->isEnabled(), o.stop) << etape;
-    EXPECT_EQ(s.ui.Boutton_faux_depart->isVisible(), o.faux_depart) << etape;
-    EXPECT_EQ(s.ui.saisie_dossard->isEnabled(), o.saisie) << etape;
-    EXPECT_EQ(s.Timer1->isActive(), o.saisie) << etape;
-    EXPECT_EQ(s.etat.chrono_actif, o.saisie ? 1 : 0) << etape;
+void verifier_offre(Banc& b, const Offre& o, const char* etape) {
+    TFenetre_Sprint& s = b.sprint();
+    EXPECT_EQ(controle<QPushButton>(&s, "Start")->isVisible() && controle<QPushButton>(&s, "Start")->isEnabled(), o.start) << etape;
+    EXPECT_EQ(controle<QPushButton>(&s, "Arrivee")->isVisible() && controle<QPushButton>(&s, "Arrivee")->isEnabled(), o.arrivee) << etape;
+    EXPECT_EQ(controle<QPushButton>(&s, "Reprise")->isVisible() && controle<QPushButton>(&s, "Reprise")->isEnabled(), o.reprise) << etape;
+    EXPECT_EQ(controle<QPushButton>(&s, "Stop")->isVisible() && controle<QPushButton>(&s, "Stop")->isEnabled(), o.stop) << etape;
+    EXPECT_EQ(controle<QPushButton>(&s, "Boutton_faux_depart")->isVisible(), o.faux_depart) << etape;
+    EXPECT_EQ(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled(), o.saisie) << etape;
+    EXPECT_EQ(controle<QTimer>(&s, "Timer1")->isActive(), o.saisie) << etape;
+    EXPECT_EQ(b.session.en_course(), o.saisie) << etape;
 }
 
 bool menus_course_actifs(TFenetre_Sprint& s) {
-    return s.ui.Fichier1->menuAction()->isEnabled() && s.ui.Lancement_course->menuAction()->isEnabled()
-        && s.ui.RepriseCourse1->menuAction()->isEnabled() && s.ui.Archivage1->menuAction()->isEnabled();
+    return controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled() && controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled()
+        && controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled() && controle<QMenu>(&s, "Archivage1")->menuAction()->isEnabled();
 }
 
 TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
-    verifier_offre(s, {true, false, false, false, false, false}, "prête");
+    verifier_offre(b, {true, false, false, false, false, false}, "prête");
     EXPECT_TRUE(menus_course_actifs(s));
 
     // Start: the chronometer from 0, the history file with its header, menus disabled.
     b.demarrer();
-    verifier_offre(s, {false, true, false, false, true, true}, "Start");
-    EXPECT_TRUE(s.ui.Start->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
-    EXPECT_EQ(s.ui.affichage_course_en_cours->text(), QStringLiteral("Manche 1  En course"));
-    EXPECT_FALSE(s.ui.Fichier1->menuAction()->isEnabled());
-    EXPECT_FALSE(s.ui.Lancement_course->menuAction()->isEnabled());
-    EXPECT_FALSE(s.ui.RepriseCourse1->menuAction()->isEnabled());
-    EXPECT_FALSE(s.ui.Archivage1->menuAction()->isEnabled());
-    EXPECT_TRUE(s.ui.Information1->isEnabled());
-    for (QWidget* w : {static_cast<QWidget*>(s.ui.Boutton_imprime), static_cast<QWidget*>(s.ui.Boutton_histo_pilote),
-                       static_cast<QWidget*>(s.ui.Label_meilleur_tour2), static_cast<QWidget*>(s.ui.Label_meilleur_tour),
-                       static_cast<QWidget*>(s.ui.Label_Meilleur_tour_absolu2),
-                       static_cast<QWidget*>(s.ui.Label_meilleur_tour_absolu)})
+    verifier_offre(b, {false, true, false, false, true, true}, "Start");
+    EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  En course"));
+    EXPECT_FALSE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QMenu>(&s, "Archivage1")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Information1")->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(controle<QPushButton>(&s, "Boutton_imprime")), static_cast<QWidget*>(controle<QPushButton>(&s, "Boutton_histo_pilote")),
+                       static_cast<QWidget*>(controle<QLabel>(&s, "Label_meilleur_tour2")), static_cast<QWidget*>(controle<QLabel>(&s, "Label_meilleur_tour")),
+                       static_cast<QWidget*>(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2")),
+                       static_cast<QWidget*>(controle<QLabel>(&s, "Label_meilleur_tour_absolu"))})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
 
     // The first passage hides "Faux départ".
     b.passage(QStringLiteral("12"), 60000);
-    verifier_offre(s, {false, true, false, false, false, true}, "passage");
+    verifier_offre(b, {false, true, false, false, false, true}, "passage");
 
     // Arrivée freezes the chronometer; Reprise 30 s later goes on from the same start.
     b.top(65000);
-    s.ui.Arrivee->click();
-    verifier_offre(s, {false, false, true, true, false, false}, "Arrivée");
-    EXPECT_FALSE(s.ui.Start->isVisible());
-    EXPECT_FALSE(s.ui.Arrivee->isVisible());
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.00"));
+    controle<QPushButton>(&s, "Arrivee")->click();
+    verifier_offre(b, {false, false, true, true, false, false}, "Arrivée");
+    EXPECT_FALSE(controle<QPushButton>(&s, "Start")->isVisible());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Arrivee")->isVisible());
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:01:05.00"));
     b.plateforme.avancer(30000);
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:05.00"));
-    s.ui.Reprise->click();
-    verifier_offre(s, {false, true, false, false, false, true}, "Reprise");
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:01:35.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:01:05.00"));
+    controle<QPushButton>(&s, "Reprise")->click();
+    verifier_offre(b, {false, true, false, false, false, true}, "Reprise");
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(b.chrono(), QStringLiteral("00:01:35.00"));
 
     // Stop then "Annuler": still halted.
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(false);
-    verifier_offre(s, {false, false, true, true, false, false}, "Annuler");
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    verifier_offre(b, {false, false, true, true, false, false}, "Annuler");
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
     EXPECT_TRUE(b.feuilles.empty());
 
     // Stop then "Confirmer": the next heat is ready, menus stay disabled between heats.
     b.stop(true);
-    verifier_offre(s, {true, false, false, false, false, false}, "Confirmer");
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_FALSE(s.ui.Boutton_imprime->isVisible());
-    EXPECT_FALSE(s.ui.Boutton_histo_pilote->isVisible());
-    EXPECT_TRUE(s.ui.info_nom->text().isEmpty());
-    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{});
-    EXPECT_TRUE(s.ui.Label_meilleur_tour->text().isEmpty());
-    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
+    verifier_offre(b, {true, false, false, false, false, false}, "Confirmer");
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
+    EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "info_nom")->text().isEmpty());
+    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{});
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
+    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
     EXPECT_FALSE(menus_course_actifs(s));
-    EXPECT_TRUE(s.ui.Label_meilleur_tour2->isVisible()); // the best-lap labels stay between heats
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour2")->isVisible()); // the best-lap labels stay between heats
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
     EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING),
               (QStringList{QStringLiteral("Manche 2;Engagés"), QStringLiteral("Manche 3;Engagés")}));
@@ -133,22 +133,22 @@ TEST(ConduiteManche, FauxDepartAvantLePremierPassage) {
         b.demarrer();
         b.top(4000);
         if (arretee)
-            s.ui.Arrivee->click();
-        s.ui.Boutton_faux_depart->click();
-        verifier_offre(s, {true, false, false, false, false, false}, "faux départ");
-        EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:00:00.00"));
-        EXPECT_FALSE(s.ui.Boutton_imprime->isVisible());
-        EXPECT_FALSE(s.ui.affichage_classement->isEnabled());
-        EXPECT_FALSE(s.ui.chronologie_de_passage->isEnabled());
+            controle<QPushButton>(&s, "Arrivee")->click();
+        controle<QPushButton>(&s, "Boutton_faux_depart")->click();
+        verifier_offre(b, {true, false, false, false, false, false}, "faux départ");
+        EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
+        EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
+        EXPECT_FALSE(controle<QListView>(&s, "affichage_classement")->isEnabled());
+        EXPECT_FALSE(controle<ListeJournal>(&s, "chronologie_de_passage")->isEnabled());
         EXPECT_FALSE(menus_course_actifs(s));
-        EXPECT_TRUE(s.ui.Boutton_histo_pilote->isVisible());
-        EXPECT_EQ(s.ui.affichage_course_en_cours->text(), QStringLiteral("Manche 1  En course"));
-        EXPECT_FALSE(b.sprint().historique().ouvert());
+        EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
+        EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  En course"));
+        EXPECT_FALSE(b.session.historique().ouvert());
         EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
 
         // The next Start replaces the file with a new header.
         b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 9, 2)));
-        s.ui.Start->click();
+        controle<QPushButton>(&s, "Start")->click();
         EXPECT_EQ(b.octets(b.historique()), QByteArray("14:09:02\r\n"));
         b.passage(QStringLiteral("7"), 1234);
         EXPECT_EQ(b.octets(b.historique()), QByteArray("14:09:02\r\n7;123\r\n"));
@@ -158,31 +158,32 @@ TEST(ConduiteManche, FauxDepartAvantLePremierPassage) {
 TEST(ConduiteManche, SansHistoriqueLaMancheNeDemarrePas) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
-    s.etat.repertoire_travail = b.rep() + QStringLiteral("absent/");
+    // The history file cannot be created: a folder stands in its place.
+    ASSERT_TRUE(QDir(b.rep()).mkdir(b.historique()));
     b.demarrer();
     ASSERT_EQ(b.plateforme.erreurs.size(), 1);
-    verifier_offre(s, {true, false, false, false, false, false}, "création refusée");
+    verifier_offre(b, {true, false, false, false, false, false}, "création refusée");
     EXPECT_TRUE(menus_course_actifs(s));
-    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
+    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
 }
 
 TEST(ConduiteManche, LaCaseDeFermetureVautAnnulerMemeApresUnConfirmer) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
     b.demarrer();
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
     b.demarrer();
     b.passage(QStringLiteral("7"), 5000);
-    s.ui.Arrivee->click();
-    quand_modal([&b](QWidget* modal) {
-        if (modal == &b.fin_manche())
+    controle<QPushButton>(&s, "Arrivee")->click();
+    quand_modal([](QWidget* modal) {
+        if (modal == Banc::fin_manche())
             modal->close();
     });
-    s.ui.Stop->click();
-    verifier_offre(s, {false, false, true, true, false, false}, "fermeture");
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    controle<QPushButton>(&s, "Stop")->click();
+    verifier_offre(b, {false, false, true, true, false, false}, "fermeture");
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
     EXPECT_EQ(b.titres_imprimes().size(), 1);
 }
 
@@ -192,43 +193,47 @@ TEST(ConduiteManche, MeilleurTourAbsoluEgalOuStrictementMeilleur) {
     const auto manche = [&](qint64 tour_ms) {
         b.demarrer();
         b.passage(QStringLiteral("12"), tour_ms);
-        s.ui.Arrivee->click();
+        controle<QPushButton>(&s, "Arrivee")->click();
         b.stop(true);
     };
     manche(60000);
-    EXPECT_EQ(s.ui.Label_meilleur_tour_absolu->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
     manche(60000); // equal: the earlier holder stays
-    EXPECT_EQ(s.ui.Label_meilleur_tour_absolu->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
-    EXPECT_EQ(s.etat.texte_meilleur_tour_absolu, QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text(), QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
+    EXPECT_EQ(b.session.etat().texte_meilleur_tour_absolu, QStringLiteral("Manche 1  Dossard N° 12 en 00:01:00.00"));
     b.demarrer();
     b.passage(QStringLiteral("21"), 59990); // strictly better
-    s.ui.Arrivee->click();
-    quand_modal([&b](QWidget*) { b.fin_manche().ui.boutton_confirmer->click(); });
-    s.ui.Stop->click();
-    EXPECT_EQ(s.etat.meilleur_tour_absolu, 5999);
+    controle<QPushButton>(&s, "Arrivee")->click();
+    quand_modal([](QWidget* modal) { controle<QPushButton>(modal, "boutton_confirmer")->click(); });
+    controle<QPushButton>(&s, "Stop")->click();
+    EXPECT_EQ(b.session.etat().meilleur_tour_absolu, 5999);
     // The last heat is over; the absolute best stays until the next race is loaded.
-    EXPECT_EQ(s.etat.texte_meilleur_tour_absolu, QStringLiteral("Manche 3  Dossard N° 21 en 00:00:59.99"));
+    EXPECT_EQ(b.session.etat().texte_meilleur_tour_absolu, QStringLiteral("Manche 3  Dossard N° 21 en 00:00:59.99"));
     EXPECT_EQ(b.plateforme.informations.last(), QStringLiteral("La course est finie."));
 }
 
 TEST(ConduiteManche, EffacerLesMeilleursTours) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
+    // A first heat gives the race its absolute best lap.
+    b.demarrer();
+    b.passage(QStringLiteral("7"), 50000);
+    controle<QPushButton>(&s, "Arrivee")->click();
+    b.stop(true);
+    ASSERT_EQ(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text(), QStringLiteral("Manche 1  Dossard N° 7 en 00:00:50.00"));
     b.demarrer();
     b.passage(QStringLiteral("12"), 60000);
-    ASSERT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
-    QTest::mouseClick(s.ui.Label_meilleur_tour2, Qt::LeftButton);
-    EXPECT_TRUE(s.ui.Label_meilleur_tour->text().isEmpty());
-    EXPECT_EQ(s.etat.meilleur_tour_manche, TEMPS_SANS_TOUR);
+    ASSERT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
+    QTest::mouseClick(controle<QLabel>(&s, "Label_meilleur_tour2"), Qt::LeftButton);
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
+    EXPECT_EQ(b.session.etat().meilleur_tour_manche, TEMPS_SANS_TOUR);
     // The next completed lap of any rider becomes the heat's best, whatever its length.
     b.passage(QStringLiteral("12"), 200000);
-    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:02:20.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:02:20.00"));
 
-    s.etat.meilleur_tour_absolu = 100;
-    s.ui.Label_meilleur_tour_absolu->setText(QStringLiteral("ancien"));
-    QTest::mouseClick(s.ui.Label_Meilleur_tour_absolu2, Qt::LeftButton);
-    EXPECT_EQ(s.etat.meilleur_tour_absolu, TEMPS_SANS_TOUR);
-    EXPECT_TRUE(s.ui.Label_meilleur_tour_absolu->text().isEmpty());
+    QTest::mouseClick(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2"), Qt::LeftButton);
+    EXPECT_EQ(b.session.etat().meilleur_tour_absolu, TEMPS_SANS_TOUR);
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text().isEmpty());
 }
 
 TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
@@ -236,28 +241,28 @@ TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
     TFenetre_Sprint& s = b.sprint();
     b.demarrer();
     b.top(65230);
-    QLineEdit* saisie = s.ui.saisie_dossard;
+    QLineEdit* saisie = controle<QLineEdit>(&s, "saisie_dossard");
     QTest::keyClicks(saisie, QStringLiteral("0a0 -7x."));
     EXPECT_EQ(saisie->text(), QStringLiteral("007"));
     QTest::keyClick(saisie, Qt::Key_Backspace);
     QTest::keyClicks(saisie, QStringLiteral("7"));
     QTest::keyClick(saisie, Qt::Key_Return);
     EXPECT_TRUE(saisie->text().isEmpty());
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), QStringList{QStringLiteral("7")});
-    EXPECT_EQ(items(s.ui.chronologie_de_temps), QStringList{QStringLiteral("6523")});
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), QStringList{QStringLiteral("6523")});
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n7;6523\r\n"));
 
     // Enter on an empty field beeps and records nothing.
     QTest::keyClick(saisie, Qt::Key_Enter);
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
-    EXPECT_EQ(s.ui.chronologie_de_passage->count(), 1);
+    EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->count(), 1);
 
     // A bib too long for an integer: the error box, nothing recorded, the text kept.
     QTest::keyClicks(saisie, QStringLiteral("99999999999"));
     QTest::keyClick(saisie, Qt::Key_Return);
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'99999999999' n'est pas une valeur entière correcte")});
     EXPECT_EQ(saisie->text(), QStringLiteral("99999999999"));
-    EXPECT_EQ(s.ui.chronologie_de_passage->count(), 1);
+    EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->count(), 1);
 }
 
 // A bib typed in the entry as the system delivers it: key events carrying their own timestamp,
@@ -277,35 +282,35 @@ TEST(SaisiePassage, ChaquePassageGardeLInstantDeSaTouche) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
     b.demarrer();
-    const QDateTime depart = s.etat.heure_depart;
+    const QDateTime depart = b.session.etat().heure_depart;
     const auto a = [&](qint64 ms) { return PlateformeFactice::horodatage(depart.addMSecs(ms)); };
 
     // Rider 12 is timed at once. Then the program is held busy (a slow sync, a printer driver)
     // while 7, 21 and 7 again are typed 0.75 s apart; the last tick before the stall was at 9 s.
     b.passage(QStringLiteral("12"), 9000);
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(10000));
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("21"), a(10750));
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(11500));
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("7"), a(10000));
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("21"), a(10750));
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("7"), a(11500));
     // One key without a timestamp (made by a program): it takes the moment it is processed.
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("12"), 0);
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("12"), 0);
     // One key whose stamp is older than a minute: not believed, the moment it is processed.
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("21"), a(12600 - 60001));
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("21"), a(12600 - 60001));
     b.plateforme.regler_heure(depart.addMSecs(12600)); // the program gets round to the keys
-    QCoreApplication::sendPostedEvents(s.ui.saisie_dossard);
+    QCoreApplication::sendPostedEvents(controle<QLineEdit>(&s, "saisie_dossard"));
 
-    EXPECT_EQ(items(s.ui.chronologie_de_passage),
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")),
               (QStringList{"12", "7", "21", "7", "12", "21"}));
-    EXPECT_EQ(items(s.ui.chronologie_de_temps),
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")),
               (QStringList{"900", "1000", "1075", "1150", "1260", "1260"}));
     EXPECT_EQ(b.octets(b.historique()),
               QByteArray("14:05:33\r\n12;900\r\n7;1000\r\n21;1075\r\n7;1150\r\n12;1260\r\n21;1260\r\n"));
     // The laps are the typing gaps, not the stall.
-    EXPECT_EQ(s.etat.pilotes[s.etat.pilotes.rang_du_dossard(7)].meilleur_tour, 150);
+    EXPECT_EQ(b.session.etat().pilotes[b.session.etat().pilotes.rang_du_dossard(7)].meilleur_tour, 150);
 
     // A stamp earlier than the last passage (a clock set back) never puts a time before it.
-    poster_dossard(s.ui.saisie_dossard, QStringLiteral("7"), a(12000));
-    QCoreApplication::sendPostedEvents(s.ui.saisie_dossard);
-    EXPECT_EQ(items(s.ui.chronologie_de_temps).last(), QStringLiteral("1260"));
+    poster_dossard(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("7"), a(12000));
+    QCoreApplication::sendPostedEvents(controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")).last(), QStringLiteral("1260"));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 
@@ -318,30 +323,31 @@ TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
     b.passage(QStringLiteral("7"), 125000);
     b.passage(QStringLiteral("999"), 130000); // unknown bib: a row of its own
     b.passage(QStringLiteral("7"), 181000);
-    EXPECT_EQ(items(s.ui.affichage_classement),
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal"),
                            QStringLiteral("3  N° 999  Inconnu")}));
-    EXPECT_EQ(s.ui.info_dossard->text(), QStringLiteral("Dossard N° : 7"));
-    EXPECT_EQ(s.ui.info_nbre_tours->text(), QStringLiteral("Nbre de Tours : 3"));
-    EXPECT_EQ(s.ui.info_temps_cumule->text(), QStringLiteral("Temps Cumulé : 00:03:01.00"));
-    EXPECT_EQ(s.ui.info_meilleur_tour->text(), QStringLiteral("Meilleur Tour : 00:00:56.00"));
-    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 7"));
-    EXPECT_EQ(items(s.ui.List_detail_tours),
+    EXPECT_EQ(controle<QLabel>(&s, "info_dossard")->text(), QStringLiteral("Dossard N° : 7"));
+    EXPECT_EQ(controle<QLabel>(&s, "info_nbre_tours")->text(), QStringLiteral("Nbre de Tours : 3"));
+    EXPECT_EQ(controle<QLabel>(&s, "info_temps_cumule")->text(), QStringLiteral("Temps Cumulé : 00:03:01.00"));
+    EXPECT_EQ(controle<QLabel>(&s, "info_meilleur_tour")->text(), QStringLiteral("Meilleur Tour : 00:00:56.00"));
+    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
+    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")),
               (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:05.00"),
                            QStringLiteral("Tour N° 3 en 00:00:56.00")}));
-    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 7 en 00:00:56.00"));
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 7 en 00:00:56.00"));
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 
     // "Détail des tours" from the ranking's pop-up menu shows another rider's laps.
-    s.ui.affichage_classement->setCurrentIndex(s.modele_classement->index(1));
-    s.Dtaildestours1->trigger();
-    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
-    EXPECT_EQ(items(s.ui.List_detail_tours), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
-    EXPECT_TRUE(s.ui.affichage_classement->selectionModel()->selectedIndexes().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    classement->setCurrentIndex(classement->model()->index(1, 0));
+    controle<QAction>(&s, "Dtaildestours1")->trigger();
+    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
+    EXPECT_TRUE(controle<QListView>(&s, "affichage_classement")->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // With no line selected it does nothing.
-    s.Dtaildestours1->trigger();
-    EXPECT_EQ(s.ui.Groupe_detail_tours->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    controle<QAction>(&s, "Dtaildestours1")->trigger();
+    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
 
     EXPECT_EQ(b.octets(b.historique()),
               QByteArray("14:05:33\r\n7;6000\r\n12;6100\r\n7;12500\r\n999;13000\r\n7;18100\r\n"));
@@ -355,17 +361,16 @@ TEST(SaisiePassage, StopSignaleLesInconnusDepuisLaDerniereLigne) {
     b.passage(QStringLiteral("502"), 2000);
     b.passage(QStringLiteral("503"), 3000);
     // 502 loses its only passage: its row stays, with no lap, until the end-of-heat check.
-    s.etat.pilotes[s.etat.pilotes.rang_du_dossard(502)].nbre_tours = 0;
-    s.etat.pilotes[s.etat.pilotes.rang_du_dossard(502)].temps_cumule = 0;
-    boucle_de_triage(s.etat);
-    s.ui.Arrivee->click();
+    b.supprimer(1);
+    ASSERT_EQ(b.session.pilotes()[b.session.pilotes().rang_du_dossard(502)].nbre_tours, 0);
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(false);
     EXPECT_EQ(b.plateforme.informations,
               (QStringList{QStringLiteral("Dossard N°: 503 pilote \"Inconnu\""),
                            QStringLiteral("Dossard N°: 501 pilote \"Inconnu\"")}));
-    EXPECT_EQ(s.etat.pilotes.rang_du_dossard(502), 0);
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 5);
-    verifier_offre(s, {false, false, true, true, false, false}, "Annuler");
+    EXPECT_EQ(b.session.etat().pilotes.rang_du_dossard(502), 0);
+    EXPECT_EQ(b.session.etat().pilotes.nbre_pilotes(), 5);
+    verifier_offre(b, {false, false, true, true, false, false}, "Annuler");
 }
 
 TEST(FinDeMancheFenetre, UneImprimanteEnPanneNeCoutePasLesResultats) {
@@ -375,7 +380,7 @@ TEST(FinDeMancheFenetre, UneImprimanteEnPanneNeCoutePasLesResultats) {
     b.demarrer();
     b.passage(QStringLiteral("21"), 6000);
     b.passage(QStringLiteral("7"), 7000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("Impression impossible : imprimante hors ligne")});
     // Positions, points, order by points and the rewrite all happened.
@@ -384,9 +389,7 @@ TEST(FinDeMancheFenetre, UneImprimanteEnPanneNeCoutePasLesResultats) {
                              "7;Quad;Senior;F;Zoé Lefèvre;450 cm3;2\r\n"
                              "12;Quad;Junior;M;Hélène Marchal;250 cm3;3\r\n")
                   .toLatin1());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
-    EXPECT_FALSE(s.etat.impression_provisoire);
-    EXPECT_FALSE(s.etat.impression_composition);
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
 }
 
 TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisSeTermine) {
@@ -395,9 +398,9 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisS
     b.demarrer();
     b.passage(QStringLiteral("12"), 6000);
     b.passage(QStringLiteral("7"), 7000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     const QByteArray planning = b.octets(NOM_FICHIER_PLANNING);
-    const QStringList classement = items(s.ui.affichage_classement);
+    const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
     // The entrants file cannot be replaced (a folder now stands in its place).
     const QString engages = b.rep() + QStringLiteral("Engagés");
     QFile::remove(engages);
@@ -412,11 +415,11 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisS
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("un dossier porte ce nom"))) << message.toStdString();
     EXPECT_TRUE(b.titres_imprimes().isEmpty());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
     EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
-    EXPECT_EQ(items(s.ui.affichage_classement), classement);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
-    verifier_offre(s, {false, false, true, true, false, false}, "not ended");
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
+    verifier_offre(b, {false, false, true, true, false, false}, "not ended");
     EXPECT_TRUE(b.existe(b.historique()));
 
     // The disk put right, "Stop" then "Confirmer" again ends it, counted once.
@@ -429,7 +432,7 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisS
                              "21;Quad;Senior;M;Cédric Noël;450 cm3;3\r\n")
                   .toLatin1());
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
 }
 
 // The computation line in front of the next heat cannot write its output: the heat's results
@@ -444,7 +447,7 @@ TEST(FinDeMancheFenetre, UnCalculRefuseAttendLaSecondeConfirmationSansRecompterL
     b.lancer_course(b.rep() + QStringLiteral("course.cfg"));
     b.demarrer();
     b.passage(QStringLiteral("12"), 6000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     // A folder stands where the composed file should be written.
     ASSERT_TRUE(QDir(b.rep()).mkdir(QStringLiteral("Finale")));
     b.stop(true);
@@ -460,17 +463,17 @@ TEST(FinDeMancheFenetre, UnCalculRefuseAttendLaSecondeConfirmationSansRecompterL
     // its timing over.
     EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING),
               (QStringList{QStringLiteral("Calcul;Finale;Finale;Engagés;Groupe B;2"), QStringLiteral("Finale;Finale")}));
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    verifier_offre(s, {false, false, false, true, false, false}, "results written, next heat waiting");
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    verifier_offre(b, {false, false, false, true, false, false}, "results written, next heat waiting");
 
     ASSERT_TRUE(QDir(b.rep()).rmdir(QStringLiteral("Finale")));
     b.stop(true);
-    EXPECT_EQ(b.plateforme.erreurs.size(), 1);
+    EXPECT_EQ(b.plateforme.erreurs.size(), 1) << b.plateforme.erreurs.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(b.octets(QStringLiteral("Engagés")), engages);
     EXPECT_EQ(b.titres_imprimes(),
               (QStringList{QStringLiteral("Classement Final Manche 1"), QStringLiteral("Composition Finale")}));
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Finale"));
-    EXPECT_TRUE(s.ui.Memo_listing_pilotes->toPlainText().contains(QStringLiteral("Noé Gaëtan")));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Finale"));
+    EXPECT_TRUE(controle<QPlainTextEdit>(&s, "Memo_listing_pilotes")->toPlainText().contains(QStringLiteral("Noé Gaëtan")));
 }
 
 TEST(ImpressionProvisoire, PendantLaManche) {
@@ -480,13 +483,12 @@ TEST(ImpressionProvisoire, PendantLaManche) {
     b.passage(QStringLiteral("7"), 6000);
     b.passage(QStringLiteral("12"), 5000 + 6000);
     b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 20, 0)));
-    s.ui.Boutton_imprime->click();
+    controle<QPushButton>(&s, "Boutton_imprime")->click();
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement provisoire Manche 1 à 14:20:00")});
-    EXPECT_EQ(s.etat.pilotes[1].position, 1);
-    EXPECT_EQ(s.etat.pilotes[3].position, 3);
-    EXPECT_EQ(s.etat.pilotes[1].points, 0); // no points during the heat
-    EXPECT_FALSE(s.etat.impression_provisoire);
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(b.session.etat().pilotes[1].position, 1);
+    EXPECT_EQ(b.session.etat().pilotes[3].position, 3);
+    EXPECT_EQ(b.session.etat().pilotes[1].points, 0); // no points during the heat
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 }
 
 // A provisional sheet that cannot be printed while riders are timed: the banner says it, never a
@@ -497,20 +499,20 @@ TEST(ImpressionProvisoire, UneImprimanteEnPanneALaLigneVaAuBandeau) {
     TFenetre_Sprint& s = b.sprint();
     b.demarrer();
     b.passage(QStringLiteral("7"), 6000);
-    s.ui.Boutton_imprime->click();
+    controle<QPushButton>(&s, "Boutton_imprime")->click();
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(s.Bandeau_defaut->isVisible());
-    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(
+    ASSERT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(
         QStringLiteral("Le classement provisoire n'a pas pu être imprimé : Impression impossible : imprimante hors ligne")))
-        << s.Bandeau_defaut->text().toStdString();
+        << controle<QLabel>(&s, "Bandeau_defaut")->text().toStdString();
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage(QStringLiteral("12"), 7000);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("7"), QStringLiteral("12")}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("7"), QStringLiteral("12")}));
 
     b.message_imprimante_en_panne.clear();
-    s.ui.Boutton_imprime->click();
-    EXPECT_EQ(s.Bandeau_defaut->text(), QStringLiteral("Le problème est réglé : le classement provisoire a été imprimé."));
+    controle<QPushButton>(&s, "Boutton_imprime")->click();
+    EXPECT_EQ(controle<QLabel>(&s, "Bandeau_defaut")->text(), QStringLiteral("Le problème est réglé : le classement provisoire a été imprimé."));
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
     EXPECT_TRUE(b.plateforme.messages.isEmpty());
 }
@@ -534,22 +536,22 @@ TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
     // copy too: the banner says the passages are in memory only.
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
-    EXPECT_TRUE(s.Bandeau_defaut->isVisible());
-    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(
         QStringLiteral("L'historique de la manche ne peut plus être écrit dans le répertoire de la course : ")));
-    EXPECT_TRUE(s.Bandeau_defaut->text().contains(QStringLiteral("gardés en mémoire seulement")));
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().contains(QStringLiteral("gardés en mémoire seulement")));
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(b.octets(b.historique()), avant);
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
-    EXPECT_EQ(items(s.ui.affichage_classement).size(), 2);
-    EXPECT_TRUE(s.historique().en_retard());
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).size(), 2);
+    EXPECT_TRUE(b.session.historique().en_retard());
 
     // Once the disk accepts again, the next passage brings the whole file up to date, and
     // the banner says so.
     b.passage(QStringLiteral("21"), 62000);
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n"));
-    EXPECT_FALSE(s.historique().en_retard());
-    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(QStringLiteral("Le problème est réglé")));
+    EXPECT_FALSE(b.session.historique().en_retard());
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(QStringLiteral("Le problème est réglé")));
     b.passage(QStringLiteral("12"), 63000);
     EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n12;6000\r\n7;6100\r\n21;6200\r\n12;6300\r\n"));
     EXPECT_TRUE(b.plateforme.messages.isEmpty());
@@ -568,15 +570,15 @@ TEST(ImpressionProvisoire, ChaqueFeuilleEstGardeeEnPdfSansBoiteModale) {
     b.demarrer();
     b.passage(QStringLiteral("7"), 6000);
     b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 20, 0)));
-    s.ui.Boutton_imprime->click();
+    controle<QPushButton>(&s, "Boutton_imprime")->click();
     const QString provisoire = QStringLiteral("Classement provisoire Manche 1 à 14-20-00.pdf");
     EXPECT_TRUE(b.existe(provisoire));
-    EXPECT_TRUE(s.Label_impression->isVisible());
-    EXPECT_EQ(s.Label_impression->text(),
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_impression")->isVisible());
+    EXPECT_EQ(controle<QLabel>(&s, "Label_impression")->text(),
               QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(provisoire));
     EXPECT_TRUE(b.plateforme.messages.isEmpty()); // nothing modal interrupted the timing
 
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     EXPECT_TRUE(b.existe(QStringLiteral("Classement Final Manche 1.pdf")));
     EXPECT_TRUE(b.octets(QStringLiteral("Classement Final Manche 1.pdf")).startsWith("%PDF"));
@@ -597,10 +599,10 @@ TEST(SaisiePassage, LeClassementRafraichiLigneParLigneResteCompletEtJuste) {
     for (const char* d : dossards) {
         ms += 1000;
         b.passage(QString::fromLatin1(d), ms);
-        ASSERT_EQ(items(s.ui.affichage_classement), lignes_classement(s.etat.pilotes)) << "après " << d;
+        ASSERT_EQ(items(controle<QListView>(&s, "affichage_classement")), lignes_classement(b.session.etat().pilotes)) << "après " << d;
     }
-    EXPECT_EQ(items(s.ui.affichage_classement).size(), 5);
-    EXPECT_EQ(items(s.ui.affichage_classement).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).size(), 5);
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "banc.h"
 
-#include "fenetres/fenetre_reprise_course.h"
 #include "noyau/planning.h"
 
 #include <QLabel>
@@ -28,15 +27,14 @@ struct BancReprise : Banc {
 
     // "Reprise Course" > "Reprise", the file chosen with "Chargement", then "Confirmer".
     void reprendre(const QString& chemin) {
-        TFenetre_reprise_course& dialogue = *fenetres->Fenetre_reprise_course;
         plateforme.reponses_choix.push_back(chemin);
-        quand_modal([&dialogue](QWidget* modal) {
-            if (modal != &dialogue)
+        quand_modal([](QWidget* dialogue) {
+            if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
                 return;
-            dialogue.ui.Button_cherche_course1->click();
-            dialogue.ui.Button_confirmer->click();
+            controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
+            controle<QPushButton>(dialogue, "Button_confirmer")->click();
         });
-        sprint().ui.Reprise1->trigger();
+        controle<QAction>(&sprint(), "Reprise1")->trigger();
     }
 };
 
@@ -51,30 +49,29 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_EQ(b.plateforme.titres_choix, QStringList{QString()});
     EXPECT_EQ(b.plateforme.filtres_choix, QStringList{QStringLiteral("Fichier Configuration (*.cfg)")});
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join('|').toStdString();
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), QStringList{QStringLiteral("Manche 3;Engagés")});
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:19:51.00"));
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:19:51.00"));
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{"12", "7", "12"}));
-    EXPECT_EQ(items(s.ui.chronologie_de_temps), (QStringList{"6523", "6610", "13010"}));
-    EXPECT_EQ(items(s.ui.affichage_classement),
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3;Engagés")});
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:19:51.00"));
+    EXPECT_EQ(b.chrono(), QStringLiteral("00:19:51.00"));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "12"}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"6523", "6610", "13010"}));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
-    EXPECT_EQ(s.ui.Label_meilleur_tour->text(), QStringLiteral("Dossard N° 12 en 00:01:04.87"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:04.87"));
     // The heat runs as after Start, but for "Faux départ" and the "En course" label.
-    EXPECT_TRUE(s.Timer1->isActive());
-    EXPECT_EQ(s.etat.chrono_actif, 1);
-    EXPECT_TRUE(s.ui.Start->isVisible());
-    EXPECT_FALSE(s.ui.Start->isEnabled());
-    EXPECT_TRUE(s.ui.Arrivee->isEnabled());
-    EXPECT_FALSE(s.ui.Boutton_faux_depart->isVisible());
-    EXPECT_TRUE(s.ui.Boutton_imprime->isVisible());
-    EXPECT_TRUE(s.ui.Boutton_histo_pilote->isVisible());
-    EXPECT_TRUE(s.ui.Label_Meilleur_tour_absolu2->isVisible());
-    EXPECT_TRUE(s.ui.affichage_course_en_cours->text().isEmpty());
-    EXPECT_FALSE(s.ui.RepriseCourse1->menuAction()->isEnabled());
-    EXPECT_FALSE(s.ui.Lancement_course->menuAction()->isEnabled());
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    EXPECT_TRUE(controle<QTimer>(&s, "Timer1")->isActive());
+    EXPECT_TRUE(b.session.en_course());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isVisible());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Start")->isEnabled());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Arrivee")->isEnabled());
+    EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_faux_depart")->isVisible());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_FALSE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     // The history is rewritten with the same passages, and new ones follow on in it, timed
     // from the heat's recorded start.
     EXPECT_EQ(b.historique(), QByteArray("14:05:09\r\n12;6523\r\n7;6610\r\n12;13010\r\n"));
@@ -83,10 +80,10 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_EQ(b.historique(), QByteArray("14:05:09\r\n12;6523\r\n7;6610\r\n12;13010\r\n21;120100\r\n"));
 
     // The heat ends as after a normal Start: the absolute best lap is set at its end.
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
-    EXPECT_EQ(s.ui.Label_meilleur_tour_absolu->text(), QStringLiteral("Manche 2  Dossard N° 12 en 00:01:04.87"));
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 3"));
+    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text(), QStringLiteral("Manche 2  Dossard N° 12 en 00:01:04.87"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 3"));
     EXPECT_EQ(b.lire(QStringLiteral("Engagés")).first(), QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;3"));
 }
 
@@ -96,12 +93,11 @@ TEST(RepriseFenetre, UneMancheCommenceeAvantMinuitEtUnEnteteSeul) {
     b.historique("23:30:00\r\n");
     b.plateforme.regler_heure(QDateTime(b.jour.addDays(1), QTime(0, 15, 0)));
     b.reprendre(b.cfg());
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:45:00.00"));
-    EXPECT_EQ(s.ui.chronologie_de_passage->count(), 0);
-    EXPECT_TRUE(s.Timer1->isActive());
+    EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:45:00.00"));
+    EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->count(), 0);
+    EXPECT_TRUE(controle<QTimer>(&s, "Timer1")->isActive());
     b.plateforme.avancer(1500);
-    s.Timer1Timer();
-    EXPECT_EQ(s.ui.Label10->text(), QStringLiteral("00:45:01.50"));
+    EXPECT_EQ(b.chrono(), QStringLiteral("00:45:01.50"));
 }
 
 TEST(RepriseFenetre, UneLigneCoupeeNEstPasRepriseEtLOperateurLeSait) {
@@ -109,7 +105,7 @@ TEST(RepriseFenetre, UneLigneCoupeeNEstPasRepriseEtLOperateurLeSait) {
     b.historique("14:05:09\r\n12;6523\r\n7;66");
     b.plateforme.regler_heure(QDateTime(b.jour, QTime(14, 25, 0)));
     b.reprendre(b.cfg());
-    EXPECT_EQ(items(b.sprint().ui.chronologie_de_passage), QStringList{"12"});
+    EXPECT_EQ(items(controle<ListeJournal>(&b.sprint(), "chronologie_de_passage")), QStringList{"12"});
     EXPECT_EQ(b.historique(), QByteArray("14:05:09\r\n12;6523\r\n"));
     ASSERT_EQ(b.plateforme.informations.size(), 1);
     EXPECT_TRUE(b.plateforme.informations.first().contains(QStringLiteral("« 7;66 »")))
@@ -130,23 +126,23 @@ TEST(RepriseFenetre, UneLigneMalFormeeRefuseLaRepriseSansToucherAuxFichiers) {
     EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
     EXPECT_EQ(b.octets(QStringLiteral("Engagés")), engages);
     // The window is as it was: at rest, the menus enabled.
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
-    EXPECT_TRUE(s.ui.RepriseCourse1->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
+    EXPECT_TRUE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
 }
 
 TEST(RepriseFenetre, SansHistoriqueLaMancheEstPretePourLeStart) {
     BancReprise b;
     TFenetre_Sprint& s = b.sprint();
     b.reprendre(b.cfg());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
-    EXPECT_TRUE(s.ui.Start->isEnabled());
-    EXPECT_FALSE(s.Timer1->isActive());
-    EXPECT_TRUE(s.ui.RepriseCourse1->menuAction()->isEnabled());
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
+    EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isEnabled());
+    EXPECT_FALSE(controle<QTimer>(&s, "Timer1")->isActive());
+    EXPECT_TRUE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
     EXPECT_FALSE(b.existe(QStringLiteral("Historique Manche 2")));
     ASSERT_EQ(b.plateforme.informations.size(), 1);
     EXPECT_TRUE(b.plateforme.informations.first().contains(QStringLiteral("« Manche 2 »")));
     // A normal Start then runs the heat.
-    s.ui.Start->click();
+    controle<QPushButton>(&s, "Start")->click();
     EXPECT_EQ(b.historique(), QByteArray("14:00:00\r\n"));
 }
 
@@ -157,8 +153,8 @@ TEST(RepriseFenetre, UnPlanningSansMancheLeDitEtLaisseLaFenetreAuRepos) {
     b.reprendre(b.cfg());
     ASSERT_EQ(b.plateforme.informations.size(), 1);
     EXPECT_TRUE(b.plateforme.informations.first().startsWith(QStringLiteral("La course « Trophée » n'a plus de manche")));
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
-    EXPECT_TRUE(s.ui.Lancement_course->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
+    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
 }
 
 TEST(RepriseFenetre, LaLigneDeCalculDevantLaMancheEstRefaite) {
@@ -175,9 +171,9 @@ TEST(RepriseFenetre, LaLigneDeCalculDevantLaMancheEstRefaite) {
     b.reprendre(b.cfg());
     EXPECT_EQ(b.octets(QStringLiteral("Finale")), finale);
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Composition Finale")});
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Finale"));
-    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 3  Trois")});
-    EXPECT_TRUE(s.ui.TList_courses_a_courrir->count() == 0);
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Finale"));
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 3  Trois")});
+    EXPECT_TRUE(controle<QListWidget>(&s, "TList_courses_a_courrir")->count() == 0);
 }
 
 TEST(RepriseFenetre, UneAutreCourseChargeeAvantLaReprise) {
@@ -190,56 +186,59 @@ TEST(RepriseFenetre, UneAutreCourseChargeeAvantLaReprise) {
     reecrire_fichier(rep_autre + QStringLiteral("E"), {QStringLiteral("9;Quad;Junior;M;Neuf;250;0")});
     reecrire_fichier(rep_autre + QStringLiteral("autre.cfg"), {QStringLiteral("Autre"), QString(), rep_autre, QStringLiteral("Sprint")});
     b.lancer_course(rep_autre + QStringLiteral("autre.cfg"));
-    ASSERT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Essai 1"));
+    ASSERT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Essai 1"));
 
     b.historique("14:00:00\r\n7;3000\r\n");
     b.plateforme.regler_heure(QDateTime(b.jour, QTime(14, 1, 0)));
     b.reprendre(b.cfg());
-    EXPECT_EQ(s.etat.nom_course, QStringLiteral("Trophée"));
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
-    EXPECT_EQ(items(s.ui.TList_courses_a_courrir), QStringList{QStringLiteral("Manche 3;Engagés")});
-    EXPECT_EQ(items(s.ui.affichage_classement), QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre")});
-    EXPECT_EQ(s.etat.pilotes.nbre_pilotes(), 3);
+    EXPECT_EQ(b.session.etat().nom_course, QStringLiteral("Trophée"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3;Engagés")});
+    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre")});
+    EXPECT_EQ(b.session.etat().pilotes.nbre_pilotes(), 3);
 }
 
 TEST(RepriseFenetre, LeDialogue) {
     BancReprise b;
     TFenetre_Sprint& s = b.sprint();
-    TFenetre_reprise_course& dialogue = *b.fenetres->Fenetre_reprise_course;
+    const auto reprise = [](QWidget* modal) {
+        return modal->objectName() == QLatin1String("Fenetre_reprise_course");
+    };
 
     // "Confirmer" with no file: the message, and the dialog stays; "Annuler" gives up.
     bool reste_ouvert = false;
-    quand_modal([&](QWidget* modal) {
-        if (modal != &dialogue)
+    quand_modal([&](QWidget* dialogue) {
+        if (!reprise(dialogue))
             return;
-        dialogue.ui.Button_confirmer->click();
-        reste_ouvert = dialogue.isVisible();
-        dialogue.ui.Edit_fichier_config->setText(b.cfg());
-        dialogue.ui.Button_annuler->click();
+        controle<QPushButton>(dialogue, "Button_confirmer")->click();
+        reste_ouvert = dialogue->isVisible();
+        QTest::keyClicks(controle<QLineEdit>(dialogue, "Edit_fichier_config"), b.cfg());
+        controle<QPushButton>(dialogue, "Button_annuler")->click();
     });
-    s.ui.Reprise1->trigger();
+    controle<QAction>(&s, "Reprise1")->trigger();
     EXPECT_TRUE(reste_ouvert);
     EXPECT_EQ(b.plateforme.informations, QStringList{QStringLiteral("Renseigner le fichier de configuration de la course")});
-    EXPECT_FALSE(s.ui.Groupe_Chono->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
 
     // The next showing starts empty; a path typed, then the close box: it counts as confirmed.
     QString au_debut = QStringLiteral("?");
-    quand_modal([&](QWidget* modal) {
-        if (modal != &dialogue)
+    quand_modal([&](QWidget* dialogue) {
+        if (!reprise(dialogue))
             return;
-        au_debut = dialogue.ui.Edit_fichier_config->text();
-        QTest::keyClicks(dialogue.ui.Edit_fichier_config, b.cfg());
-        dialogue.close();
+        QLineEdit* fichier = controle<QLineEdit>(dialogue, "Edit_fichier_config");
+        au_debut = fichier->text();
+        QTest::keyClicks(fichier, b.cfg());
+        dialogue->close();
     });
-    s.ui.Reprise1->trigger();
+    controle<QAction>(&s, "Reprise1")->trigger();
     EXPECT_TRUE(au_debut.isEmpty());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
 
     // A configuration file that cannot be read stops the resume, nothing changed.
     BancReprise c;
     c.reprendre(c.rep() + QStringLiteral("absente.cfg"));
     EXPECT_EQ(c.plateforme.erreurs, QStringList{QStringLiteral("Fichier introuvable")});
-    EXPECT_FALSE(c.sprint().ui.Groupe_Chono->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(&c.sprint(), "Groupe_Chono")->isVisible());
 }
 
 } // namespace

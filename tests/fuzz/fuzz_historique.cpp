@@ -1,11 +1,9 @@
-// The history reader of the resume. A history it accepts holds only passages whose bib and time
-// are integers, and keeps aside a last line without its line end; rewritten from what was read,
-// as the rebuild after the resume does, it reads back the same. Every refusal is the program's
-// own error.
+// The history reader of the resume. A history it accepts gives its start to the second and keeps
+// aside a last line without its line end; rewritten from what was read, as the rebuild after the
+// resume does, it reads back the same. Every refusal is the program's own error.
 
 #include "fuzz_commun.h"
 
-#include "noyau/engages.h"
 #include "noyau/historique.h"
 #include "noyau/reprise.h"
 
@@ -23,11 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (!fuzz::accepte([&] { lu = lire_historique(chemin); }))
         return 0;
     fuzz::exiger(lu.heure_depart.isValid() && lu.heure_depart.msec() == 0, "l'heure de départ est une heure à la seconde");
-    for (const Passage& p : lu.passages)
-        fuzz::sans_erreur("le dossard et le temps d'un passage repris sont des entiers", [&] {
-            convertir_entier(p.dossard);
-            convertir_entier(p.temps);
-        });
     if (lu.ligne_coupee)
         fuzz::exiger(!octets.endsWith('\n') && !octets.endsWith('\r'), "seule une dernière ligne sans fin est coupée");
 

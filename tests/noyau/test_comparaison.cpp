@@ -11,16 +11,16 @@
 
 namespace {
 
-JournalPassages journal(const std::vector<std::pair<const char*, const char*>>& passages) {
+JournalPassages journal(std::initializer_list<Passage> passages) {
     JournalPassages j;
-    for (const auto& [dossard, temps] : passages)
-        j.ajouter({QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+    for (const Passage& p : passages)
+        j.ajouter(p);
     return j;
 }
 
 TEST(Comparatif, LExempleOctetPourOctet) {
     // Bib 12 passes at 6523 and 13010, bib 7 once at 7000; another rider in between.
-    const JournalPassages j = journal({{"12", "6523"}, {"21", "6600"}, {"7", "7000"}, {"12", "13010"}});
+    const JournalPassages j = journal({{12, 6523}, {21, 6600}, {7, 7000}, {12, 13010}});
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("Comparatif.csv"));
     reecrire_fichier(chemin, lignes_comparatif(j, QStringLiteral("12;7")));
@@ -28,7 +28,7 @@ TEST(Comparatif, LExempleOctetPourOctet) {
 }
 
 TEST(Comparatif, LesColonnesDeLEntree) {
-    const JournalPassages j = journal({{"12", "6523"}, {"7", "7000"}, {"12", "13010"}, {"7", "14000"}, {"7", "20500"}});
+    const JournalPassages j = journal({{12, 6523}, {7, 7000}, {12, 13010}, {7, 14000}, {7, 20500}});
     struct Cas {
         const char* entree;
         QStringList lignes;
@@ -38,7 +38,8 @@ TEST(Comparatif, LesColonnesDeLEntree) {
         {"12;12", {"12;12;", "6523;6523;", "6487;6487;"}},          // the same bib twice
         {"12;;7", {"12;0;7;", "6523;0;7000;", "6487;0;7000;", "0;0;6500;"}},
         {"7;", {"7;", "7000;", "7000;", "6500;"}},                  // a trailing ";" adds no column
-        {"012", {"012;"}},                                          // matched as a text
+        {"012", {"012;"}},                                          // matched as the log writes bibs
+        {"x", {"x;"}},                                              // no integer: no passage
         {"", {}},                                                   // no bib: no line at all
         {";", {"0;"}},
     };

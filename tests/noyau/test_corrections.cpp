@@ -29,27 +29,23 @@ EtatCourse manche_de_douze_passages() {
         {12, 6000}, {7, 6100}, {21, 6500}, {5, 7000}, {12, 8000} /* 20 s: the heat's best lap */,
         {7, 12500}, {21, 13000}, {12, 14100}, {7, 18800}, {21, 19400}, {12, 20300}, {7, 25000},
     };
-    for (const auto& [dossard, temps] : passages) {
-        etat.dossard_saisi = dossard;
-        etat.temps_saisi = temps;
-        calcul_classement(etat);
-        replacer_pilote(etat, etat.ligne_pilote_courant);
-    }
+    for (const auto& [dossard, temps] : passages)
+        enregistrer_passage(etat, dossard, temps);
     return etat;
 }
 
-QStringList dossards(const JournalPassages& journal) {
-    QStringList textes;
+QList<qint32> dossards(const JournalPassages& journal) {
+    QList<qint32> liste;
     for (const Passage& p : journal)
-        textes << p.dossard;
-    return textes;
+        liste << p.dossard;
+    return liste;
 }
 
-QStringList temps(const JournalPassages& journal) {
-    QStringList textes;
+QList<qint32> temps(const JournalPassages& journal) {
+    QList<qint32> liste;
     for (const Passage& p : journal)
-        textes << p.temps;
-    return textes;
+        liste << p.temps;
+    return liste;
 }
 
 // What a rider's row says after the rebuild: laps, cumulated time, best lap.
@@ -68,37 +64,36 @@ Tours tours(const EtatCourse& etat, qint32 dossard) {
 struct CasCorrection {
     const char* quoi;
     std::function<void(JournalPassages&)> correction;
-    QStringList dossards;         // the log's bibs afterwards
-    QStringList temps;            // the log's times afterwards
+    QList<qint32> dossards;       // the log's bibs afterwards
+    QList<qint32> temps;          // the log's times afterwards
     std::vector<std::pair<qint32, Tours>> pilotes;
     QString texte_meilleur_tour;
     QStringList classement;
 };
 
 TEST(Corrections, SupprimerInsererModifierPuisReconstruire) {
-    const QStringList tous_les_dossards{"12", "7", "21", "5", "12", "7", "21", "12", "7", "21", "12", "7"};
-    const QStringList tous_les_temps{"6000", "6100", "6500", "7000", "8000", "12500",
-                                     "13000", "14100", "18800", "19400", "20300", "25000"};
-    const auto sauf = [](QStringList liste, int j) { liste.removeAt(j); return liste; };
-    const auto avec = [](QStringList liste, int j, const QString& t) { liste.insert(j, t); return liste; };
-    const auto remplace = [](QStringList liste, int j, const QString& t) { liste[j] = t; return liste; };
+    const QList<qint32> tous_les_dossards{12, 7, 21, 5, 12, 7, 21, 12, 7, 21, 12, 7};
+    const QList<qint32> tous_les_temps{6000, 6100, 6500, 7000, 8000, 12500, 13000, 14100, 18800, 19400, 20300, 25000};
+    const auto sauf = [](QList<qint32> liste, int j) { liste.removeAt(j); return liste; };
+    const auto avec = [](QList<qint32> liste, int j, qint32 n) { liste.insert(j, n); return liste; };
+    const auto remplace = [](QList<qint32> liste, int j, qint32 n) { liste[j] = n; return liste; };
 
     const CasCorrection cas[] = {
         {"deleting the only passage of rider 5 takes him out of the ranking",
-         [](JournalPassages& j) { EXPECT_EQ(supprimer_passage(j, 3), QStringLiteral("5")); },
+         [](JournalPassages& j) { EXPECT_EQ(supprimer_passage(j, 3), 5); },
          sauf(tous_les_dossards, 3), sauf(tous_les_temps, 3),
          {{5, {0, 0, TEMPS_SANS_TOUR}}, {12, {4, 20300, 2000}}},
          QStringLiteral("Dossard N° 12 en 00:00:20.00"),
          {"1  N° 12  Hélène", "2  N° 7  Zoé", "3  N° 21  Cédric"}},
         {"inserting 12 before the passage at 8000 gives 7999",
-         [](JournalPassages& j) { EXPECT_EQ(inserer_passage(j, 4, QStringLiteral("12")), QStringLiteral("12")); },
-         avec(tous_les_dossards, 4, "12"), avec(tous_les_temps, 4, "7999"),
+         [](JournalPassages& j) { EXPECT_EQ(inserer_passage(j, 4, 12), 12); },
+         avec(tous_les_dossards, 4, 12), avec(tous_les_temps, 4, 7999),
          {{12, {5, 20300, 1}}},
          QStringLiteral("Dossard N° 12 en 00:00:00.01"),
          {"1  N° 12  Hélène", "2  N° 7  Zoé", "3  N° 21  Cédric", "4  N° 5  Noé"}},
         {"modifying 12 to 21 moves one lap and keeps its time",
-         [](JournalPassages& j) { EXPECT_EQ(modifier_passage(j, 10, QStringLiteral("21")), QStringLiteral("21")); },
-         remplace(tous_les_dossards, 10, "21"), tous_les_temps,
+         [](JournalPassages& j) { EXPECT_EQ(modifier_passage(j, 10, 21), 21); },
+         remplace(tous_les_dossards, 10, 21), tous_les_temps,
          {{12, {3, 14100, 2000}}, {21, {4, 20300, 900}}},
          QStringLiteral("Dossard N° 21 en 00:00:09.00"),
          {"1  N° 21  Cédric", "2  N° 7  Zoé", "3  N° 12  Hélène", "4  N° 5  Noé"}},
@@ -108,9 +103,9 @@ TEST(Corrections, SupprimerInsererModifierPuisReconstruire) {
          {{12, {3, 20300, 6000}}},
          QStringLiteral("Dossard N° 12 en 00:01:00.00"),
          {"1  N° 7  Zoé", "2  N° 21  Cédric", "3  N° 12  Hélène", "4  N° 5  Noé"}},
-        {"a bib typed 012 counts for rider 12 and is logged as 12",
-         [](JournalPassages& j) { EXPECT_EQ(inserer_passage(j, 11, QStringLiteral("012")), QStringLiteral("12")); },
-         avec(tous_les_dossards, 11, "12"), avec(tous_les_temps, 11, "24999"),
+        {"a lap inserted for 12 just before the last passage",
+         [](JournalPassages& j) { EXPECT_EQ(inserer_passage(j, 11, 12), 12); },
+         avec(tous_les_dossards, 11, 12), avec(tous_les_temps, 11, 24999),
          {{12, {5, 24999, 2000}}},
          QStringLiteral("Dossard N° 12 en 00:00:20.00"),
          {"1  N° 12  Hélène", "2  N° 7  Zoé", "3  N° 21  Cédric", "4  N° 5  Noé"}},
@@ -131,9 +126,10 @@ TEST(Corrections, SupprimerInsererModifierPuisReconstruire) {
 
 TEST(Corrections, InsererAvantUnPassageAuDepartNeDonneJamaisUnTempsNegatif) {
     JournalPassages journal;
-    journal.ajouter({QStringLiteral("7"), QStringLiteral("0")});
-    inserer_passage(journal, 0, QStringLiteral("12"));
-    EXPECT_EQ(journal[0], (Passage{QStringLiteral("12"), QStringLiteral("0")}));
+    journal.ajouter({7, 0});
+    EXPECT_EQ(passage_insere(journal, 0, 12), (Passage{12, 0}));
+    inserer_passage(journal, 0, 12);
+    EXPECT_EQ(journal[0], (Passage{12, 0}));
 }
 
 TEST(Corrections, DossardConnu) {
@@ -146,11 +142,63 @@ TEST(Corrections, DossardConnu) {
     EXPECT_FALSE(dossard_connu(pilotes, QString()));
 }
 
+// ---------------------------------------------------------------------------------------
+// Rider record edits
+
+TEST(EditionsFiches, UneEditionAppliqueePuisReprise) {
+    TableauPilotes pilotes;
+    pilotes.ajouter(engage(12, "Hélène"));
+    pilotes.ajouter(engage(7, "Zoé"));
+    pilotes.ajouter(engage(12, "Hélène"));  // a second row of bib 12, with the same texts
+    pilotes[1].nbre_tours = 3;
+    const TableauPilotes avant = pilotes;
+    const FichePilote ancienne{QStringLiteral("Hélène"), QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250")};
+    const FichePilote nouvelle{QStringLiteral("Hélène Marchal"), QStringLiteral("Senior"), QStringLiteral("F"),
+                               QStringLiteral("KTM 450")};
+    const QList<EditionFiche> editions{{12, ancienne, nouvelle}};
+
+    // Only the first row of the bib whose texts are the ones the edit goes from.
+    appliquer_editions_fiches(pilotes, editions, true);
+    EXPECT_EQ((FichePilote{pilotes[1].nom, pilotes[1].categorie, pilotes[1].genre, pilotes[1].machine}), nouvelle);
+    EXPECT_EQ(pilotes[1].nbre_tours, 3);
+    EXPECT_EQ(pilotes[1].dossard, 12);
+    EXPECT_EQ(pilotes[2], avant[2]);
+    EXPECT_EQ(pilotes[3], avant[3]);
+    // Applied again, it finds the second row: the first no longer has the old texts.
+    TableauPilotes deux_fois = pilotes;
+    appliquer_editions_fiches(deux_fois, editions, true);
+    EXPECT_EQ(deux_fois[3].nom, nouvelle.nom);
+
+    // Taken back: the row back to its old texts, the table as it was.
+    appliquer_editions_fiches(pilotes, editions, false);
+    EXPECT_EQ(pilotes, avant);
+    // Taken back again, nothing holds the new texts any more: nothing changes.
+    appliquer_editions_fiches(pilotes, editions, false);
+    EXPECT_EQ(pilotes, avant);
+}
+
+TEST(EditionsFiches, UneLigneChangeeDepuisOuUnAutreDossardNeBougePas) {
+    TableauPilotes pilotes;
+    pilotes.ajouter(engage(12, "Hélène"));
+    pilotes.ajouter(engage(7, "Hélène"));
+    pilotes[1].nom = QStringLiteral("Hélène M.");  // changed since the edit was made
+    const TableauPilotes avant = pilotes;
+    const FichePilote ancienne{QStringLiteral("Hélène"), QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250")};
+    const FichePilote nouvelle{QStringLiteral("Zoé"), QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250")};
+    appliquer_editions_fiches(pilotes, {{12, ancienne, nouvelle}, {99, ancienne, nouvelle}}, true);
+    EXPECT_EQ(pilotes, avant);
+    // Several edits at once, each for its own row.
+    pilotes[1].nom = QStringLiteral("Hélène");
+    appliquer_editions_fiches(pilotes, {{12, ancienne, nouvelle}, {7, ancienne, nouvelle}}, true);
+    EXPECT_EQ(pilotes[1].nom, QStringLiteral("Zoé"));
+    EXPECT_EQ(pilotes[2].nom, QStringLiteral("Zoé"));
+}
+
 TEST(Reconstruction, LesEntreesSansPiloteNeComptentPourPersonneEtLeMeilleurAbsoluReste) {
     EtatCourse etat = manche_de_douze_passages();
     etat.meilleur_tour_absolu = 100;
     etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en 00:00:01.00");
-    etat.chronologie.inserer(0, {QStringLiteral("999"), QStringLiteral("10")});
+    etat.chronologie.inserer(0, {999, 10});
     const TableauPilotes avant = etat.pilotes;
     nouveau_classement(etat);
     EXPECT_EQ(etat.pilotes.nbre_pilotes(), avant.nbre_pilotes());
@@ -162,22 +210,13 @@ TEST(Reconstruction, LesEntreesSansPiloteNeComptentPourPersonneEtLeMeilleurAbsol
     EXPECT_EQ(etat.pilotes, avant);
 }
 
-TEST(Reconstruction, UneEntreeIllisibleNeChangeRien) {
-    EtatCourse etat = manche_de_douze_passages();
-    etat.chronologie.inserer(5, {QStringLiteral("7"), QStringLiteral("12x")});
-    const TableauPilotes avant = etat.pilotes;
-    EXPECT_THROW(nouveau_classement(etat), ErreurConversion);
-    EXPECT_EQ(etat.pilotes, avant);
-    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en 00:00:20.00"));
-}
-
 TEST(Reconstruction, LesEgalitesGardentLOrdreDAvant) {
     EtatCourse etat;
     for (const auto& [dossard, nom] : {std::pair{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}})
         etat.pilotes.ajouter(engage(dossard, nom));
     // Riders 3 and 1 pass at exactly the same time; 4 and 2 have no lap.
-    etat.chronologie.ajouter({QStringLiteral("3"), QStringLiteral("500")});
-    etat.chronologie.ajouter({QStringLiteral("1"), QStringLiteral("500")});
+    etat.chronologie.ajouter({3, 500});
+    etat.chronologie.ajouter({1, 500});
     std::vector<Pilote>& lignes = etat.pilotes.lignes();
     std::swap(lignes[2], lignes[4]); // order before the rebuild: 1, 4, 3, 2
     nouveau_classement(etat);
@@ -205,7 +244,7 @@ TEST(Reconstruction, EgaleAuTraitementEntreeParEntree) {
         for (int k = 0; k < nbre_passages; ++k) {
             t += 1 + qint32(hasard() % 9000);
             const qint32 dossard = 3 * (1 + qint32(hasard() % nbre_pilotes));
-            etat.chronologie.ajouter({QString::number(dossard), QString::number(t)});
+            etat.chronologie.ajouter({dossard, t});
             litterale.passage(dossard, t);
         }
         nouveau_classement(etat);
@@ -230,10 +269,10 @@ TEST_F(HistoriqueCorrige, OctetsExactsApresUneSuppressionPuisAjoutALaSuite) {
     HistoriqueManche historique;
     historique.reecrire(chemin(), depart, etat.chronologie);
     supprimer_passage(etat.chronologie, 3);
-    inserer_passage(etat.chronologie, 0, QStringLiteral("0021"));
+    inserer_passage(etat.chronologie, 0, 21);
     nouveau_classement(etat);
     historique.reecrire(depart, etat.chronologie);
-    etat.chronologie.ajouter({QStringLiteral("5"), QStringLiteral("26000")});
+    etat.chronologie.ajouter({5, 26000});
     historique.ajouter_passage(etat.chronologie);
     EXPECT_EQ(octets_du_fichier(chemin()),
               QByteArray("14:05:33\r\n21;5999\r\n12;6000\r\n7;6100\r\n21;6500\r\n12;8000\r\n7;12500\r\n"
@@ -246,7 +285,7 @@ TEST_F(HistoriqueCorrige, UneReecritureRefuseeLaisseLeFichierPrecedentIntact) {
     HistoriqueManche historique;
     historique.reecrire(chemin(), depart, etat.chronologie);
     const QByteArray avant = octets_du_fichier(chemin());
-    inserer_passage(etat.chronologie, 0, QStringLiteral("7"));
+    inserer_passage(etat.chronologie, 0, 7);
     {
         // The disk refuses anything past a few bytes: the rewrite cannot complete.
         LimiteTailleFichiers limite(16);
@@ -255,7 +294,7 @@ TEST_F(HistoriqueCorrige, UneReecritureRefuseeLaisseLeFichierPrecedentIntact) {
     EXPECT_EQ(octets_du_fichier(chemin()), avant);
     EXPECT_TRUE(historique.en_retard());
     // Once the disk allows it, the next passage brings the file up to date.
-    etat.chronologie.ajouter({QStringLiteral("5"), QStringLiteral("26000")});
+    etat.chronologie.ajouter({5, 26000});
     historique.ajouter_passage(etat.chronologie);
     EXPECT_TRUE(octets_du_fichier(chemin()).startsWith("14:05:33\r\n7;5999\r\n12;6000\r\n"));
     EXPECT_TRUE(octets_du_fichier(chemin()).endsWith("7;25000\r\n5;26000\r\n"));

@@ -293,11 +293,12 @@ const LigneVicieuse lignes_historique[] = {
     {Vicieux::ligne_geante, refus_entier("Historique Manche 1", 2, debut_geant(), debut_geant())},
     {Vicieux::entier_2147483647, historique_lu(QStringLiteral("2147483647"))},
     {Vicieux::entier_2147483648, refus_entier("Historique Manche 1", 2, "2147483648;6523;Hélène", "2147483648")},
-    // The passages' texts are restored as they stand.
+    // The passages are restored as integers: "+7", " 7" and "007" all come back as bib 7 (and
+    // are written "7" when the file is next rewritten), as the entrants and the planning read them.
     {Vicieux::entier_moins_1, historique_lu(QStringLiteral("-1"))},
-    {Vicieux::entier_plus_7, historique_lu(QStringLiteral("+7"))},
-    {Vicieux::entier_espace_7, historique_lu(QStringLiteral(" 7"))},
-    {Vicieux::entier_007, historique_lu(QStringLiteral("007"))},
+    {Vicieux::entier_plus_7, historique_lu(QStringLiteral("7"))},
+    {Vicieux::entier_espace_7, historique_lu(QStringLiteral("7"))},
+    {Vicieux::entier_007, historique_lu(QStringLiteral("7"))},
     {Vicieux::dossier, refuse(message_dossier())},
     {Vicieux::absent, refuse(QStringLiteral("Fichier introuvable"))},
     {Vicieux::illisible, refuse(message_illisible())},
@@ -312,7 +313,7 @@ TEST_P(HistoriqueVicieux, Issue) {
                  const HistoriqueLu lu = lire_historique(chemin);
                  QStringList parties{lu.heure_depart.toString(QStringLiteral("HH:mm:ss"))};
                  for (const Passage& p : lu.passages)
-                     parties << p.dossard + QLatin1Char(';') + p.temps;
+                     parties << QString::number(p.dossard) + QLatin1Char(';') + QString::number(p.temps);
                  if (lu.ligne_coupee)
                      parties << QStringLiteral("coupée : ") + *lu.ligne_coupee;
                  return parties.join(QStringLiteral(" | "));

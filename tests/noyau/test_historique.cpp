@@ -1,6 +1,7 @@
 #include "support/fichiers_test.h"
 #include "noyau/erreurs.h"
 #include "noyau/historique.h"
+#include "noyau/reprise.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ QDateTime a(int h, int m, int s, int ms = 0) {
     return QDateTime(QDate(2024, 6, 15), QTime(h, m, s, ms));
 }
 
-void ajouter(JournalPassages& journal, const char* dossard, const char* temps) {
-    journal.ajouter(Passage{QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+void ajouter(JournalPassages& journal, qint32 dossard, qint32 temps) {
+    journal.ajouter(Passage{dossard, temps});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -108,9 +109,9 @@ TEST_F(Historique, DepartPuisDeuxPassages) {
     EXPECT_TRUE(historique.ouvert());
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n"));
 
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     historique.ajouter_passage(journal);
-    ajouter(journal, "7", "6610");
+    ajouter(journal, 7, 6610);
     historique.ajouter_passage(journal);
     // On disk before the file is closed.
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n"));
@@ -142,25 +143,30 @@ TEST_F(Historique, CreerRemplaceUnAncienFichier) {
     HistoriqueManche historique;
     historique.creer(chemin, a(10, 0, 0));
     JournalPassages journal;
-    ajouter(journal, "4", "400");
+    ajouter(journal, 4, 400);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("10:00:00\r\n4;400\r\n"));
 }
 
-TEST_F(Historique, LesTextesDuJournalSontEcritsTelsQuels) {
+// The log holds integers, not the texts of the file it was read from: a bib written "007" (by
+// hand, or by another program) comes back as bib 7 and is written "7" by the next rewrite, as
+// every passage typed at the line is.
+TEST_F(Historique, UnFichierReluEstReecritEnDecimal) {
+    ecrire_octets(chemin, "08:00:00\r\n007;1234\r\n+12;07999\r\n");
+    const HistoriqueLu lu = lire_historique(chemin);
+    ASSERT_EQ(lu.passages.taille(), 2);
+    EXPECT_EQ(lu.passages[0], (Passage{7, 1234}));
+    EXPECT_EQ(lu.passages[1], (Passage{12, 7999}));
     HistoriqueManche historique;
-    JournalPassages journal;
-    historique.creer(chemin, a(8, 0, 0));
-    ajouter(journal, "012", "7999");
-    historique.ajouter_passage(journal);
-    EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("08:00:00\r\n012;7999\r\n"));
+    historique.reecrire(chemin, a(8, 0, 0), lu.passages);
+    EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("08:00:00\r\n7;1234\r\n12;7999\r\n"));
 }
 
 TEST_F(Historique, ReecritureAtomiquePuisAjoutALaSuite) {
     HistoriqueManche historique;
     JournalPassages journal;
     historique.creer(chemin, a(14, 5, 33));
-    for (const auto& [d, t] : {std::pair{"12", "6523"}, {"7", "6610"}, {"12", "13000"}}) {
+    for (const auto& [d, t] : {std::pair{12, 6523}, {7, 6610}, {12, 13000}}) {
         ajouter(journal, d, t);
         historique.ajouter_passage(journal);
     }
@@ -169,7 +175,7 @@ TEST_F(Historique, ReecritureAtomiquePuisAjoutALaSuite) {
     historique.reecrire(a(14, 5, 33), journal);
     EXPECT_TRUE(historique.ouvert());
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n12;13000\r\n"));
-    ajouter(journal, "7", "14000");
+    ajouter(journal, 7, 14000);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n12;13000\r\n7;14000\r\n"));
     // No temporary file is left beside it.
@@ -178,13 +184,13 @@ TEST_F(Historique, ReecritureAtomiquePuisAjoutALaSuite) {
 
 TEST_F(Historique, ReecritureDUnFichierNommeALaReprise) {
     JournalPassages journal;
-    ajouter(journal, "3", "5000");
-    ajouter(journal, "999", "5100");
+    ajouter(journal, 3, 5000);
+    ajouter(journal, 999, 5100);
     HistoriqueManche historique;
     historique.reecrire(chemin, a(22, 15, 0), journal);
     EXPECT_EQ(historique.chemin(), chemin);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("22:15:00\r\n3;5000\r\n999;5100\r\n"));
-    ajouter(journal, "3", "9000");
+    ajouter(journal, 3, 9000);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("22:15:00\r\n3;5000\r\n999;5100\r\n3;9000\r\n"));
 }
@@ -212,18 +218,18 @@ TEST_F(Historique, UneLigneNonEcriteEstRattrapeeAuPassageSuivant) {
     HistoriqueManche historique(EcritureDefaillante{&ecritures, &en_panne});
     JournalPassages journal;
     historique.creer(chemin, a(14, 5, 33));
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     historique.ajouter_passage(journal);
 
     en_panne = true;
-    ajouter(journal, "7", "6610");
+    ajouter(journal, 7, 6610);
     EXPECT_THROW(historique.ajouter_passage(journal), ErreurFichier);
     EXPECT_TRUE(historique.en_retard());
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6"));
 
     // The disk is back: the next passage brings the whole file up to date, torn line gone.
     en_panne = false;
-    ajouter(journal, "12", "13100");
+    ajouter(journal, 12, 13100);
     const int avant = ecritures;
     historique.ajouter_passage(journal);
     EXPECT_EQ(ecritures, avant);  // rewritten whole, not appended
@@ -232,7 +238,7 @@ TEST_F(Historique, UneLigneNonEcriteEstRattrapeeAuPassageSuivant) {
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n12;13100\r\n"));
 
     // Then lines are appended again.
-    ajouter(journal, "7", "13200");
+    ajouter(journal, 7, 13200);
     historique.ajouter_passage(journal);
     EXPECT_EQ(ecritures, avant + 1);
     EXPECT_EQ(octets_du_fichier(chemin),
@@ -249,7 +255,7 @@ TEST_F(Historique, RattraperSansAttendreLePassageSuivant) {
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n"));
 
     en_panne = true;
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     EXPECT_THROW(historique.ajouter_passage(journal), ErreurFichier);
     en_panne = false;
     historique.rattraper(journal);
@@ -268,13 +274,13 @@ TEST_F(Historique, LeRattrapageAttendQueLeDisqueLePermette) {
     historique.creer(fichier, a(14, 5, 33));
 
     en_panne = true;
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     EXPECT_THROW(historique.ajouter_passage(journal), ErreurFichier);
     en_panne = false;
 
     // The working directory is gone: the rewrite itself fails, for real.
     ASSERT_TRUE(QDir(repertoire).removeRecursively());
-    ajouter(journal, "7", "6610");
+    ajouter(journal, 7, 6610);
     EXPECT_THROW(historique.ajouter_passage(journal), ErreurFichier);
     EXPECT_TRUE(historique.en_retard());
     EXPECT_FALSE(historique.ouvert());
@@ -282,7 +288,7 @@ TEST_F(Historique, LeRattrapageAttendQueLeDisqueLePermette) {
 
     // It is back: the next passage writes everything the log holds.
     ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("travail")));
-    ajouter(journal, "12", "13100");
+    ajouter(journal, 12, 13100);
     historique.ajouter_passage(journal);
     EXPECT_FALSE(historique.en_retard());
     EXPECT_EQ(octets_du_fichier(fichier), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n12;13100\r\n"));
@@ -298,7 +304,7 @@ TEST_F(Historique, CreationImpossiblePuisRattrapee) {
 
     ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("absent")));
     JournalPassages journal;
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(fichier), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
 }
@@ -353,19 +359,19 @@ TEST_F(HistoriqueSecours, UneCleRetireeEnCoursDeMancheNePerdAucunPassage) {
     ecrire_octets(secours, "09:00:00\r\n99;100\r\n");
     historique.creer(chemin, secours, a(14, 5, 33));
     EXPECT_FALSE(QFile::exists(secours));
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     historique.ajouter_passage(journal);
     EXPECT_FALSE(historique.en_retard());
 
     retirer_cle();
-    ajouter(journal, "7", "6610");
+    ajouter(journal, 7, 6610);
     historique.ajouter_passage(journal);
     EXPECT_TRUE(historique.en_retard());
     EXPECT_FALSE(historique.erreur().isEmpty());
     EXPECT_TRUE(historique.secours_a_jour());
     EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n"));
     // Each later passage tries the folder again, then goes to the copy.
-    ajouter(journal, "21", "6700");
+    ajouter(journal, 21, 6700);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(secours), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n21;6700\r\n"));
     // A correction rewrites the copy whole.
@@ -380,13 +386,13 @@ TEST_F(HistoriqueSecours, UneCleRetireeEnCoursDeMancheNePerdAucunPassage) {
     EXPECT_FALSE(historique.en_retard());
     EXPECT_TRUE(historique.erreur().isEmpty());
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n"));
-    ajouter(journal, "12", "9000");
+    ajouter(journal, 12, 9000);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n"));
 
     // A second fault: the copy, behind the log now, is rewritten whole.
     retirer_cle();
-    ajouter(journal, "7", "9100");
+    ajouter(journal, 7, 9100);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(secours),
               QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n7;9100\r\n"));
@@ -409,7 +415,7 @@ TEST_F(HistoriqueSecours, LaCopieRefuseeAussiEstDiteEtReessayee) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(QFileInfo(secours).absolutePath()).absolutePath()));
     ecrire_octets(QFileInfo(secours).absolutePath(), "");
     retirer_cle();
-    ajouter(journal, "12", "6523");
+    ajouter(journal, 12, 6523);
     historique.ajouter_passage(journal);
     EXPECT_TRUE(historique.en_retard());
     EXPECT_FALSE(historique.secours_a_jour());

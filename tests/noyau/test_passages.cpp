@@ -30,14 +30,10 @@ EtatCourse etat_de(int nbre) {
     return etat_avec(dossards);
 }
 
-// A confirmed bib as the race window handles it: the unknown-bib row first when the bib has
+// A confirmed bib as the race window records it: the unknown-bib row first when the bib has
 // no row, the passage, then the rider moved to his place.
 DeplacementClassement passer(EtatCourse& etat, qint32 dossard, qint32 temps) {
-    etat.dossard_saisi = dossard;
-    etat.temps_saisi = temps;
-    if (etat.pilotes.rang_du_dossard(dossard) == 0)
-        saisie_dossard_inconnu(etat);
-    return replacer_pilote(etat, calcul_classement(etat));
+    return enregistrer_passage(etat, dossard, temps).deplacement;
 }
 
 std::vector<qint32> dossards(const TableauPilotes& table) {
@@ -71,7 +67,7 @@ void verifier_index(const TableauPilotes& table, const std::vector<qint32>& autr
 struct CasTours {
     const char* nom;
     std::vector<qint32> temps;          // successive passages of bib 12
-    std::vector<qint32> tours_attendus; // temps_tour after each
+    std::vector<qint32> tours_attendus; // the lap each one completes
     qint32 meilleur_attendu;
 };
 
@@ -80,9 +76,15 @@ class ToursDUnPilote : public testing::TestWithParam<CasTours> {};
 TEST_P(ToursDUnPilote, TempsDeTourEtMeilleurTour) {
     const CasTours& cas = GetParam();
     EtatCourse etat = etat_avec({3, 12, 40});
+    qint32 meilleur = TEMPS_SANS_TOUR;
     for (std::size_t k = 0; k < cas.temps.size(); ++k) {
         passer(etat, 12, cas.temps[k]);
-        EXPECT_EQ(etat.temps_tour, cas.tours_attendus[k]) << "passage " << k + 1;
+        // The lap as the lap detail reads it from the log, and the rider's best lap so far.
+        const int n = static_cast<int>(k) + 1;
+        EXPECT_EQ(temps_tour_numero(etat.chronologie, etat.chronologie.entrees_du_dossard(12), n), cas.tours_attendus[k])
+            << "passage " << n;
+        meilleur = std::min(meilleur, cas.tours_attendus[k]);
+        EXPECT_EQ(etat.pilotes[etat.ligne_pilote_courant].meilleur_tour, meilleur) << "passage " << n;
     }
     const Pilote& p = etat.pilotes[etat.pilotes.rang_du_dossard(12)];
     EXPECT_EQ(p.nbre_tours, static_cast<qint32>(cas.temps.size()));
@@ -102,14 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Passages, CalculClassementDesigneLePiloteEtJournaliseLePassage) {
     EtatCourse etat = etat_avec({3, 12, 40});
-    etat.dossard_saisi = 12;
-    etat.temps_saisi = 6523;
-    EXPECT_EQ(calcul_classement(etat), 2);
+    EXPECT_EQ(calcul_classement(etat, 12, 6523), 2);
     EXPECT_EQ(etat.ligne_pilote_courant, 2);
-    EXPECT_EQ(etat.texte_dossard_courant, QStringLiteral("12"));
+    EXPECT_EQ(etat.dossard_courant, 12);
     EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en 00:01:05.23"));
     ASSERT_EQ(etat.chronologie.taille(), 1);
-    EXPECT_EQ(etat.chronologie[0], (Passage{QStringLiteral("12"), QStringLiteral("6523")}));
+    EXPECT_EQ(etat.chronologie[0], (Passage{12, 6523}));
     // Not sorted yet: the window shows the rider from his row before the sort.
     EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 12, 40}));
 }
@@ -127,16 +127,39 @@ TEST(Passages, UnTourEgalAuMeilleurNeLeRemplacePas) {
 TEST(Passages, UnDossardSansLigneNeCompteQuePourLeJournal) {
     EtatCourse etat = etat_avec({3, 12});
     const TableauPilotes avant = etat.pilotes;
-    etat.dossard_saisi = 77;
-    etat.temps_saisi = 500;
-    etat.texte_dossard_courant = QStringLiteral("3");
+    etat.dossard_courant = 3;
     etat.ligne_pilote_courant = 1;
-    EXPECT_EQ(calcul_classement(etat), 0);
+    EXPECT_EQ(calcul_classement(etat, 77, 500), 0);
     EXPECT_EQ(etat.ligne_pilote_courant, 0);
-    EXPECT_TRUE(etat.texte_dossard_courant.isEmpty());
+    EXPECT_FALSE(etat.dossard_courant.has_value());
     EXPECT_EQ(etat.pilotes, avant);
-    EXPECT_EQ(etat.chronologie.taille(), 1);
+    ASSERT_EQ(etat.chronologie.taille(), 1);
+    EXPECT_EQ(etat.chronologie[0], (Passage{77, 500}));
     EXPECT_EQ(etat.meilleur_tour_manche, TEMPS_SANS_TOUR);
+}
+
+TEST(Passages, EnregistrerUnPassageEnUnSeulAppel) {
+    EtatCourse etat = etat_avec({3, 12, 40});
+    // An unknown bib: its row appended, its lap counted, then moved above the riders with none.
+    PassageEnregistre passage = enregistrer_passage(etat, 77, 1000);
+    EXPECT_EQ(passage.rang, 4);
+    EXPECT_EQ(passage.deplacement, (DeplacementClassement{4, 1}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{77, 3, 12, 40}));
+    EXPECT_EQ(etat.pilotes[1].nom, nom_inconnu());
+    EXPECT_EQ(etat.ligne_pilote_courant, 1);
+    EXPECT_EQ(etat.dossard_courant, 77);
+
+    // A time before the log's last one (the clock went back) is logged at that last time; the
+    // rider ties with 77 and stays behind him.
+    passage = enregistrer_passage(etat, 40, 900);
+    EXPECT_EQ(passage.rang, 4);
+    EXPECT_EQ(passage.deplacement, (DeplacementClassement{4, 2}));
+    EXPECT_EQ(etat.chronologie[1], (Passage{40, 1000}));
+    EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{77, 40, 3, 12}));
+    EXPECT_EQ(etat.ligne_pilote_courant, 2);
+    EXPECT_EQ(etat.pilotes[2].temps_cumule, 1000);
+    EXPECT_EQ(etat.dossard_courant, 40);
+    verifier_index(etat.pilotes);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -145,7 +168,7 @@ TEST(Passages, UnDossardSansLigneNeCompteQuePourLeJournal) {
 TEST(Passages, UnTempsNeRemonteJamaisAvantLeDernierPassage) {
     JournalPassages journal;
     EXPECT_EQ(temps_apres_dernier_passage(journal, 1200), 1200);
-    journal.ajouter({QStringLiteral("7"), QStringLiteral("6000")});
+    journal.ajouter({7, 6000});
     EXPECT_EQ(temps_apres_dernier_passage(journal, 6001), 6001);
     EXPECT_EQ(temps_apres_dernier_passage(journal, 6000), 6000);
     EXPECT_EQ(temps_apres_dernier_passage(journal, 5999), 6000);
@@ -153,16 +176,21 @@ TEST(Passages, UnTempsNeRemonteJamaisAvantLeDernierPassage) {
 }
 
 TEST(Classement, ToursEgauxLePlusTotDevantEtEgaliteParfaiteGardeLOrdre) {
+    // The ranking's keys whatever the order the laps come in (enregistrer_passage would bring a
+    // time back up to the log's last one): the lap counted, then the rider moved.
+    const auto classer = [](EtatCourse& e, qint32 dossard, qint32 temps) {
+        return replacer_pilote(e, calcul_classement(e, dossard, temps));
+    };
     EtatCourse etat = etat_avec({1, 2, 3, 4});
-    passer(etat, 3, 1000);
-    passer(etat, 4, 1200);
-    passer(etat, 2, 1100);
+    classer(etat, 3, 1000);
+    classer(etat, 4, 1200);
+    classer(etat, 2, 1100);
     EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 2, 4, 1}));
     // Rider 1 finishes his lap at exactly rider 2's time: he stays behind him.
-    passer(etat, 1, 1100);
+    classer(etat, 1, 1100);
     EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{3, 2, 1, 4}));
     // A second lap puts a rider ahead of everyone with one lap.
-    const DeplacementClassement d = passer(etat, 4, 2000);
+    const DeplacementClassement d = classer(etat, 4, 2000);
     EXPECT_EQ(d, (DeplacementClassement{4, 1}));
     EXPECT_EQ(dossards(etat.pilotes), (std::vector<qint32>{4, 3, 2, 1}));
 }
@@ -266,11 +294,9 @@ TEST(DossardInconnu, UnDossardInconnuDansUneMancheDeVingt) {
     etat.pilotes[1].discipline = QStringLiteral("Moto");
     const TableauPilotes avant = etat.pilotes;
 
-    etat.dossard_saisi = 999;
-    etat.temps_saisi = 4200;
     ASSERT_EQ(etat.pilotes.rang_du_dossard(999), 0);
-    saisie_dossard_inconnu(etat);
-    ASSERT_EQ(calcul_classement(etat), 21);
+    saisie_dossard_inconnu(etat, 999);
+    ASSERT_EQ(calcul_classement(etat, 999, 4200), 21);
 
     ASSERT_EQ(etat.pilotes.nbre_pilotes(), 21);
     const Pilote& inconnu = etat.pilotes[21];
@@ -296,8 +322,7 @@ TEST(DossardInconnu, UnDossardInconnuDansUneMancheDeVingt) {
 
 TEST(DossardInconnu, TableVideDonneUneDisciplineVide) {
     EtatCourse etat;
-    etat.dossard_saisi = 5;
-    saisie_dossard_inconnu(etat);
+    saisie_dossard_inconnu(etat, 5);
     ASSERT_EQ(etat.pilotes.nbre_pilotes(), 1);
     EXPECT_TRUE(etat.pilotes[1].discipline.isEmpty());
     EXPECT_EQ(etat.pilotes[1].meilleur_tour, TEMPS_SANS_TOUR);
@@ -307,8 +332,7 @@ TEST(DossardInconnu, TableVideDonneUneDisciplineVide) {
 TEST(DossardInconnu, ControleDeFinDeManche) {
     EtatCourse etat;
     auto inconnu = [&](qint32 dossard, qint32 tours) {
-        etat.dossard_saisi = dossard;
-        saisie_dossard_inconnu(etat);
+        saisie_dossard_inconnu(etat, dossard);
         etat.pilotes[etat.pilotes.nbre_pilotes()].nbre_tours = tours;
     };
     etat.pilotes.ajouter(pilote(1));
@@ -353,13 +377,13 @@ TEST(LigneClassement, LigneEtDossardRelu) {
         p.nom = QString::fromUtf8(c.nom);
         const QString ligne = ligne_classement(c.rang, p);
         EXPECT_EQ(ligne, QString::fromUtf8(c.ligne));
-        EXPECT_EQ(dossard_de_ligne_classement(ligne), QString::number(c.dossard)) << c.ligne;
+        EXPECT_EQ(dossard_de_ligne_classement(ligne), c.dossard) << c.ligne;
     }
 }
 
-TEST(LigneClassement, LigneTropCourteDonneUnDossardVide) {
-    for (const char* ligne : {"", "1", "1  N°", "1  N° "})
-        EXPECT_TRUE(dossard_de_ligne_classement(QString::fromUtf8(ligne)).isEmpty()) << ligne;
+TEST(LigneClassement, LigneTropCourteOuSansNombreNeDonneAucunDossard) {
+    for (const char* ligne : {"", "1", "1  N°", "1  N° ", "1  N° x  Zoé"})
+        EXPECT_FALSE(dossard_de_ligne_classement(QString::fromUtf8(ligne)).has_value()) << ligne;
 }
 
 TEST(LigneClassement, SeulsLesPilotesAvecUnTourSontListes) {
@@ -376,7 +400,7 @@ TEST(LigneClassement, SeulsLesPilotesAvecUnTourSontListes) {
     EXPECT_EQ(lignes[0], QStringLiteral("1  N° 8  Pilote 8"));
     EXPECT_EQ(lignes[1], QStringLiteral("2  N° 42  Pilote 42"));
     EXPECT_EQ(lignes[2], QStringLiteral("15  N° 23  Pilote 23"));
-    EXPECT_EQ(dossard_de_ligne_classement(lignes[2]), QStringLiteral("23"));
+    EXPECT_EQ(dossard_de_ligne_classement(lignes[2]), 23);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,38 +422,24 @@ TEST(InfoPilote, LesHuitLibelles) {
               QStringLiteral("Meilleur Tour : 02:00:00.00"));
 }
 
-JournalPassages journal(std::initializer_list<std::pair<const char*, const char*>> passages) {
+JournalPassages journal(std::initializer_list<Passage> passages) {
     JournalPassages j;
-    for (const auto& [dossard, temps] : passages)
-        j.ajouter(Passage{QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+    for (const Passage& p : passages)
+        j.ajouter(p);
     return j;
 }
 
 TEST(DetailTours, ToursDUnDossardAvecDAutresPassagesEntreEux) {
-    const JournalPassages j = journal({{"12", "6000"}, {"7", "6100"}, {"120", "6200"}, {"12", "12500"},
-                                       {"5", "13000"}, {"012", "14000"}, {"7", "15000"}, {"12", "18100"}});
-    EXPECT_EQ(detail_tours(j, QStringLiteral("12")),
+    const JournalPassages j = journal({{12, 6000}, {7, 6100}, {120, 6200}, {12, 12500},
+                                       {5, 13000}, {1, 14000}, {7, 15000}, {12, 18100}});
+    EXPECT_EQ(detail_tours(j, 12),
               (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:05.00"),
                            QStringLiteral("Tour N° 3 en 00:00:56.00")}));
-    // Bibs are compared as typed: "012" is a bib text of its own here.
-    EXPECT_EQ(detail_tours(j, QStringLiteral("012")), QStringList{QStringLiteral("Tour N° 1 en 00:02:20.00")});
-    EXPECT_EQ(detail_tours(j, QStringLiteral("7")),
+    EXPECT_EQ(detail_tours(j, 1), QStringList{QStringLiteral("Tour N° 1 en 00:02:20.00")});
+    EXPECT_EQ(detail_tours(j, 7),
               (QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00"), QStringLiteral("Tour N° 2 en 00:01:29.00")}));
-    EXPECT_TRUE(detail_tours(j, QStringLiteral("99")).isEmpty());
-    EXPECT_TRUE(detail_tours(JournalPassages{}, QStringLiteral("12")).isEmpty());
-}
-
-TEST(DetailTours, UnTempsIllisibleDuDossardEstUneErreur) {
-    const JournalPassages j = journal({{"7", "x"}, {"12", "6000"}, {"12", "60a0"}});
-    try {
-        detail_tours(j, QStringLiteral("12"));
-        ADD_FAILURE() << "pas d'erreur";
-    } catch (const ErreurConversion& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'60a0' n'est pas une valeur entière correcte"));
-    }
-    EXPECT_THROW(detail_tours(j, QStringLiteral("7")), ErreurConversion);
-    // The times of other bibs are not read.
-    EXPECT_TRUE(detail_tours(j, QStringLiteral("5")).isEmpty());
+    EXPECT_TRUE(detail_tours(j, 99).isEmpty());
+    EXPECT_TRUE(detail_tours(JournalPassages{}, 12).isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -604,10 +614,10 @@ namespace {
 
 TEST(DoubleSaisie, UnDossardQuiRepasseTropTot) {
     JournalPassages journal;
-    for (const auto& [dossard, temps] : std::vector<std::pair<const char*, const char*>>{
-             {"12", "6000"}, {"7", "6100"}, {"12", "6350"} /* 3.5 s after: a double */, {"7", "12100"},
-             {"12", "12500"}, {"12", "13499"} /* 9.99 s */, {"12", "14499"} /* exactly 10 s: a lap */})
-        journal.ajouter({QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+    for (const Passage& p : {Passage{12, 6000}, Passage{7, 6100}, Passage{12, 6350} /* 3.5 s after: a double */,
+                             Passage{7, 12100}, Passage{12, 12500}, Passage{12, 13499} /* 9.99 s */,
+                             Passage{12, 14499} /* exactly 10 s: a lap */})
+        journal.ajouter(p);
     EXPECT_EQ(ecart_avec_passage_precedent(journal, 0), -1);
     EXPECT_EQ(ecart_avec_passage_precedent(journal, 2), 350);
     EXPECT_EQ(ecart_avec_passage_precedent(journal, 3), 6000);

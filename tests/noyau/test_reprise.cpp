@@ -20,7 +20,7 @@ namespace {
 QStringList dossards(const JournalPassages& journal) {
     QStringList textes;
     for (const Passage& p : journal)
-        textes << p.dossard + QLatin1Char(';') + p.temps;
+        textes << QString::number(p.dossard) + QLatin1Char(';') + QString::number(p.temps);
     return textes;
 }
 
@@ -37,8 +37,10 @@ TEST(LectureHistorique, CeQuiEstReprisEtCeQuiEstRefuse) {
     const CasHistorique cas[] = {
         {"a header alone", "14:05:09\r\n", QTime(14, 5, 9), {}, std::nullopt, {}},
         {"a header without its line end is still the header", "14:05:09", QTime(14, 5, 9), {}, std::nullopt, {}},
-        {"passages as written", "14:05:09\r\n12;6523\r\n7;6610\r\n012;7000\r\n", QTime(14, 5, 9),
-         {"12;6523", "7;6610", "012;7000"}, std::nullopt, {}},
+        // The log holds integers: a bib written with leading zeros is that bib (and is written
+        // without them when the file is next rewritten).
+        {"passages read as integers", "14:05:09\r\n12;6523\r\n7;6610\r\n012;7000\r\n", QTime(14, 5, 9),
+         {"12;6523", "7;6610", "12;7000"}, std::nullopt, {}},
         {"LF and lone CR line ends", "14:05:09\n12;6523\r7;6610\n", QTime(14, 5, 9), {"12;6523", "7;6610"},
          std::nullopt, {}},
         {"fields after the second are ignored", "14:05:09\r\n12;6523;x\r\n", QTime(14, 5, 9), {"12;6523"},
@@ -98,7 +100,7 @@ TEST(LectureHistorique, CeQueLHistoriqueEcritSeRelitALIdentique) {
     HistoriqueManche historique;
     historique.creer(chemin, QDateTime(QDate(2026, 6, 14), QTime(23, 59, 58, 990)));
     for (int k = 1; k <= 50; ++k) {
-        journal.ajouter({QString::number(k % 7), QString::number(k * 613)});
+        journal.ajouter({k % 7, k * 613});
         historique.ajouter_passage(journal);
     }
     historique.fermer();

@@ -1,7 +1,6 @@
 // The race window at the line while the race's working folder fails for real: the system
 // calls on its files refused below Qt, as by a USB stick that stops answering or a full disk.
 #include "fenetres/banc.h"
-#include "fenetres/fenetre_reprise_course.h"
 #include "panne/panne_systeme.h"
 
 #include "noyau/historique.h"
@@ -28,7 +27,7 @@ struct BancPanne : Banc {
         montrer();
         lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
         plateforme.regler_heure(depart);
-        sprint().ui.Start->click();
+        controle<QPushButton>(&sprint(), "Start")->click();
     }
     ~BancPanne() { panne_systeme_desactiver(); }
 
@@ -70,20 +69,20 @@ TEST(PanneALaLigne, LaCleQuiLachePendantLaMancheNePerdAucunPassage) {
     EXPECT_GT(panne_systeme_refus(), 0);
 
     // Each one counted, shown and timed; no box; the entry keeps the keyboard.
-    EXPECT_EQ(items(s.ui.chronologie_de_passage),
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"),
                            QStringLiteral("2"), QStringLiteral("3")}));
-    EXPECT_EQ(items(s.ui.chronologie_de_temps).last(), QStringLiteral("12100"));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")).last(), QStringLiteral("12100"));
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), s.ui.saisie_dossard);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // Every one on the machine's own disk, in the fallback copy the banner names.
     const QStringList tous{QStringLiteral("1;6000"), QStringLiteral("2;6100"), QStringLiteral("3;6200"),
                            QStringLiteral("1;12000"), QStringLiteral("2;12050"), QStringLiteral("3;12100")};
     EXPECT_EQ(octets_du_fichier(b.secours()), BancPanne::historique_de(tous));
     // The banner: red, in words, with the alarm rung once.
-    ASSERT_TRUE(s.Bandeau_defaut->isVisible());
-    EXPECT_EQ(s.Bandeau_defaut->styleSheet(), STYLE_BANDEAU_DEFAUT);
-    const QString bandeau = s.Bandeau_defaut->text();
+    ASSERT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->isVisible());
+    EXPECT_EQ(controle<QLabel>(&s, "Bandeau_defaut")->styleSheet(), STYLE_BANDEAU_DEFAUT);
+    const QString bandeau = controle<QLabel>(&s, "Bandeau_defaut")->text();
     EXPECT_TRUE(bandeau.contains(QDir::toNativeSeparators(b.historique()))) << bandeau.toStdString();
     EXPECT_TRUE(bandeau.contains(QStringLiteral("entrée-sortie"))) << bandeau.toStdString();
     EXPECT_TRUE(bandeau.contains(QDir::toNativeSeparators(b.secours()))) << bandeau.toStdString();
@@ -95,12 +94,12 @@ TEST(PanneALaLigne, LaCleQuiLachePendantLaMancheNePerdAucunPassage) {
     // The stick answers again: without any rider passing, the history is rewritten whole and
     // the banner says so.
     panne_systeme_desactiver();
-    s.Timer_rattrapage->setInterval(20);
-    QTRY_COMPARE_WITH_TIMEOUT(octets_du_fichier(b.historique()), BancPanne::historique_de(tous), 5000);
-    EXPECT_FALSE(s.historique().en_retard());
-    EXPECT_EQ(s.Bandeau_defaut->styleSheet(), STYLE_BANDEAU_RETABLI);
-    EXPECT_TRUE(s.Bandeau_defaut->text().startsWith(QStringLiteral("Le problème est réglé")));
-    EXPECT_FALSE(s.Timer_rattrapage->isActive());
+    controle<QTimer>(&b.session, "Timer_rattrapage")->setInterval(20);
+    ATTENDRE_EQ(octets_du_fichier(b.historique()), BancPanne::historique_de(tous));
+    EXPECT_FALSE(b.session.historique().en_retard());
+    EXPECT_EQ(controle<QLabel>(&s, "Bandeau_defaut")->styleSheet(), STYLE_BANDEAU_RETABLI);
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(QStringLiteral("Le problème est réglé")));
+    EXPECT_FALSE(controle<QTimer>(&b.session, "Timer_rattrapage")->isActive());
     b.au_clavier(QStringLiteral("2"), 130000);
     EXPECT_EQ(octets_du_fichier(b.historique()), BancPanne::historique_de(tous + QStringList{QStringLiteral("2;13000")}));
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
@@ -119,23 +118,21 @@ TEST(PanneALaLigne, UnArretPendantLaPanneEstReprisDeLaCopieDeSecours) {
     ASSERT_TRUE(QFile::exists(secours));
 
     // The program killed: its windows gone without ending anything; the stick back.
-    b.fenetres.reset();
     panne_systeme_desactiver();
-    b.fenetres = creer_fenetres(b.plateforme);
+    b.relancer_programme();
     b.montrer();
     b.plateforme.regler_heure(b.depart.addSecs(600));
-    TFenetre_reprise_course& dialogue = *b.fenetres->Fenetre_reprise_course;
     b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([&dialogue](QWidget* modal) {
-        if (modal != &dialogue)
+    quand_modal([](QWidget* dialogue) {
+        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
             return;
-        dialogue.ui.Button_cherche_course1->click();
-        dialogue.ui.Button_confirmer->click();
+        cliquer(dialogue, "Button_cherche_course1");
+        cliquer(dialogue, "Button_confirmer");
     });
-    b.sprint().ui.Reprise1->trigger();
+    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
 
     TFenetre_Sprint& s = b.sprint();
-    EXPECT_EQ(items(s.ui.chronologie_de_passage), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     const QStringList passages{QStringLiteral("1;6000"), QStringLiteral("2;6100"), QStringLiteral("3;6200")};
     EXPECT_EQ(octets_du_fichier(b.historique()), BancPanne::historique_de(passages));
     ASSERT_EQ(b.plateforme.informations.size(), 1);
@@ -144,13 +141,13 @@ TEST(PanneALaLigne, UnArretPendantLaPanneEstReprisDeLaCopieDeSecours) {
     EXPECT_TRUE(b.plateforme.informations.at(0).contains(QStringLiteral("recopié dans le répertoire de la course")));
 
     // New passages go on in the working folder; the heat ended, the copy is gone.
-    EXPECT_EQ(focus_apres_dialogue(&s), s.ui.saisie_dossard);
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.au_clavier(QStringLiteral("1"), 700000);
     EXPECT_EQ(octets_du_fichier(b.historique()),
               BancPanne::historique_de(passages + QStringList{QStringLiteral("1;70000")}));
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
     EXPECT_FALSE(QFile::exists(secours));
 }
 
@@ -161,7 +158,7 @@ TEST(PanneALaLigne, UnDisquePleinALaFinDeLaMancheLaLaisseArretee) {
     TFenetre_Sprint& s = b.sprint();
     b.au_clavier(QStringLiteral("2"), 60000);
     b.au_clavier(QStringLiteral("1"), 61000);
-    s.ui.Arrivee->click();
+    controle<QPushButton>(&s, "Arrivee")->click();
     const QByteArray planning = b.octets(NOM_FICHIER_PLANNING);
     const QByteArray engages = b.octets(QStringLiteral("Engagés"));
 
@@ -174,9 +171,9 @@ TEST(PanneALaLigne, UnDisquePleinALaFinDeLaMancheLaLaisseArretee) {
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("le disque est plein"))) << message.toStdString();
     EXPECT_TRUE(b.titres_imprimes().isEmpty());
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 1"));
-    EXPECT_TRUE(s.ui.Reprise->isVisible() && s.ui.Reprise->isEnabled());
-    EXPECT_TRUE(s.ui.Stop->isVisible() && s.ui.Stop->isEnabled());
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
+    EXPECT_TRUE(controle<QPushButton>(&s, "Reprise")->isVisible() && controle<QPushButton>(&s, "Reprise")->isEnabled());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Stop")->isVisible() && controle<QPushButton>(&s, "Stop")->isEnabled());
     panne_systeme_desactiver();
     EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
     EXPECT_EQ(b.octets(QStringLiteral("Engagés")), engages);
@@ -190,7 +187,7 @@ TEST(PanneALaLigne, UnDisquePleinALaFinDeLaMancheLaLaisseArretee) {
                   .toLatin1());
     EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING), QStringList{QStringLiteral("Manche 2;Engagés")});
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
-    EXPECT_EQ(s.ui.Edit_en_course->text(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
 }
 
 } // namespace

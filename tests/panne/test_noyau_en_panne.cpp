@@ -72,15 +72,15 @@ QDateTime depart() {
     return QDateTime(QDate(2024, 6, 15), QTime(14, 3, 27));
 }
 
-void passer(JournalPassages& journal, const char* dossard, const char* temps) {
-    journal.ajouter(Passage{QString::fromLatin1(dossard), QString::fromLatin1(temps)});
+void passer(JournalPassages& journal, qint32 dossard, qint32 temps) {
+    journal.ajouter(Passage{dossard, temps});
 }
 
 // The history file that the log must give: the header, then "bib;time" for every passage.
 QByteArray historique_attendu(const JournalPassages& journal) {
     QStringList lignes{texte_heure_depart(depart())};
     for (const Passage& p : journal)
-        lignes.append(p.dossard + QLatin1Char(';') + p.temps);
+        lignes.append(QString::number(p.dossard) + QLatin1Char(';') + QString::number(p.temps));
     return octets_crlf(lignes);
 }
 
@@ -162,19 +162,19 @@ TEST(NoyauEnPanne, HistoriqueEnRetardPuisRattrape) {
         HistoriqueManche historique;
         JournalPassages journal;
         historique.creer(chemin, depart());
-        passer(journal, "12", "00:01:02.50");
+        passer(journal, 12, 6250);
         historique.ajouter_passage(journal);
-        passer(journal, "7", "00:01:05.12");
+        passer(journal, 7, 6512);
         historique.ajouter_passage(journal);
         const QByteArray avant_la_panne = historique_attendu(journal);
         ASSERT_EQ(octets_du_fichier(chemin), avant_la_panne);
 
         {
             const PanneSysteme panne_en_cours(dossier.chemin(), panne.numero);
-            passer(journal, "12", "00:02:04.90");
+            passer(journal, 12, 12490);
             verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, panne);
             EXPECT_TRUE(historique.en_retard());
-            passer(journal, "31", "00:02:06.00");
+            passer(journal, 31, 12600);
             verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, panne);
             EXPECT_TRUE(historique.en_retard());
             verifier_message(message_de([&] { historique.rattraper(journal); }), chemin, panne);
@@ -186,7 +186,7 @@ TEST(NoyauEnPanne, HistoriqueEnRetardPuisRattrape) {
         historique.rattraper(journal);
         EXPECT_FALSE(historique.en_retard());
         EXPECT_EQ(octets_du_fichier(chemin), historique_attendu(journal));
-        passer(journal, "7", "00:02:09.75");
+        passer(journal, 7, 12975);
         historique.ajouter_passage(journal);
         EXPECT_EQ(octets_du_fichier(chemin), historique_attendu(journal));
         EXPECT_EQ(dossier.contenu(), QStringList{QStringLiteral("Historique Manche 1")});
@@ -203,18 +203,18 @@ TEST(NoyauEnPanne, UnPassageEcritMaisNonSynchroniseNEstPasDouble) {
     HistoriqueManche historique;
     JournalPassages journal;
     historique.creer(chemin, depart());
-    passer(journal, "12", "00:01:02.50");
+    passer(journal, 12, 6250);
     historique.ajouter_passage(journal);
     {
         const PanneSysteme panne_en_cours(dossier.chemin(), EIO, panne_synchronisation);
-        passer(journal, "7", "00:01:05.12");
+        passer(journal, 7, 6512);
         verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
         EXPECT_TRUE(historique.en_retard());
-        passer(journal, "31", "00:01:09.00");
+        passer(journal, 31, 6900);
         verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
         EXPECT_TRUE(historique.en_retard());
     }
-    passer(journal, "12", "00:02:00.00");
+    passer(journal, 12, 12000);
     historique.ajouter_passage(journal);
     EXPECT_FALSE(historique.en_retard());
     EXPECT_EQ(octets_du_fichier(chemin), historique_attendu(journal));

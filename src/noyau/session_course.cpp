@@ -1,0 +1,505 @@
+#include "session_course.h"
+
+#include "composition.h"
+#include "configuration_course.h"
+#include "engages.h"
+#include "erreurs.h"
+#include "planning.h"
+#include "reprise.h"
+#include "resultats.h"
+#include "texte.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// While the working folder refuses the history, it is tried again at this pace even when no
+// rider passes, so that the views can say as soon as the disk is back.
+constexpr int DELAI_RATTRAPAGE_MS = 3000;
+
+} // namespace
+
+SessionCourse::SessionCourse(const QString& dossier_donnees, QObject* parent)
+    : QObject(parent), dossier_donnees_(dossier_donnees) {
+    rattrapage_ = new QTimer(this);
+    rattrapage_->setObjectName(QStringLiteral("Timer_rattrapage"));
+    rattrapage_->setInterval(DELAI_RATTRAPAGE_MS);
+    connect(rattrapage_, &QTimer::timeout, this, &SessionCourse::rattraper_historique);
+}
+
+SessionCourse::~SessionCourse() = default;
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+Chronometre SessionCourse::chronometre(const QDateTime& maintenant) const {
+    switch (phase_) {
+    case Phase::EnCours:
+        return Chronometre::decoder(etat_.heure_depart.msecsTo(maintenant));
+    case Phase::Arretee:
+        return chrono_arret_;
+    default:
+        return Chronometre{};
+    }
+}
+
+qint32 SessionCourse::temps_de_course_a(const QDateTime& instant) const {
+    return temps_de_course(etat_.heure_depart, instant);
+}
+
+void SessionCourse::regler_tour_minimum(qint32 centiemes) {
+    // Later passages are judged with it; the marks already shown stay as they were.
+    tour_minimum_ = centiemes;
+}
+
+bool SessionCourse::marque(int j) const {
+    return j >= 0 && std::size_t(j) < marques_.size() && marques_[std::size_t(j)];
+}
+
+int SessionCourse::derniere_double_saisie() const {
+    const auto derniere = std::find(marques_.rbegin(), marques_.rend(), true);
+    return derniere == marques_.rend() ? -1 : int(marques_.rend() - derniere) - 1;
+}
+
+QList<EditionFiche> SessionCourse::fiches_du_dossard(qint32 dossard) const {
+    // Every row holding the bib, in table order (bibs are meant to be unique).
+    QList<EditionFiche> fiches;
+    for (int rang = 1; rang <= etat_.pilotes.nbre_pilotes(); ++rang) {
+        const Pilote& pilote = etat_.pilotes[rang];
+        if (pilote.dossard == dossard)
+            fiches.append({pilote.dossard, {pilote.nom, pilote.categorie, pilote.genre, pilote.machine}, {}});
+    }
+    return fiches;
+}
+
+// ---------------------------------------------------------------------------------------
+// Race
+
+void SessionCourse::changer_phase(Phase phase) {
+    if (phase_ == phase)
+        return;
+    phase_ = phase;
+    emit phase_changee(phase);
+}
+
+void SessionCourse::choisir_course(const QString& chemin) {
+    prendre_configuration(etat_, lire_configuration(chemin));
+    emit course_choisie();
+}
+
+void SessionCourse::valider_course() {
+    // A missing or empty planning loads no heat, without a message.
+    lecture_planning(lire_planning(etat_.repertoire_travail));
+}
+
+void SessionCourse::vider_journal() {
+    // The corrections of a log that is gone cannot be undone any more.
+    etat_.chronologie.vider();
+    marques_.clear();
+    emit corrections_perimees();
+    emit journal_recharge();
+    emit marques_changees();
+}
+
+void SessionCourse::lecture_planning(const QStringList& planning) {
+    resultats_enregistres_.reset();
+    // Announced even when a heat was already ready: the views show a race taken anew.
+    phase_ = Phase::Prete;
+    emit phase_changee(phase_);
+    vider_journal();
+    // A race loaded or resumed starts with no absolute best lap (neither value nor holder), and
+    // no lap detail of a rider of another race.
+    etat_.dossard_courant.reset();
+    etat_.ligne_pilote_courant = 0;
+    effacer_meilleur_tour_absolu();
+    etat_.pilotes.vider();
+    listing_.clear();
+    nom_manche_.clear();
+    planning_ = planning;
+    emit pilote_courant_change(false);
+    emit classement_recharge();
+    manche_suivante();
+}
+
+void SessionCourse::manche_suivante() {
+    calcul_en_tete();
+    if (planning_.isEmpty()) {
+        emit manche_chargee();
+        return; // nothing left, or a computation line last (a planning checked when read has none)
+    }
+    const LigneManche manche = lire_ligne_manche(planning_.first());
+    nom_manche_ = manche.nom_manche;
+    etat_.fichier_engages = manche.fichier_engages;
+    vider_journal();
+
+    // The entrants of the heat. The riders of the lines before a bad one stay loaded, and
+    // listed; a file that cannot be opened ("Fichier pilote introuvable" when it does not
+    // exist) leaves the heat set up all the same, with no known rider.
+    listing_.clear();
+    QString refus;
+    try {
+        refus = analyse_fichier_pilotes(etat_.repertoire_travail + etat_.fichier_engages, etat_.pilotes,
+                                        etat_.liste_categories_genres, listing_);
+    } catch (const ErreurTrelvane&) {
+        emit classement_recharge();
+        emit manche_chargee();
+        throw;
+    }
+    if (!refus.isEmpty())
+        listing_.clear();
+    planning_.removeFirst();
+    emit classement_recharge();
+    emit manche_chargee();
+    if (!refus.isEmpty())
+        emit avis(refus);
+}
+
+void SessionCourse::calcul_en_tete() {
+    if (planning_.isEmpty() || !est_ligne_calcul(planning_.first()))
+        return;
+    LigneCalcul ligne = lire_ligne_calcul(planning_.first());
+    // The composed riders have a table of their own: the heat on screen stays whole if an
+    // output cannot be written.
+    TableauPilotes composes;
+    calcul(etat_.repertoire_travail, ligne, composes, [this, &composes](const QString& nom_fichier) {
+        demander_impression(&composes, nom_fichier, false, true);
+    });
+    planning_.removeFirst();
+}
+
+void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
+                                        bool composition) {
+    DonneesFeuille donnees;
+    donnees.nom_course = etat_.nom_course;
+    donnees.nom_manche = nom.isEmpty() ? nom_manche_ : nom;
+    donnees.type_course = etat_.type_course;
+    donnees.texte_meilleur_tour = etat_.texte_meilleur_tour;
+    donnees.texte_meilleur_tour_absolu = etat_.texte_meilleur_tour_absolu;
+    donnees.impression_composition = composition;
+    donnees.impression_provisoire = provisoire;
+    donnees.pilotes = pilotes != nullptr ? pilotes : &etat_.pilotes;
+    donnees.liste_categories_genres = etat_.liste_categories_genres;
+    emit impression_demandee(donnees);
+}
+
+SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDateTime& maintenant) {
+    // Everything is read and checked before the session or any file changes: an unreadable or
+    // malformed file stops the resume here, with the file and the line named.
+    const LectureReprise lecture = lire_reprise(chemin, dossier_donnees_);
+    prendre_configuration(etat_, lecture.configuration);
+
+    Reprise reprise;
+    if (lecture.nom_manche.isEmpty()) {
+        changer_phase(Phase::Repos);
+        reprise.avis << QStringLiteral("La course « %1 » n'a plus de manche à courir : son planning "
+                                       "(« %2 ») est vide ou absent. Rien n'a été repris.")
+                            .arg(citation(etat_.nom_course),
+                                 QDir::toNativeSeparators(chemin_planning(etat_.repertoire_travail)));
+        return reprise;
+    }
+
+    // The heat becomes current as after "Lancement": a computation line in front of it is run
+    // again (same outputs), its riders are loaded.
+    lecture_planning(lecture.planning);
+    if (!lecture.historique) {
+        // The program stopped between two heats: this one was never started.
+        reprise.avis << QStringLiteral("La manche « %1 » n'avait pas encore commencé : elle est prête, "
+                                       "lancez-la avec « Start ».")
+                            .arg(citation(nom_manche_));
+        return reprise;
+    }
+
+    const HistoriqueLu& historique = *lecture.historique;
+    etat_.heure_depart = heure_depart_reprise(historique.heure_depart, maintenant);
+    etat_.chronologie = historique.passages;
+    marques_.assign(std::size_t(etat_.chronologie.taille()), false);
+    emit journal_recharge();
+    course_engagee_ = true;
+    changer_phase(Phase::EnCours);
+    reprise.manche_reprise = true;
+
+    // The rebuild recomputes the heat from the passages and rewrites the history file, which
+    // the next passages are appended to (a log read from the fallback copy is so copied back
+    // into the working folder).
+    const QString chemin_historique = chemin_fichier_historique(etat_.repertoire_travail, nom_manche_);
+    historique_.reprendre(chemin_historique, chemin_secours(), etat_.heure_depart);
+    historique_actif_ = true;
+    recalculer(true);
+
+    if (!lecture.historique_secours.isEmpty())
+        reprise.avis << QStringLiteral("La manche a été reprise de la copie de secours de son historique, « %1 », plus "
+                                       "complète que « %2 » (%3) : le répertoire de la course avait refusé les "
+                                       "derniers passages. %4")
+                            .arg(QDir::toNativeSeparators(lecture.historique_secours),
+                                 QDir::toNativeSeparators(chemin_historique),
+                                 pluriel(lecture.passages_de_plus, QStringLiteral("passage de plus"),
+                                         QStringLiteral("passages de plus")),
+                                 historique_.en_retard()
+                                     ? QStringLiteral("Le répertoire de la course refuse encore l'historique : les "
+                                                      "passages vont dans la copie de secours jusqu'à ce qu'il puisse "
+                                                      "être réécrit.")
+                                     : QStringLiteral("L'historique complet a été recopié dans le répertoire de la "
+                                                      "course."));
+    if (historique.ligne_coupee)
+        reprise.avis << QStringLiteral("La dernière ligne de l'historique « %1 » était incomplète : l'écriture du "
+                                       "passage « %2 » a été coupée par l'arrêt du programme. Ce passage n'a pas été "
+                                       "repris ; vérifiez-le et insérez-le si besoin (« Inserer passage »).")
+                            .arg(nom_fichier_historique(nom_manche_), citation(*historique.ligne_coupee));
+    return reprise;
+}
+
+// ---------------------------------------------------------------------------------------
+// Heat
+
+QString SessionCourse::chemin_secours() const {
+    return chemin_historique_secours(dossier_donnees_, etat_.repertoire_travail, nom_manche_);
+}
+
+void SessionCourse::demarrer(const QDateTime& depart) {
+    // The heat never runs without its history file: it is created first, and if the disk
+    // refuses it nothing is started (the heat stays ready).
+    historique_.creer(chemin_fichier_historique(etat_.repertoire_travail, nom_manche_), chemin_secours(), depart);
+    historique_actif_ = true;
+    suivre_historique();
+
+    etat_.heure_depart = depart;
+    vider_journal();
+    etat_.meilleur_tour_manche = TEMPS_SANS_TOUR;
+    etat_.texte_meilleur_tour.clear();
+    course_engagee_ = true;
+    emit classement_recharge();
+    emit meilleurs_tours_changes();
+    changer_phase(Phase::EnCours);
+}
+
+void SessionCourse::arreter(const QDateTime& instant) {
+    chrono_arret_ = Chronometre::decoder(etat_.heure_depart.msecsTo(instant));
+    changer_phase(Phase::Arretee);
+}
+
+void SessionCourse::relancer() {
+    changer_phase(Phase::EnCours);
+}
+
+void SessionCourse::faux_depart() {
+    changer_phase(Phase::Prete);
+    vider_journal();
+    emit classement_recharge();
+    // The file keeps its header only; the next Start replaces it.
+    historique_actif_ = false;
+    suivre_historique();
+    historique_.fermer();
+}
+
+QStringList SessionCourse::verifier_dossards_inconnus() {
+    if (resultats_enregistres_)
+        return {};
+    const QStringList messages = test_si_dossard_inconnu(etat_);
+    emit classement_recharge();
+    return messages;
+}
+
+void SessionCourse::terminer_manche() {
+    if (!resultats_enregistres_) {
+        // The history gets every passage before the results are written, if the disk allows it.
+        historique_.rattraper(etat_.chronologie);
+        suivre_historique();
+        // The planning and the heat's results reach the disk first, one right after the other;
+        // until both are written the heat is not ended (it stays halted as it was). The sheet
+        // is printed afterwards from the finishing order kept for it, so that a printer that
+        // hangs cannot keep the points from the entrants file.
+        resultats_enregistres_ = enregistrer_fin_de_manche(etat_, nom_manche_, planning_);
+        historique_.terminer(etat_.chronologie);
+        historique_actif_ = false;
+        suivre_historique();
+        if (maj_meilleur_tour_absolu(etat_, nom_manche_))
+            emit meilleurs_tours_changes();
+        demander_impression(&resultats_enregistres_->ordre_arrivee, QString(), false, false);
+        // Its results are final: timing cannot go on.
+        emit phase_changee(phase_);
+    }
+
+    // A computation line in front of the next heat writes its outputs now; if one is refused,
+    // the heat's results stay written and the next heat waits for the end to be asked again.
+    try {
+        calcul_en_tete();
+    } catch (const ErreurTrelvane& e) {
+        throw ErreurTrelvane(QStringLiteral("Les résultats de la manche « %1 » sont enregistrés et imprimés, mais la "
+                                            "manche suivante n'a pas pu être préparée : %2\n\nUne fois le problème "
+                                            "réglé, cliquez de nouveau sur « Stop » puis « Confirmer » : la manche "
+                                            "suivante sera préparée, sans compter celle-ci une seconde fois.")
+                                 .arg(citation(nom_manche_), e.message()));
+    }
+
+    etat_.pilotes = std::move(resultats_enregistres_->par_points);
+    resultats_enregistres_.reset();
+    etat_.dossard_courant.reset();
+    etat_.ligne_pilote_courant = 0;
+    nom_manche_.clear();
+    listing_.clear();
+    vider_journal();
+    changer_phase(Phase::Prete);
+    try {
+        manche_suivante();
+    } catch (const ErreurTrelvane&) {
+        // The next heat cannot be prepared: the race can be loaded or resumed once its files
+        // are put right.
+        course_engagee_ = false;
+        emit phase_changee(phase_);
+        throw;
+    }
+    if (nom_manche_.isEmpty()) {
+        // The race is over.
+        course_engagee_ = false;
+        etat_.heure_depart = QDateTime();
+        etat_.pilotes.vider();
+        emit classement_recharge();
+        changer_phase(Phase::Finie);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Passages and corrections
+
+PassageEnregistre SessionCourse::enregistrer_passage(qint32 dossard, qint32 temps) {
+    const QString meilleur_tour = etat_.texte_meilleur_tour;
+    const PassageEnregistre passage = ::enregistrer_passage(etat_, dossard, temps);
+    const int j = etat_.chronologie.taille() - 1;
+    // Counted as always; marked when it comes too soon after the same bib's previous passage.
+    marques_.push_back(double_saisie(etat_.chronologie, j, tour_minimum_));
+    emit passage_ajoute(j);
+    if (marques_.back())
+        emit marques_changees();
+    if (etat_.texte_meilleur_tour != meilleur_tour)
+        emit meilleurs_tours_changes();
+    emit pilote_courant_change(true);
+
+    // The passage is on disk before it counts as recorded: in the working folder, or while that
+    // refuses it in the fallback copy on the machine's own disk.
+    if (historique_actif_)
+        historique_.ajouter_passage(etat_.chronologie);
+    emit classement_deplace(passage.deplacement.de, passage.deplacement.vers);
+    suivre_historique();
+    return passage;
+}
+
+void SessionCourse::recalculer(bool journal_change) {
+    ::nouveau_classement(etat_);
+    // The marks follow the corrected log.
+    marques_ = doubles_saisies(etat_.chronologie, tour_minimum_);
+    emit marques_changees();
+    emit meilleurs_tours_changes();
+    emit classement_recharge();
+
+    // The history is rewritten whole (atomically: the previous file stays intact until the new
+    // one is on disk) and reopened for the next passages. If the disk refuses, the corrected
+    // log goes to the fallback copy, as for a passage.
+    if (!historique_actif_)
+        return;
+    if (journal_change)
+        historique_.reecrire(etat_.heure_depart, etat_.chronologie);
+    else
+        historique_.rattraper(etat_.chronologie);
+    suivre_historique();
+}
+
+void SessionCourse::pointer_pilote_courant() {
+    // The rider now holding the current bib, for the rider panel.
+    etat_.ligne_pilote_courant = etat_.dossard_courant ? etat_.pilotes.rang_du_dossard(*etat_.dossard_courant) : 0;
+}
+
+void SessionCourse::supprimer_passage(int j) {
+    etat_.dossard_courant = ::supprimer_passage(etat_.chronologie, j);
+    marques_.erase(marques_.begin() + j);
+    emit passage_supprime(j);
+    recalculer(true);
+    emit pilote_courant_change(false);
+}
+
+void SessionCourse::inserer_passage(int j, const Passage& passage) {
+    etat_.chronologie.inserer(j, passage);
+    marques_.insert(marques_.begin() + j, false);
+    emit passage_insere(j);
+    etat_.dossard_courant = passage.dossard;
+    recalculer(true);
+    pointer_pilote_courant();
+    emit pilote_courant_change(true);
+}
+
+void SessionCourse::modifier_passage(int j, qint32 dossard) {
+    etat_.dossard_courant = ::modifier_passage(etat_.chronologie, j, dossard);
+    emit passage_modifie(j);
+    recalculer(true);
+    pointer_pilote_courant();
+    emit pilote_courant_change(true);
+}
+
+void SessionCourse::corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles) {
+    appliquer_editions_fiches(etat_.pilotes, editions, nouvelles);
+    recalculer(false);
+}
+
+void SessionCourse::reconstruire() {
+    recalculer(false);
+}
+
+void SessionCourse::abandonner_correction() {
+    recalculer(false);
+    pointer_pilote_courant();
+    emit pilote_courant_change(true);
+}
+
+void SessionCourse::designer(qint32 dossard) {
+    etat_.dossard_courant = dossard;
+    emit pilote_designe(dossard);
+}
+
+void SessionCourse::montrer_tours(qint32 dossard) {
+    etat_.dossard_courant = dossard;
+    emit pilote_courant_change(false);
+}
+
+void SessionCourse::effacer_meilleur_tour_manche() {
+    ::effacer_meilleur_tour_manche(etat_);
+    emit meilleurs_tours_changes();
+}
+
+void SessionCourse::effacer_meilleur_tour_absolu() {
+    ::effacer_meilleur_tour_absolu(etat_);
+    emit meilleurs_tours_changes();
+}
+
+void SessionCourse::imprimer_provisoire() {
+    position_arrivee(etat_.pilotes);
+    demander_impression(nullptr, QString(), true, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// The history's state
+
+void SessionCourse::rattraper_historique() {
+    if (!historique_actif_)
+        return;
+    historique_.rattraper(etat_.chronologie);
+    suivre_historique();
+}
+
+void SessionCourse::suivre_historique() {
+    const bool en_retard = historique_actif_ && historique_.en_retard();
+    const QString erreurs = en_retard ? historique_.erreur() + QLatin1Char('\n')
+                                            + (historique_.secours_a_jour() ? QString() : historique_.erreur_secours())
+                                      : QString();
+    // The retry goes on while the working folder is behind.
+    if (en_retard && !rattrapage_->isActive())
+        rattrapage_->start();
+    else if (!en_retard)
+        rattrapage_->stop();
+    if (en_retard == historique_en_retard_ && erreurs == historique_erreurs_)
+        return;
+    historique_en_retard_ = en_retard;
+    historique_erreurs_ = erreurs;
+    emit etat_historique_change();
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "corrections.h"
+#include "course.h"
+#include "feuille_classement.h"
+#include "fin_de_manche.h"
+#include "historique.h"
+#include "passages.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+// The race being run: the one owner of the race state (configuration, the planning still to
+// run, the current heat and its riders, the passage log and its history file, the start, the
+// phase, the best laps). Its methods are the only way to change that state, and each change is
+// announced by a signal, so that any number of views (the race window, the public display, a
+// web page) can follow the race without reading each other.
+//
+// The session never asks the operator anything and reads no clock: the views ask, read the
+// clock through the platform and pass times in. Errors are thrown (ErreurTrelvane and its
+// kinds) at the failing step, with what was done before it kept; messages that are not errors
+// (an entrants file missing, a heat resumed from the fallback copy) are returned or announced
+// through avis().
+//
+// While a heat runs, nothing it does can fail in a way that loses a passage: a write of the
+// history that the working folder refuses goes to the fallback copy (see HistoriqueAvecSecours),
+// the session tries the folder again every few seconds, and etat_historique_change() tells the
+// views so that they can say it without a box.
+class SessionCourse : public QObject {
+    Q_OBJECT
+
+public:
+    // The heat's phase. Repos: no heat (start-up, a race chosen but not confirmed, a resume with
+    // nothing left). Prete: a heat loaded, waiting for its start. EnCours: timing, passages
+    // accepted. Arretee: timing halted ("Arrivée"), the heat to be resumed or ended. Finie: the
+    // race's last heat has ended.
+    enum class Phase { Repos, Prete, EnCours, Arretee, Finie };
+    Q_ENUM(Phase)
+
+    // `dossier_donnees`: the application's own data folder, where the fallback copies of the
+    // history live (empty: no fallback copy).
+    explicit SessionCourse(const QString& dossier_donnees = QString(), QObject* parent = nullptr);
+    ~SessionCourse() override;
+
+    // ---- What the views read -----------------------------------------------------------
+
+    const EtatCourse& etat() const { return etat_; }
+    const JournalPassages& journal() const { return etat_.chronologie; }
+    const TableauPilotes& pilotes() const { return etat_.pilotes; }
+    Phase phase() const { return phase_; }
+    // Passages are accepted (the chronometer runs).
+    bool en_course() const { return phase_ == Phase::EnCours; }
+    // From the first start of a race to its end (or to a failure that leaves it to be loaded
+    // or resumed again): the race's files are in use and the menus that change them are closed.
+    bool course_engagee() const { return course_engagee_; }
+    // The heat loaded (empty when none).
+    const QString& nom_manche() const { return nom_manche_; }
+    // The planning lines still to run after the current heat, in order.
+    const QStringList& planning() const { return planning_; }
+    // The entrants listing of the current heat, one line per rider.
+    const QStringList& listing() const { return listing_; }
+    // The heat's start (invalid while no heat has started).
+    const QDateTime& heure_depart() const { return etat_.heure_depart; }
+    // The chronometer at the moment `maintenant`: running from the start while timing, frozen
+    // at the halt while halted, zero otherwise.
+    Chronometre chronometre(const QDateTime& maintenant) const;
+    // The race time of the moment `instant` in the running heat (enregistrer_passage() keeps a
+    // passage from going back before the log's last one).
+    qint32 temps_de_course_a(const QDateTime& instant) const;
+
+    // The rider of the last passage or correction (his row, 0 when none) and the bib whose laps
+    // the lap detail shows.
+    int rang_courant() const { return etat_.ligne_pilote_courant; }
+    std::optional<qint32> dossard_courant() const { return etat_.dossard_courant; }
+
+    // Double entries: the shortest believable lap (hundredths; 0 turns the marks off), the mark
+    // of passage j, and the last marked passage (-1 when none).
+    qint32 tour_minimum() const { return tour_minimum_; }
+    void regler_tour_minimum(qint32 centiemes);
+    bool marque(int j) const;
+    int derniere_double_saisie() const;
+
+    // The history file of the running heat and its fallback copy.
+    const HistoriqueAvecSecours& historique() const { return historique_; }
+    // The working folder's history of the running heat is behind its log (a write refused): the
+    // passages since are in the fallback copy, or in memory only when that is refused too.
+    bool historique_en_defaut() const { return historique_en_retard_; }
+
+    // The heat's results are written but the next heat could not be prepared yet: ending the
+    // heat again goes on from there, without counting it twice.
+    bool resultats_en_attente() const { return resultats_enregistres_.has_value(); }
+
+    // The rows of `dossard` as the record edit offers them, in table order, each with its
+    // texts as they are now (`apres` empty).
+    QList<EditionFiche> fiches_du_dossard(qint32 dossard) const;
+
+    // ---- Race ------------------------------------------------------------------------
+
+    // The race of the configuration file `chemin`, read and taken (its name, entrants file,
+    // working folder and type), not yet run: course_choisie().
+    void choisir_course(const QString& chemin);
+    // The chosen race run from its planning: the first heat loaded (a computation line in front
+    // of it run). A missing or empty planning loads nothing.
+    void valider_course();
+    // The planning lines `planning` taken as the race's, and its first heat loaded.
+    void lecture_planning(const QStringList& planning);
+
+    // What a resume found to tell the operator, in order.
+    struct Reprise {
+        // The heat was running: timing goes on from its recorded start.
+        bool manche_reprise = false;
+        QStringList avis;
+    };
+    // The resume of the race of configuration file `chemin`, the clock at `maintenant`:
+    // everything read and checked first (an unreadable file changes nothing), then the race and
+    // its heat taken up; a heat that had started runs again with its passages.
+    Reprise reprendre(const QString& chemin, const QDateTime& maintenant);
+
+    // ---- Heat ------------------------------------------------------------------------
+
+    // Start at `depart`: the history file created first (throws when the disk refuses it: the
+    // heat stays ready), the log emptied, timing on.
+    void demarrer(const QDateTime& depart);
+    // "Arrivée" at `instant`: timing halted, the chronometer frozen.
+    void arreter(const QDateTime& instant);
+    // Timing again; the start is unchanged, the halted interval counts as race time.
+    void relancer();
+    // A false start: the heat ready again, its log emptied, its history left with its header.
+    void faux_depart();
+    // Before the end of a heat: the unknown-bib rows without laps removed, and one message per
+    // unknown bib with laps.
+    QStringList verifier_dossards_inconnus();
+    // The end of the heat: its results written (planning, entrants file), its final sheet
+    // asked for (impression_demandee), then the next heat loaded, or the race finished.
+    // Throws when the results cannot be written (the heat stays halted) or when the next heat
+    // cannot be prepared (the results stay written: calling it again goes on from there).
+    void terminer_manche();
+
+    // ---- Passages and corrections -----------------------------------------------------
+
+    // The bib `dossard` confirmed at race time `temps`: counted, logged, written to the history
+    // (or its fallback copy), the rider moved in the ranking.
+    PassageEnregistre enregistrer_passage(qint32 dossard, qint32 temps);
+
+    // The corrections of the log; each rebuilds the heat and rewrites its history.
+    // supprimer_passage removes passage j; inserer_passage puts `passage` at j;
+    // modifier_passage gives passage j the bib `dossard`.
+    void supprimer_passage(int j);
+    void inserer_passage(int j, const Passage& passage);
+    void modifier_passage(int j, qint32 dossard);
+    // The record edits applied (`nouvelles`) or taken back.
+    void corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles);
+    // The heat rebuilt from its log, the history left as it is unless it is behind.
+    void reconstruire();
+    // A correction given up: the heat rebuilt all the same, the rider panel showing the rider
+    // of the current bib.
+    void abandonner_correction();
+
+    // The rider `dossard` designated in the ranking: "Pénalité" designates him only; the lap
+    // detail shows his laps with montrer_tours().
+    void designer(qint32 dossard);
+    void montrer_tours(qint32 dossard);
+
+    void effacer_meilleur_tour_manche();
+    void effacer_meilleur_tour_absolu();
+
+    // A provisional sheet of the running heat: finishing positions, then impression_demandee.
+    void imprimer_provisoire();
+
+    // One more try of the working folder's history while it is behind (the session does it by
+    // itself every few seconds).
+    void rattraper_historique();
+
+signals:
+    // A race chosen (choisir_course): its name is in etat().
+    void course_choisie();
+    void phase_changee(SessionCourse::Phase phase);
+    // A heat loaded: its name, riders and listing; an empty log and ranking. Also when the race
+    // is left (nom_manche() empty).
+    void manche_chargee();
+
+    // The log: one passage appended, inserted, removed or changed at j; or all of it replaced.
+    void passage_ajoute(int j);
+    void passage_insere(int j);
+    void passage_supprime(int j);
+    void passage_modifie(int j);
+    void journal_recharge();
+    // The double-entry marks changed (a passage appended marked, or the log corrected).
+    void marques_changees();
+    // The ranking: the rider moved from rank `de` to rank `vers`; or every line again.
+    void classement_deplace(int de, int vers);
+    void classement_recharge();
+    // The rider of the last passage or correction changed: `panneau` when the rider panel
+    // shows him (the lap detail follows dossard_courant() in every case).
+    void pilote_courant_change(bool panneau);
+    void pilote_designe(qint32 dossard);
+    void meilleurs_tours_changes();
+
+    // The history's state changed: behind the log or caught up, a fault or its words.
+    void etat_historique_change();
+    // The corrections of the heat cannot be undone any more (a new log, a heat ended).
+    void corrections_perimees();
+
+    // A sheet to print now (the heat's final or provisional ranking, a composed file). The
+    // data points into the session: print it before returning. `heure` is left to the view.
+    void impression_demandee(const DonneesFeuille& donnees);
+    // Something to tell the operator that is not an error.
+    void avis(const QString& message);
+
+private:
+    void changer_phase(Phase phase);
+    void vider_journal();
+    void manche_suivante();
+    void calcul_en_tete();
+    void demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire, bool composition);
+    // After every write of the history: etat_historique_change() when its state changed, and
+    // the retry timer on while it is behind.
+    void suivre_historique();
+    // The heat rebuilt from its log and its history rewritten (`journal_change`) or caught up.
+    void recalculer(bool journal_change);
+    // The rider panel's row: the row now holding the current bib.
+    void pointer_pilote_courant();
+    QString chemin_secours() const;
+
+    EtatCourse etat_;
+    Phase phase_ = Phase::Repos;
+    bool course_engagee_ = false;
+    QString nom_manche_;
+    QStringList planning_;
+    QStringList listing_;
+    QString dossier_donnees_;
+    Chronometre chrono_arret_;
+    qint32 tour_minimum_ = TOUR_MINIMUM_DEFAUT_SECONDES * CENTIEMES_PAR_SECONDE;
+    std::vector<bool> marques_;
+    HistoriqueAvecSecours historique_;
+    // The history is the running heat's (from its start or resume to its end or false start).
+    bool historique_actif_ = false;
+    // What the views were last told of the history.
+    bool historique_en_retard_ = false;
+    QString historique_erreurs_;
+    QTimer* rattrapage_ = nullptr;
+    std::optional<ResultatsFinManche> resultats_enregistres_;
+};
