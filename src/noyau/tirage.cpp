@@ -1,0 +1,87 @@
+#include "tirage.h"
+
+#include "recensement.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+quint64 GenerateurTirage::suivant() {
+    // SplitMix64 (Steele, Lea and Flood, 2014).
+    etat_ += 0x9E3779B97F4A7C15ULL;
+    quint64 z = etat_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+quint32 GenerateurTirage::inferieur_a(quint32 borne) {
+    // The largest multiple of `borne` that 32 bits hold: the draws above it are refused, so
+    // that every remainder is equally likely.
+    const quint64 etendue = quint64(std::numeric_limits<quint32>::max()) + 1;
+    const quint64 limite = etendue - etendue % borne;
+    for (;;) {
+        const quint64 tire = suivant() >> 32;
+        if (tire < limite)
+            return quint32(tire % borne);
+    }
+}
+
+QList<int> tailles_groupes(int nbre_pilotes, int maxi) {
+    QList<int> tailles;
+    if (nbre_pilotes <= 0)
+        return tailles;
+    maxi = std::max(maxi, 1);
+    const int groupes = (nbre_pilotes + maxi - 1) / maxi;
+    for (int g = 0; g < groupes; ++g)
+        tailles << nbre_pilotes / groupes + (g < nbre_pilotes % groupes ? 1 : 0);
+    return tailles;
+}
+
+QString lettre_groupe(int i) {
+    QString lettres;
+    for (int n = i + 1; n > 0; n = (n - 1) / 26)
+        lettres.prepend(QChar(u'A' + (n - 1) % 26));
+    return lettres;
+}
+
+QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirage& options, quint32 numero) {
+    // Disciplines and, in each, keys in order of first appearance; the riders of a key by
+    // increasing bib (a stable sort keeps the file order of a bib given twice).
+    QList<Pilote> par_dossard = engages;
+    std::stable_sort(par_dossard.begin(), par_dossard.end(),
+                     [](const Pilote& a, const Pilote& b) { return a.dossard < b.dossard; });
+    QStringList disciplines;
+    for (const Pilote& pilote : engages)
+        if (!disciplines.contains(pilote.discipline))
+            disciplines << pilote.discipline;
+
+    GenerateurTirage generateur(numero);
+    QList<GroupeTire> groupes;
+    for (const QString& discipline : std::as_const(disciplines)) {
+        QStringList cles;
+        QHash<QString, QList<Pilote>> par_cle;
+        for (const Pilote& pilote : std::as_const(par_dossard)) {
+            if (pilote.discipline != discipline)
+                continue;
+            const FicheEngage fiche{QString::number(pilote.dossard), pilote.discipline, pilote.categorie,
+                                    pilote.genre, pilote.nom};
+            const QString cle = cle_categorie(fiche, options.melange_categories, options.melange_sexes);
+            if (!par_cle.contains(cle))
+                cles << cle;
+            par_cle[cle] << pilote;
+        }
+        for (const QString& cle : std::as_const(cles)) {
+            QList<Pilote> pilotes = par_cle.value(cle);
+            melanger(pilotes, generateur);
+            const qsizetype nbre_groupes = tailles_groupes(int(pilotes.size()), options.pilotes_par_groupe).size();
+            const qsizetype premier = groupes.size();
+            for (qsizetype g = 0; g < nbre_groupes; ++g)
+                groupes.append({discipline, cle, lettre_groupe(int(g)), {}});
+            for (qsizetype k = 0; k < pilotes.size(); ++k)
+                groupes[premier + k % nbre_groupes].pilotes << pilotes.at(k);
+        }
+    }
+    return groupes;
+}

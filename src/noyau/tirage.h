@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pilotes.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The draw of the groups of a sprint race: the riders of each discipline and category key
+// dealt into groups from a shuffle that depends on nothing but the draw number, so that the
+// same entrants, options and number give the same groups on every machine.
+
+// The generator of a draw: SplitMix64 seeded with the draw number, a sequence fixed by its
+// definition (not by a library's implementation).
+class GenerateurTirage {
+public:
+    explicit GenerateurTirage(quint32 numero) : etat_(numero) {}
+
+    // The next 64 bits of the sequence.
+    quint64 suivant();
+    // A number from 0 to borne - 1 (borne at least 1), each equally likely: draws that would
+    // favour the low numbers are thrown away and drawn again.
+    quint32 inferieur_a(quint32 borne);
+
+private:
+    quint64 etat_;
+};
+
+// Shuffles `elements` in place: Fisher–Yates, from the last element down, each swapped with
+// one drawn among those not yet placed.
+template <class T>
+void melanger(QList<T>& elements, GenerateurTirage& generateur) {
+    for (qsizetype i = elements.size() - 1; i > 0; --i) {
+        const qsizetype j = generateur.inferieur_a(quint32(i + 1));
+        if (j != i)
+            elements.swapItemsAt(i, j);
+    }
+}
+
+// The sizes of the groups of `nbre_pilotes` riders with at most `maxi` per group: as few
+// groups as that allows, sizes differing by at most one, the larger ones first (19 riders, 8 at
+// most: 7, 6, 6). No group for no rider; `maxi` is at least 1.
+QList<int> tailles_groupes(int nbre_pilotes, int maxi);
+
+// The letter of group `i` (from 0): A to Z, then AA, AB, … as spreadsheet columns are named.
+QString lettre_groupe(int i);
+
+// The options of a draw, as the categories window gives them.
+struct OptionsTirage {
+    bool melange_categories = false;
+    bool melange_sexes = false;
+    int pilotes_par_groupe = 8;
+};
+
+// A group drawn: its discipline, category key and letter, and its riders in their drawn order.
+struct GroupeTire {
+    QString discipline;
+    QString cle;
+    QString lettre;
+    QList<Pilote> pilotes;
+    bool operator==(const GroupeTire&) const = default;
+};
+
+// The draw of `engages` (rows of an entrants file, in file order): every discipline in order of
+// first appearance, and in each every category key (cle_categorie under the two options) in
+// order of first appearance by increasing bib, apart. The riders of a key, in increasing bib
+// order, are shuffled by one generator seeded with `numero` and consumed in that order of
+// disciplines and keys, then dealt round the key's groups (A gets the 1st, B the 2nd, …), which
+// gives the sizes of tailles_groupes. A key of one rider is a group of one.
+QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirage& options, quint32 numero);
