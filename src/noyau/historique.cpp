@@ -35,6 +35,8 @@ QString ligne_passage(const Passage& passage) {
     return QString::number(passage.dossard) + QLatin1Char(';') + QString::number(passage.temps);
 }
 
+} // namespace
+
 QString nom_sans_separateur(const QString& texte) {
     QString nom = texte;
     for (QChar& c : nom)
@@ -42,8 +44,6 @@ QString nom_sans_separateur(const QString& texte) {
             c = QLatin1Char('_');
     return nom;
 }
-
-} // namespace
 
 QString nom_fichier_historique(const QString& nom_manche) {
     const QString nom = nom_sans_separateur(nom_manche);

@@ -13,10 +13,14 @@
 // "bib;time" line per passage of the log, every line on disk as soon as it is written, so
 // that an interrupted heat can be resumed with all its passages.
 
-// File name of a heat's history: "Historique " + the heat name, where every character that
-// would put the file in another folder or that a file name cannot hold ('/', '\\', ':', '*',
-// '?', '"', '<', '>', '|' and control characters) becomes '_'. The same name is used for
-// writing and for reading, and it never leaves the working directory.
+// A text made into a file name: every character that would put the file in another folder or
+// that a file name cannot hold ('/', '\\', ':', '*', '?', '"', '<', '>', '|' and control
+// characters) becomes '_'.
+QString nom_sans_separateur(const QString& texte);
+
+// File name of a heat's history: "Historique " + the heat name made into a file name
+// (nom_sans_separateur). The same name is used for writing and for reading, and it never
+// leaves the working directory.
 QString nom_fichier_historique(const QString& nom_manche);
 // The history file's path: the working directory (which ends with its separator) + name.
 QString chemin_fichier_historique(const QString& repertoire_travail, const QString& nom_manche);

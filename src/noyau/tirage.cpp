@@ -1,5 +1,7 @@
 #include "tirage.h"
 
+#include "erreurs.h"
+#include "historique.h"
 #include "recensement.h"
 
 #include <QHash>
@@ -84,4 +86,39 @@ QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirag
         }
     }
     return groupes;
+}
+
+namespace {
+
+// A count of the options: a whole number from `mini` to `maxi`, written with digits only.
+int lire_nombre(const QString& champ, const QString& texte, int mini, int maxi) {
+    const QString nu = texte.trimmed();
+    bool lu = false;
+    const int nombre = nu.toInt(&lu);
+    const bool chiffres = !nu.isEmpty() && std::all_of(nu.begin(), nu.end(), [](QChar c) { return c.isDigit(); });
+    if (!lu || !chiffres || nombre < mini || nombre > maxi)
+        throw ErreurFormat(QStringLiteral("« %1 » : %2 n'est pas un nombre entier de %3 à %4. Corrigez ce champ, "
+                                          "puis validez à nouveau les options.")
+                               .arg(champ, nu.isEmpty() ? QStringLiteral("le champ vide")
+                                                        : QStringLiteral("« %1 »").arg(citation(nu)))
+                               .arg(mini)
+                               .arg(maxi));
+    return nombre;
+}
+
+} // namespace
+
+OptionsTirage lire_options_tirage(const TextesOptionsTirage& textes, OptionsTirage options) {
+    OptionsTirage lues = options;
+    lues.pilotes_par_groupe = lire_nombre(QStringLiteral("Nbre de pilotes par groupe"), textes.pilotes_par_groupe, 1, 999);
+    lues.pilotes_quart = lire_nombre(QStringLiteral("Nbre de pilotes pour le 1/4 de finale"), textes.pilotes_quart, 1, 999);
+    lues.pilotes_demi = lire_nombre(QStringLiteral("Nbre de pilotes pour la 1/2 de finale"), textes.pilotes_demi, 1, 999);
+    lues.pilotes_finale = lire_nombre(QStringLiteral("Nbre de pilotes pour la finale"), textes.pilotes_finale, 1, 999);
+    lues.manches_qualificatives =
+        lire_nombre(QStringLiteral("Nbre de manches Qualificatives"), textes.manches_qualificatives, 1, 3);
+    return lues;
+}
+
+QString nom_fichier_groupe(const GroupeTire& groupe) {
+    return nom_sans_separateur((groupe.discipline + QLatin1Char(' ') + groupe.cle + QLatin1Char(' ') + groupe.lettre).simplified());
 }

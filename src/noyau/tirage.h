@@ -45,12 +45,33 @@ QList<int> tailles_groupes(int nbre_pilotes, int maxi);
 // The letter of group `i` (from 0): A to Z, then AA, AB, … as spreadsheet columns are named.
 QString lettre_groupe(int i);
 
-// The options of a draw, as the categories window gives them.
+// The options of a draw, as the categories window gives them: the two mixing options, the
+// largest group, the largest quarter-final, semi-final and final, the number of qualifying
+// heats and the last-chance heat.
 struct OptionsTirage {
     bool melange_categories = false;
     bool melange_sexes = false;
     int pilotes_par_groupe = 8;
+    int pilotes_quart = 10;
+    int pilotes_demi = 12;
+    int pilotes_finale = 15;
+    int manches_qualificatives = 3;
+    bool repechage = false;
 };
+
+// The counts of the options as typed in the categories window.
+struct TextesOptionsTirage {
+    QString pilotes_par_groupe;
+    QString pilotes_quart;
+    QString pilotes_demi;
+    QString pilotes_finale;
+    QString manches_qualificatives;
+};
+
+// `options` with the counts read from `textes`: each rider count a whole number from 1 to 999,
+// the qualifying heats from 1 to 3. Throws ErreurFormat naming the first bad field, what it
+// holds and what it must hold; nothing is read then.
+OptionsTirage lire_options_tirage(const TextesOptionsTirage& textes, OptionsTirage options);
 
 // A group drawn: its discipline, category key and letter, and its riders in their drawn order.
 struct GroupeTire {
@@ -68,3 +89,7 @@ struct GroupeTire {
 // disciplines and keys, then dealt round the key's groups (A gets the 1st, B the 2nd, …), which
 // gives the sizes of tailles_groupes. A key of one rider is a group of one.
 QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirage& options, quint32 numero);
+
+// The entrants file of a group: its discipline, key and letter, one space apart (spaces
+// around and doubled dropped), made into a file name as the history files are.
+QString nom_fichier_groupe(const GroupeTire& groupe);

@@ -1,4 +1,5 @@
 // The draw of the groups: its generator, the group sizes, the dealing and the category keys.
+#include "noyau/erreurs.h"
 #include "noyau/tirage.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,63 @@ TEST(Tirage, LesClesSelonLesDeuxMelanges) {
     // The lone Kart rider is a group of one.
     const QList<GroupeTire> groupes = tirer_groupes(engages, {false, false, 8}, 1);
     EXPECT_EQ(dossards(groupes.last()), QList<qint32>{9});
+}
+
+TEST(Tirage, LesOptionsSontLuesEtVerifiees) {
+    const TextesOptionsTirage justes{QStringLiteral("8"), QStringLiteral("10"), QStringLiteral(" 12 "),
+                                     QStringLiteral("999"), QStringLiteral("2")};
+    OptionsTirage depart;
+    depart.melange_sexes = true;
+    depart.repechage = true;
+    const OptionsTirage lues = lire_options_tirage(justes, depart);
+    EXPECT_EQ(lues.pilotes_par_groupe, 8);
+    EXPECT_EQ(lues.pilotes_quart, 10);
+    EXPECT_EQ(lues.pilotes_demi, 12);
+    EXPECT_EQ(lues.pilotes_finale, 999);
+    EXPECT_EQ(lues.manches_qualificatives, 2);
+    EXPECT_TRUE(lues.melange_sexes);
+    EXPECT_TRUE(lues.repechage);
+
+    // A bad field is named, with what it holds and what it must hold.
+    struct Cas {
+        TextesOptionsTirage textes;
+        const char* debut;
+    };
+    const auto avec = [&](int champ, const char* texte) {
+        TextesOptionsTirage t = justes;
+        QString* champs[] = {&t.pilotes_par_groupe, &t.pilotes_quart, &t.pilotes_demi, &t.pilotes_finale,
+                             &t.manches_qualificatives};
+        *champs[champ] = QString::fromUtf8(texte);
+        return t;
+    };
+    const Cas cas[] = {
+        {avec(0, "0"), "« Nbre de pilotes par groupe » : « 0 » n'est pas un nombre entier de 1 à 999."},
+        {avec(0, "1000"), "« Nbre de pilotes par groupe » : « 1000 » n'est pas un nombre entier de 1 à 999."},
+        {avec(1, "dix"), "« Nbre de pilotes pour le 1/4 de finale » : « dix » n'est pas un nombre entier de 1 à 999."},
+        {avec(2, ""), "« Nbre de pilotes pour la 1/2 de finale » : le champ vide n'est pas un nombre entier de 1 à 999."},
+        {avec(3, "+5"), "« Nbre de pilotes pour la finale » : « +5 » n'est pas un nombre entier de 1 à 999."},
+        {avec(4, "4"), "« Nbre de manches Qualificatives » : « 4 » n'est pas un nombre entier de 1 à 3."},
+    };
+    for (const Cas& c : cas) {
+        try {
+            lire_options_tirage(c.textes, depart);
+            ADD_FAILURE() << c.debut;
+        } catch (const ErreurFormat& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.debut))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(Tirage, LeNomDuFichierDUnGroupe) {
+    const std::pair<GroupeTire, const char*> cas[] = {
+        {{QStringLiteral("Quad"), QStringLiteral("Junior M"), QStringLiteral("A"), {}}, "Quad Junior M A"},
+        {{QStringLiteral("Quad"), QStringLiteral("Une seule catégorie "), QStringLiteral("B"), {}},
+         "Quad Une seule catégorie B"},
+        {{QString(), QStringLiteral("Senior"), QStringLiteral("AA"), {}}, "Senior AA"},
+        {{QStringLiteral("Moto/Cross"), QStringLiteral("Open: 125?"), QStringLiteral("C"), {}}, "Moto_Cross Open_ 125_ C"},
+    };
+    for (const auto& [groupe, nom] : cas)
+        EXPECT_EQ(nom_fichier_groupe(groupe), QString::fromUtf8(nom));
 }
 
 } // namespace
