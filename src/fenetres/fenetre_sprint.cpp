@@ -167,7 +167,9 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     phase_repos();
 }
 
-TFenetre_Sprint::~TFenetre_Sprint() = default;
+TFenetre_Sprint::~TFenetre_Sprint() {
+    qDeleteAll(observateurs_clavier_);
+}
 
 // ---------------------------------------------------------------------------------------
 // The session rendered

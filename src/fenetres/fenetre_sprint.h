@@ -220,5 +220,8 @@ private:
     // relier_clavier() wires it all once the menus exist.
     void relier_clavier();
     void rendre_clavier();
+    // The watchers of the controls that relier_clavier() wires: they read the window, so they
+    // go with it, before its controls are hidden and destroyed.
+    QList<QObject*> observateurs_clavier_;
     void annoncer_correction(const QString& annonce);
 };

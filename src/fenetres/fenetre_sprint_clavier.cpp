@@ -51,7 +51,7 @@ void TFenetre_Sprint::relier_clavier() {
     // The menu bar takes the focus for its keyboard navigation (Escape out of one of its menus,
     // Alt pressed alone), where digits are lost and Enter opens a menu. While a heat runs it
     // hands the focus back at once, and a key that reaches it before is the bib entry's.
-    new Observateur(ui.MainMenu1, [this](QEvent* evenement) {
+    observateurs_clavier_ << new Observateur(ui.MainMenu1, [this](QEvent* evenement) {
         if (!session_.en_course())
             return false;
         if (evenement->type() == QEvent::FocusIn) {
@@ -66,7 +66,7 @@ void TFenetre_Sprint::relier_clavier() {
     });
 
     // The comparison entry takes the keys only once clicked into; Escape gives them back.
-    new Observateur(ui.Edit_comparatif, [this](QEvent* evenement) {
+    observateurs_clavier_ << new Observateur(ui.Edit_comparatif, [this](QEvent* evenement) {
         if (evenement->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evenement)->key() != Qt::Key_Escape
             || !session_.en_course())
             return false;
@@ -77,7 +77,7 @@ void TFenetre_Sprint::relier_clavier() {
     // The record edit belongs to the ranking it was opened from: once the ranking is disabled
     // (end of the heat, false start) the records are final, and an edit still open is closed
     // without change.
-    new Observateur(ui.affichage_classement, [this](QEvent* evenement) {
+    observateurs_clavier_ << new Observateur(ui.affichage_classement, [this](QEvent* evenement) {
         if (evenement->type() == QEvent::EnabledChange && !ui.affichage_classement->isEnabled()) {
             fiches_a_modifier_.clear();
             if (fenetres_.Fenetre_modif_info_pilote)
