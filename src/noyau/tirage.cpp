@@ -1,8 +1,12 @@
 #include "tirage.h"
 
+#include "composition.h"
+#include "engages.h"
 #include "erreurs.h"
 #include "historique.h"
+#include "planning.h"
 #include "recensement.h"
+#include "texte.h"
 
 #include <QHash>
 
@@ -121,4 +125,45 @@ OptionsTirage lire_options_tirage(const TextesOptionsTirage& textes, OptionsTira
 
 QString nom_fichier_groupe(const GroupeTire& groupe) {
     return nom_sans_separateur((groupe.discipline + QLatin1Char(' ') + groupe.cle + QLatin1Char(' ') + groupe.lettre).simplified());
+}
+
+QStringList ecrire_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes) {
+    QStringList noms;
+    QList<QStringList> contenus;
+    QHash<QString, int> deja_nommes; // file key → group index
+    // A group as the organiser knows it: its letter, its discipline and key.
+    const auto designation = [](const GroupeTire& g) {
+        return QStringLiteral("%1 de « %2 »")
+            .arg(g.lettre, citation((g.discipline + QLatin1Char(' ') + g.cle).simplified()))
+            .simplified();
+    };
+    for (int i = 0; i < groupes.size(); ++i) {
+        const GroupeTire& groupe = groupes.at(i);
+        const QString nom = nom_fichier_groupe(groupe);
+        const QString cle = cle_fichier(repertoire + nom);
+        if (cle == cle_fichier(chemin_planning(repertoire)))
+            throw ErreurFormat(QStringLiteral("Le groupe %1 prendrait le nom du planning de la course, « %2 ». Changez "
+                                              "le nom de la discipline ou de la catégorie dans le fichier des engagés, "
+                                              "puis refaites le tirage.")
+                                   .arg(designation(groupe), NOM_FICHIER_PLANNING));
+        if (const auto autre = deja_nommes.constFind(cle); autre != deja_nommes.cend()) {
+            throw ErreurFormat(QStringLiteral("Les groupes %1 et %2 auraient le même fichier, « %3 » : leurs noms ne "
+                                              "diffèrent que par des caractères qu'un nom de fichier ne peut pas porter "
+                                              "ou par des majuscules. Changez le nom de la discipline ou de la catégorie "
+                                              "dans le fichier des engagés, puis refaites le tirage.")
+                                   .arg(designation(groupes.at(*autre)), designation(groupe), nom));
+        }
+        deja_nommes.insert(cle, i);
+        QStringList lignes;
+        for (Pilote pilote : groupe.pilotes) {
+            pilote.points = 0;
+            lignes << ligne_engage(pilote);
+        }
+        verifier_caracteres(nom, lignes);
+        noms << nom;
+        contenus << lignes;
+    }
+    for (int i = 0; i < noms.size(); ++i)
+        reecrire_fichier(repertoire + noms.at(i), contenus.at(i));
+    return noms;
 }

@@ -93,3 +93,11 @@ QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirag
 // The entrants file of a group: its discipline, key and letter, one space apart (spaces
 // around and doubled dropped), made into a file name as the history files are.
 QString nom_fichier_groupe(const GroupeTire& groupe);
+
+// The entrants files of the drawn groups in the working directory `repertoire` (ending with its
+// separator), one per group, named by nom_fichier_groupe: the riders in their drawn order, with
+// no points. Every file is checked before any is written: two groups whose names meet in one
+// file, a name that is the planning's, or a character that a race file cannot hold throws
+// ErreurFormat and nothing is written. Each file is then written atomically. Returns the file
+// names, in the order of the groups.
+QStringList ecrire_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes);

@@ -1,10 +1,15 @@
 // The draw of the groups: its generator, the group sizes, the dealing and the category keys.
 #include "noyau/erreurs.h"
+#include "noyau/planning.h"
+#include "noyau/texte.h"
 #include "noyau/tirage.h"
+#include "support/fichiers_test.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -207,6 +212,58 @@ TEST(Tirage, LeNomDuFichierDUnGroupe) {
     };
     for (const auto& [groupe, nom] : cas)
         EXPECT_EQ(nom_fichier_groupe(groupe), QString::fromUtf8(nom));
+}
+
+TEST(Tirage, LesFichiersDesGroupesSontEcritsApresAvoirTousEteVerifies) {
+    QTemporaryDir dossier;
+    const QString rep = dossier.path() + QLatin1Char('/');
+    Pilote marchal = engage(12, "Quad", "Junior", "M");
+    marchal.nom = QStringLiteral("Hélène Marchal");
+    marchal.points = 7; // points carried in are not drawn into the groups
+    Pilote noel = engage(3, "Quad", "Junior", "M");
+    noel.nom = QStringLiteral("Cédric Noël");
+    const QList<GroupeTire> groupes{
+        {QStringLiteral("Quad"), QStringLiteral("Junior M"), QStringLiteral("A"), {marchal, noel}},
+        {QStringLiteral("Quad"), QStringLiteral("Senior F"), QStringLiteral("A"), {engage(5, "Quad", "Senior", "F")}},
+    };
+    EXPECT_EQ(ecrire_fichiers_groupes(rep, groupes),
+              (QStringList{QStringLiteral("Quad Junior M A"), QStringLiteral("Quad Senior F A")}));
+    // In the drawn order, as entrants files: Windows-1252, CR LF.
+    EXPECT_EQ(octets_du_fichier(rep + QStringLiteral("Quad Junior M A")),
+              octets_crlf({QStringLiteral("12;Quad;Junior;M;Hélène Marchal;450 cm3;0"),
+                           QStringLiteral("3;Quad;Junior;M;Cédric Noël;450 cm3;0")}));
+    EXPECT_EQ(lire_lignes(rep + QStringLiteral("Quad Senior F A")),
+              QStringList{QStringLiteral("5;Quad;Senior;F;Pilote 5;450 cm3;0")});
+
+    // A refusal anywhere writes nothing at all.
+    struct Cas {
+        QList<GroupeTire> groupes;
+        const char* debut;
+    };
+    Pilote hors_1252 = engage(9, "Kart", "Senior", "M");
+    hors_1252.nom = QStringLiteral("Łukasz");
+    const Cas cas[] = {
+        {{{QStringLiteral("Kart"), QStringLiteral("Senior/M"), QStringLiteral("A"), {engage(1, "Kart", "Senior/M", "")}},
+          {QStringLiteral("Kart"), QStringLiteral("Senior:M"), QStringLiteral("A"), {engage(2, "Kart", "Senior:M", "")}}},
+         "Les groupes A de « Kart Senior/M » et A de « Kart Senior:M » auraient le même fichier, « Kart Senior_M A »"},
+        {{{QStringLiteral("Kart"), QStringLiteral("Senior M"), QStringLiteral("A"), {engage(1, "Kart", "Senior", "M")}},
+          {QStringLiteral("Planning"), QStringLiteral("Courses.txt"), QString(), {engage(2, "Planning", "", "")}}},
+         "Le groupe de « Planning Courses.txt » prendrait le nom du planning de la course, « Planning Courses.txt »"},
+        {{{QStringLiteral("Kart"), QStringLiteral("Senior M"), QStringLiteral("A"), {engage(1, "Kart", "Senior", "M")}},
+          {QStringLiteral("Kart"), QStringLiteral("Senior M"), QStringLiteral("B"), {hors_1252}}},
+         ""},
+    };
+    for (const Cas& c : cas) {
+        QTemporaryDir vide;
+        const QString ailleurs = vide.path() + QLatin1Char('/');
+        try {
+            ecrire_fichiers_groupes(ailleurs, c.groupes);
+            ADD_FAILURE() << c.debut;
+        } catch (const ErreurFormat& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.debut))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QDir(ailleurs).entryList(QDir::Files).isEmpty()) << c.debut;
+    }
 }
 
 } // namespace
