@@ -1,8 +1,10 @@
 #include "fenetres/fenetre_configuration_groupes.h"
 
 #include "fenetres/execution.h"
+#include "noyau/erreurs.h"
 #include "plateforme/plateforme.h"
 
+#include <QRandomGenerator>
 #include <QShowEvent>
 
 TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plateforme, QWidget* parent)
@@ -19,8 +21,13 @@ TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plate
     relier(ui.Button8, &TFenetre_configuration_groupes::Button8Click);
     relier(ui.Button9, &TFenetre_configuration_groupes::Button9Click);
     relier(ui.Button1, &TFenetre_configuration_groupes::Button1Click);
-    // A mixing option that becomes selected redoes the census. "Groupe Suivant" and "Groupe
-    // Précédant" have no action: no group is ever drawn.
+    relier(ui.Boutton_groupe_precedant, &TFenetre_configuration_groupes::Boutton_groupe_precedantClick);
+    relier(ui.Bouton_groupe_suivant, &TFenetre_configuration_groupes::Bouton_groupe_suivantClick);
+    connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this,
+            [this]() { executer([this]() { ListBox1DblClick(); }); });
+    connect(ui.ListBox2, &QListWidget::itemDoubleClicked, this,
+            [this]() { executer([this]() { ListBox2DblClick(); }); });
+    // A mixing option that becomes selected redoes the census.
     for (QRadioButton* option : {ui.RadioButton11, ui.RadioButton10, ui.RadioButton4, ui.RadioButton3}) {
         connect(option, &QRadioButton::toggled, this, [this](bool selectionne) {
             if (selectionne)
@@ -114,8 +121,100 @@ void TFenetre_configuration_groupes::melangeClick() {
 }
 
 void TFenetre_configuration_groupes::Button1Click() {
+    // The options are checked first: a bad one is named and nothing is drawn.
+    OptionsTirage options;
+    options.melange_categories = ui.RadioButton11->isChecked();
+    options.melange_sexes = ui.RadioButton4->isChecked();
+    options.repechage = ui.boutton_repechage_oui->isChecked();
+    options = lire_options_tirage({ui.Edit_Nbre_pilotes_groupe->text(), ui.Edit_Nbre_pilotes_quart->text(),
+                                   ui.Edit_Nbre_pilotes_demi->text(), ui.Edit_Nbre_pilotes_finale->text(),
+                                   ui.Nbre_manches_qualif->text()},
+                                  options);
+
+    // A number typed since the last draw replays that draw; otherwise each draw has a new one.
+    quint32 numero = 0;
+    bool lu = false;
+    if (ui.Edit_numero_tirage->isModified())
+        numero = ui.Edit_numero_tirage->text().trimmed().toUInt(&lu);
+    if (!lu) {
+        if (ui.Edit_numero_tirage->isModified() && !ui.Edit_numero_tirage->text().trimmed().isEmpty())
+            throw ErreurFormat(QStringLiteral("« N° de tirage » : « %1 » n'est pas un numéro de tirage (un nombre entier "
+                                              "de 0 à 4294967295). Corrigez-le, ou videz ce champ pour un nouveau tirage.")
+                                   .arg(citation(ui.Edit_numero_tirage->text())));
+        numero = QRandomGenerator::global()->bounded(1u, 1000000u);
+    }
+    ui.Edit_numero_tirage->setText(QString::number(numero));
+    ui.Edit_numero_tirage->setModified(false);
+
+    // Every discipline of the entrants file, in the order of the file.
+    QList<Pilote> engages;
+    for (const QString& discipline : analyse_.liste_disciplines.mid(1))
+        for (const auto& [dossard, fiche] : analyse_.fiches)
+            if (dossard >= 1 && fiche.discipline == discipline)
+                engages << pilote_engage(dossard, fiche.discipline, fiche.categorie, fiche.genre, fiche.nom, QString(), 0);
+    groupes_ = tirer_groupes(engages, options, numero);
+    groupe_courant_ = 0;
+    non_places_.clear();
+    afficher_groupe();
     ui.GroupBox1->show();
     ui.Groupe_composition_categories->hide();
+}
+
+void TFenetre_configuration_groupes::afficher_groupe() {
+    ui.ListBox1->clear();
+    ui.ListBox2->clear();
+    for (const Pilote& pilote : std::as_const(non_places_))
+        ui.ListBox2->addItem(QString::number(pilote.dossard) + QStringLiteral("  ") + pilote.nom);
+    if (groupe_courant_ < 0 || groupe_courant_ >= groupes_.size()) {
+        ui.GroupBox1->setTitle(QStringLiteral("Aucun pilote à répartir"));
+        return;
+    }
+    const GroupeTire& groupe = groupes_.at(groupe_courant_);
+    // Which group of how many, and a group of one rider said as such: its key has nobody to race.
+    QString titre = QStringLiteral("%1 — %2 — Groupe %3 (%4 sur %5)")
+                        .arg(groupe.discipline.isEmpty() ? QStringLiteral("Sans discipline") : groupe.discipline,
+                             groupe.cle.trimmed(), groupe.lettre)
+                        .arg(groupe_courant_ + 1)
+                        .arg(groupes_.size());
+    if (groupe.pilotes.size() == 1)
+        titre += QStringLiteral(" : un seul pilote dans cette catégorie");
+    ui.GroupBox1->setTitle(titre);
+    for (const Pilote& pilote : groupe.pilotes)
+        ui.ListBox1->addItem(QString::number(pilote.dossard) + QStringLiteral("  ") + pilote.nom);
+}
+
+void TFenetre_configuration_groupes::Boutton_groupe_precedantClick() {
+    if (groupe_courant_ <= 0) {
+        plateforme_.bip();
+        return;
+    }
+    --groupe_courant_;
+    afficher_groupe();
+}
+
+void TFenetre_configuration_groupes::Bouton_groupe_suivantClick() {
+    if (groupe_courant_ + 1 >= groupes_.size()) {
+        plateforme_.bip();
+        return;
+    }
+    ++groupe_courant_;
+    afficher_groupe();
+}
+
+void TFenetre_configuration_groupes::ListBox1DblClick() {
+    const int ligne = ui.ListBox1->currentRow();
+    if (groupe_courant_ >= groupes_.size() || ligne < 0 || ligne >= groupes_[groupe_courant_].pilotes.size())
+        return;
+    non_places_ << groupes_[groupe_courant_].pilotes.takeAt(ligne);
+    afficher_groupe();
+}
+
+void TFenetre_configuration_groupes::ListBox2DblClick() {
+    const int ligne = ui.ListBox2->currentRow();
+    if (groupe_courant_ >= groupes_.size() || ligne < 0 || ligne >= non_places_.size())
+        return;
+    groupes_[groupe_courant_].pilotes << non_places_.takeAt(ligne);
+    afficher_groupe();
 }
 
 void TFenetre_configuration_groupes::FormClose() {
@@ -123,6 +222,9 @@ void TFenetre_configuration_groupes::FormClose() {
     analyse_ = AnalyseEngages{};
     discipline_courante_ = 0;
     categorie_courante = 1;
+    groupes_.clear();
+    groupe_courant_ = 0;
+    non_places_.clear();
     ui.GroupBox1->hide();
     recensement = Recensement{};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "noyau/recensement.h"
+#include "noyau/tirage.h"
 #include "ui_fenetre_configuration_groupes.h"
 
 #include <QDialog>
@@ -9,7 +10,9 @@
 
 class Plateforme;
 
-// Decision aid for a sprint race: census of a discipline by category and grouping options.
+// Decision aid for a sprint race: census of a discipline by category, grouping options, and
+// the draw of the groups of every discipline ("Valider les Options + Tirage au sort"), shown
+// group by group in the group panel, where riders can be taken out and put back.
 // It exists for the whole run; before each showing the caller gives it the entrants analysis
 // to work on and the discipline to show first (remplir), then shows it modally.
 class TFenetre_configuration_groupes : public QDialog {
@@ -40,6 +43,13 @@ private:
     void melangeClick(); // RadioButton11, RadioButton10, RadioButton4, RadioButton3
     void Button1Click();
     void FormClose();
+    // The group panel: the group shown, the one before or after it (a beep at either end), and
+    // a rider moved out of the group shown to the riders not placed, or back.
+    void afficher_groupe();
+    void Boutton_groupe_precedantClick();
+    void Bouton_groupe_suivantClick();
+    void ListBox1DblClick();
+    void ListBox2DblClick();
 
     void executer(const std::function<void()>& gestionnaire);
     // The name of the discipline shown.
@@ -54,4 +64,8 @@ private:
     // The census of the current discipline, and the category shown (from 1).
     Recensement recensement;
     qint32 categorie_courante = 1;
+    // The groups of the last draw, the one shown, and the riders taken out of them.
+    QList<GroupeTire> groupes_;
+    int groupe_courant_ = 0;
+    QList<Pilote> non_places_;
 };

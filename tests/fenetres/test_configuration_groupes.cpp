@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 // File order differs from bib order; bib 0 (the only "Kart" rider) is never counted.
@@ -164,7 +166,9 @@ TEST_F(ConfigurationGroupes, OptionsDeMelange) {
         cliquer(&g, "Button1");
         EXPECT_TRUE(controle<QGroupBox>(&g, "GroupBox1")->isVisible());
         EXPECT_FALSE(controle<QGroupBox>(&g, "Groupe_composition_categories")->isVisible());
-        EXPECT_EQ(controle<QListWidget>(&g, "ListBox1")->count() + controle<QListWidget>(&g, "ListBox2")->count(), 0);
+        // The first group drawn: Quad's juniors M, both of them.
+        EXPECT_EQ(controle<QListWidget>(&g, "ListBox1")->count(), 2);
+        EXPECT_EQ(controle<QListWidget>(&g, "ListBox2")->count(), 0);
 
         // Categories mixed: by genre; the composition panel is back, on the first category.
         cliquer(&g, "RadioButton11");
@@ -190,6 +194,93 @@ TEST_F(ConfigurationGroupes, OptionsDeMelange) {
     // The options stay as they are for the next opening.
     EXPECT_TRUE(controle<QRadioButton>(&g, "RadioButton10")->isChecked());
     EXPECT_EQ(b.plateforme.nbre_bips, 0);
+}
+
+// The texts of a list widget, in order.
+QStringList lignes(const QListWidget* liste) {
+    QStringList textes;
+    for (int i = 0; i < liste->count(); ++i)
+        textes << liste->item(i)->text();
+    return textes;
+}
+
+// A double click on line `ligne` of `liste`, as the operator does it.
+void double_clic(QListWidget* liste, int ligne) {
+    const QPoint point = liste->visualItemRect(liste->item(ligne)).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
+}
+
+TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
+    avec_fenetre_groupes([&]() {
+        QLineEdit* numero = controle<QLineEdit>(&g, "Edit_numero_tirage");
+        QListWidget* groupe = controle<QListWidget>(&g, "ListBox1");
+        QListWidget* non_places = controle<QListWidget>(&g, "ListBox2");
+        const auto titre_groupe = [&]() { return controle<QGroupBox>(&g, "GroupBox1")->title(); };
+        EXPECT_EQ(controle<QLabel>(&g, "Label_numero_tirage")->text(), QStringLiteral("N° de tirage"));
+
+        // A number typed replays that draw. Every discipline is drawn, each key apart; bib 0 is
+        // nobody's.
+        QTest::keyClicks(numero, QStringLiteral("2026"));
+        cliquer(&g, "Button1");
+        EXPECT_EQ(numero->text(), QStringLiteral("2026"));
+        EXPECT_EQ(titre_groupe(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
+        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
+        const QStringList attendus[] = {
+            {QStringLiteral("3  Maëlle Thébault")}, {QStringLiteral("12  Cédric Noël")}, {QStringLiteral("8  Loïc Bérard")}};
+        const char* titres[] = {"Quad — Junior F — Groupe A (2 sur 4) : un seul pilote dans cette catégorie",
+                                "Quad — Senior M — Groupe A (3 sur 4) : un seul pilote dans cette catégorie",
+                                "Moto — Cadet M — Groupe A (4 sur 4) : un seul pilote dans cette catégorie"};
+        for (int k = 0; k < 3; ++k) {
+            cliquer(&g, "Bouton_groupe_suivant");
+            EXPECT_EQ(titre_groupe(), QString::fromUtf8(titres[k]));
+            EXPECT_EQ(lignes(groupe), attendus[k]);
+        }
+        // Past either end, a beep and nothing else.
+        cliquer(&g, "Bouton_groupe_suivant");
+        EXPECT_EQ(b.plateforme.nbre_bips, 1);
+        EXPECT_EQ(titre_groupe(), QString::fromUtf8(titres[2]));
+        for (int k = 0; k < 3; ++k)
+            cliquer(&g, "Boutton_groupe_precedant");
+        EXPECT_EQ(titre_groupe(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
+        cliquer(&g, "Boutton_groupe_precedant");
+        EXPECT_EQ(b.plateforme.nbre_bips, 2);
+
+        // A rider taken out, then put back into the group shown.
+        double_clic(groupe, 1);
+        EXPECT_EQ(lignes(groupe), QStringList{QStringLiteral("5  Noé Gaëtan")});
+        EXPECT_EQ(lignes(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
+        cliquer(&g, "Bouton_groupe_suivant");
+        EXPECT_EQ(lignes(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
+        double_clic(non_places, 0);
+        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("3  Maëlle Thébault"), QStringLiteral("1  Hélène Marchal")}));
+        EXPECT_TRUE(lignes(non_places).isEmpty());
+
+        // Without a number typed, each draw has a new one; typed again, the same draw comes back.
+        cliquer(&g, "Button1");
+        bool lu = false;
+        EXPECT_GE(numero->text().toUInt(&lu), 1u);
+        EXPECT_TRUE(lu);
+        numero->clear();
+        QTest::keyClicks(numero, QStringLiteral("2026"));
+        cliquer(&g, "Button1");
+        EXPECT_EQ(titre_groupe(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
+        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
+        EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+
+        // A bad option is named, and nothing is drawn.
+        QLineEdit* par_groupe = controle<QLineEdit>(&g, "Edit_Nbre_pilotes_groupe");
+        par_groupe->clear();
+        QTest::keyClicks(par_groupe, QStringLiteral("0"));
+        cliquer(&g, "Button1");
+        ASSERT_EQ(b.plateforme.erreurs.size(), 1);
+        EXPECT_TRUE(b.plateforme.erreurs.at(0).startsWith(
+            QStringLiteral("« Nbre de pilotes par groupe » : « 0 » n'est pas un nombre entier de 1 à 999.")))
+            << b.plateforme.erreurs.at(0).toStdString();
+        EXPECT_EQ(numero->text(), QStringLiteral("2026"));
+        par_groupe->clear();
+        QTest::keyClicks(par_groupe, QStringLiteral("8"));
+    });
 }
 
 } // namespace
