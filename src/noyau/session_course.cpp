@@ -120,20 +120,20 @@ void SessionCourse::lecture_planning(const QStringList& planning) {
     nom_manche_.clear();
     planning_ = planning;
     emit pilote_courant_change(false);
-    emit classement_recharge();
     manche_suivante();
 }
 
 void SessionCourse::manche_suivante() {
+    // The callers have emptied the log and the current heat.
     calcul_en_tete();
     if (planning_.isEmpty()) {
+        emit classement_recharge();
         emit manche_chargee();
         return; // nothing left, or a computation line last (a planning checked when read has none)
     }
     const LigneManche manche = lire_ligne_manche(planning_.first());
     nom_manche_ = manche.nom_manche;
     etat_.fichier_engages = manche.fichier_engages;
-    vider_journal();
 
     // The entrants of the heat. The riders of the lines before a bad one stay loaded, and
     // listed; a file that cannot be opened ("Fichier pilote introuvable" when it does not

@@ -94,13 +94,18 @@ QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirag
 
 namespace {
 
-// A count of the options: a whole number from `mini` to `maxi`, written with digits only.
+// A count of the options: a whole number from `mini` to `maxi`, written with digits only (as a
+// bib of the entrants file is), spaces around it allowed.
 int lire_nombre(const QString& champ, const QString& texte, int mini, int maxi) {
     const QString nu = texte.trimmed();
-    bool lu = false;
-    const int nombre = nu.toInt(&lu);
-    const bool chiffres = !nu.isEmpty() && std::all_of(nu.begin(), nu.end(), [](QChar c) { return c.isDigit(); });
-    if (!lu || !chiffres || nombre < mini || nombre > maxi)
+    qint32 nombre = 0;
+    bool lu = true;
+    try {
+        nombre = convertir_dossard(nu);
+    } catch (const ErreurConversion&) {
+        lu = false;
+    }
+    if (!lu || nombre < mini || nombre > maxi)
         throw ErreurFormat(QStringLiteral("« %1 » : %2 n'est pas un nombre entier de %3 à %4. Corrigez ce champ, "
                                           "puis validez à nouveau les options.")
                                .arg(champ, nu.isEmpty() ? QStringLiteral("le champ vide")

@@ -196,14 +196,6 @@ TEST_F(ConfigurationGroupes, OptionsDeMelange) {
     EXPECT_EQ(b.plateforme.nbre_bips, 0);
 }
 
-// The texts of a list widget, in order.
-QStringList lignes(const QListWidget* liste) {
-    QStringList textes;
-    for (int i = 0; i < liste->count(); ++i)
-        textes << liste->item(i)->text();
-    return textes;
-}
-
 // A double click on line `ligne` of `liste`, as the operator does it.
 void double_clic(QListWidget* liste, int ligne) {
     const QPoint point = liste->visualItemRect(liste->item(ligne)).center();
@@ -225,7 +217,7 @@ TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
         cliquer(&g, "Button1");
         EXPECT_EQ(numero->text(), QStringLiteral("2026"));
         EXPECT_EQ(titre_groupe(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
-        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
+        EXPECT_EQ(items(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
         const QStringList attendus[] = {
             {QStringLiteral("3  Maëlle Thébault")}, {QStringLiteral("12  Cédric Noël")}, {QStringLiteral("8  Loïc Bérard")}};
         const char* titres[] = {"Quad — Junior F — Groupe A (2 sur 4) : un seul pilote dans cette catégorie",
@@ -234,7 +226,7 @@ TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
         for (int k = 0; k < 3; ++k) {
             cliquer(&g, "Bouton_groupe_suivant");
             EXPECT_EQ(titre_groupe(), QString::fromUtf8(titres[k]));
-            EXPECT_EQ(lignes(groupe), attendus[k]);
+            EXPECT_EQ(items(groupe), attendus[k]);
         }
         // Past either end, a beep and nothing else.
         cliquer(&g, "Bouton_groupe_suivant");
@@ -248,13 +240,13 @@ TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
 
         // A rider taken out, then put back into the group shown.
         double_clic(groupe, 1);
-        EXPECT_EQ(lignes(groupe), QStringList{QStringLiteral("5  Noé Gaëtan")});
-        EXPECT_EQ(lignes(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
+        EXPECT_EQ(items(groupe), QStringList{QStringLiteral("5  Noé Gaëtan")});
+        EXPECT_EQ(items(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
         cliquer(&g, "Bouton_groupe_suivant");
-        EXPECT_EQ(lignes(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
+        EXPECT_EQ(items(non_places), QStringList{QStringLiteral("1  Hélène Marchal")});
         double_clic(non_places, 0);
-        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("3  Maëlle Thébault"), QStringLiteral("1  Hélène Marchal")}));
-        EXPECT_TRUE(lignes(non_places).isEmpty());
+        EXPECT_EQ(items(groupe), (QStringList{QStringLiteral("3  Maëlle Thébault"), QStringLiteral("1  Hélène Marchal")}));
+        EXPECT_TRUE(items(non_places).isEmpty());
 
         // Without a number typed, each draw has a new one; typed again, the same draw comes back.
         cliquer(&g, "Button1");
@@ -265,7 +257,7 @@ TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
         QTest::keyClicks(numero, QStringLiteral("2026"));
         cliquer(&g, "Button1");
         EXPECT_EQ(titre_groupe(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
-        EXPECT_EQ(lignes(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
+        EXPECT_EQ(items(groupe), (QStringList{QStringLiteral("5  Noé Gaëtan"), QStringLiteral("1  Hélène Marchal")}));
         EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 
         // A bad option is named, and nothing is drawn.
