@@ -115,8 +115,12 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
     const QString fichier = QFileInfo(chemin_pdf).fileName();
     if (pdf_ecrit) {
         // No modal box: a provisional print happens while riders are being timed.
-        Label_impression->setText(imprimante ? QStringLiteral("Classement imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
-                                             : QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(fichier));
+        if (donnees.impression_ordre_depart)
+            Label_impression->setText(imprimante ? QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
+                                                 : QStringLiteral("Aucune imprimante : ordre de départ « %1 » enregistré dans le répertoire de la course.").arg(fichier));
+        else
+            Label_impression->setText(imprimante ? QStringLiteral("Classement imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
+                                                 : QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(fichier));
         Label_impression->setToolTip(chemin_pdf);
         Label_impression->show();
     }

@@ -32,8 +32,9 @@ public:
 
     void imprimer() {
         premiere_page();
-        // A composition has no laps, positions or best laps to list by category.
-        if (donnees_.type_course == TYPE_ENDURANCE && !donnees_.impression_composition) {
+        // A composition or a start order has no laps, positions or best laps to list by
+        // category.
+        if (donnees_.type_course == TYPE_ENDURANCE && !liste_sans_temps()) {
             for (qsizetype k = 1; k < donnees_.liste_categories_genres.size(); ++k)
                 page_categorie(donnees_.liste_categories_genres.at(k));
         }
@@ -57,7 +58,7 @@ private:
         ecrire_centre(y_nom_course + 2 * h15, titre_feuille(donnees_));
 
         y_ = y_nom_course + 3 * h15;
-        if (!donnees_.impression_composition) {
+        if (!liste_sans_temps()) {
             canevas_.couleur_police(Couleur::Bleu);
             canevas_.taille_police(taille_lignes);
             if (donnees_.type_course == TYPE_SPRINT) {
@@ -80,10 +81,18 @@ private:
         const TableauPilotes& pilotes = *donnees_.pilotes;
         for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
             const Pilote& pilote = pilotes[rang];
-            ligne_pilote(donnees_.impression_composition
-                             ? texte_ligne_composition(pilote)
-                             : texte_ligne_classement(pilote.position, pilote));
+            if (donnees_.impression_ordre_depart)
+                ligne_pilote(texte_ligne_ordre_depart(rang, pilote));
+            else if (donnees_.impression_composition)
+                ligne_pilote(texte_ligne_composition(pilote));
+            else
+                ligne_pilote(texte_ligne_classement(pilote.position, pilote));
         }
+    }
+
+    // A list of riders before a heat: no best lap to show, no category page.
+    bool liste_sans_temps() const {
+        return donnees_.impression_composition || donnees_.impression_ordre_depart;
     }
 
     void page_categorie(const QString& element) {
@@ -146,6 +155,8 @@ private:
 QString titre_feuille(const DonneesFeuille& donnees) {
     if (donnees.impression_provisoire)
         return QStringLiteral("Classement provisoire ") + donnees.nom_manche + suffixe_heure(donnees);
+    if (donnees.impression_ordre_depart)
+        return QStringLiteral("Ordre de départ ") + donnees.nom_manche;
     if (donnees.impression_composition)
         return QStringLiteral("Composition ") + donnees.nom_manche;
     return QStringLiteral("Classement Final ") + donnees.nom_manche;
@@ -165,6 +176,14 @@ QString texte_ligne_classement(int numero, const Pilote& pilote) {
 
 QString texte_ligne_composition(const Pilote& pilote) {
     return QString::number(pilote.dossard) + QStringLiteral("   ") + pilote.nom;
+}
+
+QString texte_ligne_ordre_depart(int position, const Pilote& pilote) {
+    QString texte = QString::number(position) + QStringLiteral("    N° ") + QString::number(pilote.dossard)
+        + QLatin1Char(' ') + pilote.nom;
+    if (!pilote.machine.isEmpty())
+        texte += QStringLiteral("  (") + pilote.machine + QLatin1Char(')');
+    return texte;
 }
 
 int x_centre(int largeur_page, int largeur_texte) {

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // The printed ranking sheet of a heat: the final ranking, a provisional ranking during the
-// heat, or the rider list of a composed heat; for an endurance race, one more page per
-// category and per genre. Laid out against CanevasImpression in device units.
+// heat, the rider list of a composed heat, or a heat's start order; for an endurance race, one
+// more page per category and per genre. Laid out against CanevasImpression in device units.
 
 // What a print job reads from the race window; nothing in it is changed by the print.
 struct DonneesFeuille {
@@ -20,6 +20,7 @@ struct DonneesFeuille {
     QString heure;                      // time of day "HH:mm:ss", used by provisional titles
     bool impression_composition = false;
     bool impression_provisoire = false;
+    bool impression_ordre_depart = false; // rows printed as start positions 1, 2, …
     const TableauPilotes* pilotes = nullptr; // rows printed in their current order
     QStringList liste_categories_genres;     // element 0 empty and not printed
 };
@@ -28,8 +29,9 @@ struct DonneesFeuille {
 inline constexpr int x_lignes_pilotes = 200;
 inline constexpr int y_debut_page_suite = 200;
 
-// Title of the first page: "Composition <heat>", "Classement Final <heat>", or, for a
-// provisional print (whatever the other flag), "Classement provisoire <heat> à <time>".
+// Title of the first page: "Composition <heat>", "Ordre de départ <heat>", "Classement Final
+// <heat>", or, for a provisional print (whatever the other flags), "Classement provisoire
+// <heat> à <time>".
 QString titre_feuille(const DonneesFeuille& donnees);
 
 // Title of the page of a category or genre: "Classement <element>", or
@@ -42,6 +44,10 @@ QString texte_ligne_classement(int numero, const Pilote& pilote);
 
 // A composition line: bib, three spaces, name.
 QString texte_ligne_composition(const Pilote& pilote);
+
+// A start-order line: start position, four spaces, "N° ", bib, space, name, and when the
+// rider has one, two spaces and the machine in brackets.
+QString texte_ligne_ordre_depart(int position, const Pilote& pilote);
 
 // Left x of a line centred on the page: (page width - text width) / 2, rounded to the
 // nearest integer, halves to the even one.

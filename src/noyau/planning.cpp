@@ -4,12 +4,18 @@
 #include "engages.h"
 #include "erreurs.h"
 #include "texte.h"
+#include "tirage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int nbre_champs_manche = 2;
+// The field of a heat line that gives its start order (from 0).
+constexpr int champ_ordre_manche = 2;
 constexpr int nbre_champs_calcul = 6;
 
 QString defaut_manche_courte() {
@@ -27,7 +33,91 @@ ErreurFormat erreur_planning(int numero, const QString& ligne, const QString& de
     return erreur_de_ligne(NOM_FICHIER_PLANNING, numero, ligne, defaut);
 }
 
+// `texte` without the spaces (only) around it.
+QString sans_espaces_autour(const QString& texte) {
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && texte.at(debut) == QLatin1Char(' '))
+        ++debut;
+    while (fin > debut && texte.at(fin - 1) == QLatin1Char(' '))
+        --fin;
+    return texte.sliced(debut, fin - debut);
+}
+
+// The draw number of "Tirage N": one space, then digits only, within 32 bits unsigned.
+std::optional<quint32> numero_nouveau_tirage(const QString& champ) {
+    const QString prefixe = PREFIXE_NOUVEAU_TIRAGE + QLatin1Char(' ');
+    if (!champ.startsWith(prefixe))
+        return std::nullopt;
+    const QStringView chiffres = QStringView(champ).sliced(prefixe.size());
+    if (chiffres.isEmpty()
+        || !std::all_of(chiffres.begin(), chiffres.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool lu = false;
+    const quint32 numero = chiffres.toUInt(&lu);
+    if (!lu)
+        return std::nullopt; // beyond 4294967295
+    return numero;
+}
+
 } // namespace
+
+OrdreDepartLu lire_ordre_depart(const QString& champ) {
+    const QString texte = sans_espaces_autour(champ);
+    if (texte == ORDRE_DU_TIRAGE)
+        return {OrdreDepart::Tirage, 0};
+    if (texte == ORDRE_INVERSE)
+        return {OrdreDepart::Inverse, 0};
+    if (texte == ORDRE_DES_POINTS)
+        return {OrdreDepart::Points, 0};
+    if (const std::optional<quint32> numero = numero_nouveau_tirage(texte))
+        return {OrdreDepart::NouveauTirage, *numero};
+    return {};
+}
+
+bool tirage_mal_numerote(const QString& champ) {
+    const QString texte = sans_espaces_autour(champ);
+    return texte.startsWith(PREFIXE_NOUVEAU_TIRAGE) && !numero_nouveau_tirage(texte);
+}
+
+QString champ_ordre_depart(OrdreDepart ordre, quint32 numero_tirage) {
+    switch (ordre) {
+    case OrdreDepart::Tirage:
+        return ORDRE_DU_TIRAGE;
+    case OrdreDepart::Inverse:
+        return ORDRE_INVERSE;
+    case OrdreDepart::Points:
+        return ORDRE_DES_POINTS;
+    case OrdreDepart::NouveauTirage:
+        return PREFIXE_NOUVEAU_TIRAGE + QLatin1Char(' ') + QString::number(numero_tirage);
+    case OrdreDepart::Aucun:
+        break;
+    }
+    return {};
+}
+
+QList<Pilote> ordre_de_depart(const QList<Pilote>& fichier, OrdreDepart ordre, quint32 numero_tirage) {
+    QList<Pilote> depart = fichier;
+    switch (ordre) {
+    case OrdreDepart::Inverse:
+        std::reverse(depart.begin(), depart.end());
+        break;
+    case OrdreDepart::NouveauTirage: {
+        // The draw starts from the bib order, so that it does not depend on how the file
+        // happens to be ordered (by an earlier heat's finish or points).
+        std::stable_sort(depart.begin(), depart.end(),
+                         [](const Pilote& a, const Pilote& b) { return a.dossard < b.dossard; });
+        GenerateurTirage generateur(numero_tirage);
+        melanger(depart, generateur);
+        break;
+    }
+    case OrdreDepart::Aucun:
+    case OrdreDepart::Tirage:
+    case OrdreDepart::Points:
+        break;
+    }
+    return depart;
+}
 
 QString chemin_planning(const QString& repertoire_travail) {
     return repertoire_travail + NOM_FICHIER_PLANNING;
@@ -43,7 +133,13 @@ LigneManche lire_ligne_manche(const QString& ligne) {
     const Tmonarray champs = decoupage_champs(ligne);
     if (champs.size() < nbre_champs_manche)
         throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(citation(ligne), defaut_manche_courte()));
-    return LigneManche{champs.at(0), champs.at(1)};
+    LigneManche manche{champs.at(0), champs.at(1)};
+    if (champs.size() > champ_ordre_manche) {
+        const OrdreDepartLu ordre = lire_ordre_depart(champs.at(champ_ordre_manche));
+        manche.ordre_depart = ordre.ordre;
+        manche.numero_tirage = ordre.numero_tirage;
+    }
+    return manche;
 }
 
 LigneCalcul lire_ligne_calcul(const QString& ligne) {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "pilotes.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // The planning file of a race: one step per line, in running order, in the working
-// directory. A heat line is "heat name;entrants file" (fields after the second ignored); a
-// computation line is "Calcul" or "Calcul Quart" followed by the label, the output name, the
-// two ranking files and the number of riders taken from each ranking file.
+// directory. A heat line is "heat name;entrants file", optionally followed by the heat's
+// start order (see OrdreDepart; fields after the third ignored); a computation line is
+// "Calcul" or "Calcul Quart" followed by the label, the output name, the two ranking files
+// and the number of riders taken from each ranking file.
 inline const QString NOM_FICHIER_PLANNING = QStringLiteral("Planning Courses.txt");
 
 inline const QString TYPE_CALCUL = QStringLiteral("Calcul");
@@ -16,10 +20,57 @@ inline const QString TYPE_CALCUL_QUART = QStringLiteral("Calcul Quart");
 // Path of the planning file: the working directory text ends with its separator.
 QString chemin_planning(const QString& repertoire_travail);
 
-// A heat line: the heat's name (empty means the race ends there) and its entrants file.
+// The start order of a heat, given by the third field of its line:
+// - Tirage ("Ordre du tirage"): the order of the entrants file, the drawn order of a group;
+// - Inverse ("Ordre inverse"): the entrants file's order reversed (the file having been
+//   rewritten in the previous heat's finishing order, the last finisher starts first);
+// - Points ("Ordre des points"): the entrants file's order, which is the order of the points
+//   once earlier heats have rewritten it;
+// - NouveauTirage ("Tirage N", N from 0 to 4294967295): a new draw of the heat's riders from
+//   the number N, whatever the file's order (see ordre_de_depart).
+// Aucun: no third field, or a text that is none of these; the heat has no start order.
+enum class OrdreDepart { Aucun, Tirage, Inverse, Points, NouveauTirage };
+
+inline const QString ORDRE_DU_TIRAGE = QStringLiteral("Ordre du tirage");
+inline const QString ORDRE_INVERSE = QStringLiteral("Ordre inverse");
+inline const QString ORDRE_DES_POINTS = QStringLiteral("Ordre des points");
+// "Tirage", one space, then the draw number in digits only.
+inline const QString PREFIXE_NOUVEAU_TIRAGE = QStringLiteral("Tirage");
+
+// A start order as read from a heat line's third field.
+struct OrdreDepartLu {
+    OrdreDepart ordre = OrdreDepart::Aucun;
+    quint32 numero_tirage = 0; // the draw number of NouveauTirage, 0 otherwise
+    bool operator==(const OrdreDepartLu&) const = default;
+};
+
+// The start order that `champ` gives, compared exactly once the spaces around it are dropped.
+// Any other text gives Aucun, never an error: a third field that is not a start order keeps
+// the meaning heat lines always had (the field ignored).
+OrdreDepartLu lire_ordre_depart(const QString& champ);
+
+// True when `champ` asks for a new draw ("Tirage" once the spaces around it are dropped) but
+// is not "Tirage N" with N a whole number from 0 to 4294967295: such a heat has no start order.
+bool tirage_mal_numerote(const QString& champ);
+
+// The third field of a heat line for `ordre` (numero_tirage is used by NouveauTirage only);
+// an empty text for Aucun. lire_ordre_depart reads it back as the same order and number.
+QString champ_ordre_depart(OrdreDepart ordre, quint32 numero_tirage = 0);
+
+// The riders of `fichier` (the rows of the heat's entrants file, in file order) in their start
+// order: the file's order for Aucun, Tirage and Points, its reverse for Inverse; for
+// NouveauTirage, sorted by increasing bib (riders of one bib kept in file order) and then
+// shuffled by melanger over GenerateurTirage(numero_tirage), so that the same riders and
+// number give the same order whatever the file's order.
+QList<Pilote> ordre_de_depart(const QList<Pilote>& fichier, OrdreDepart ordre, quint32 numero_tirage = 0);
+
+// A heat line: the heat's name (empty means the race ends there), its entrants file and its
+// start order (Aucun when the line gives none).
 struct LigneManche {
     QString nom_manche;
     QString fichier_engages;
+    OrdreDepart ordre_depart = OrdreDepart::Aucun;
+    quint32 numero_tirage = 0;
 };
 
 // A computation line. fichier_perdants is not read from the line: the composition sets it
@@ -38,7 +89,8 @@ struct LigneCalcul {
 // True when the first field of `ligne` is exactly "Calcul" or "Calcul Quart".
 bool est_ligne_calcul(const QString& ligne);
 
-// Fields of a heat line. Throws ErreurFormat when the line has fewer than two fields.
+// Fields of a heat line, its start order read from the third field when there is one.
+// Throws ErreurFormat when the line has fewer than two fields.
 LigneManche lire_ligne_manche(const QString& ligne);
 
 // Fields of a computation line. Throws ErreurFormat when the line has fewer than six fields

@@ -155,6 +155,17 @@ void SessionCourse::manche_suivante() {
     emit manche_chargee();
     if (!refus.isEmpty())
         emit avis(refus);
+    else if (manche.ordre_depart != OrdreDepart::Aucun && !nom_manche_.isEmpty())
+        demander_ordre_depart(manche.ordre_depart, manche.numero_tirage);
+}
+
+void SessionCourse::demander_ordre_depart(OrdreDepart ordre, quint32 numero_tirage) {
+    // The sheet has a table of its own: the heat's riders keep the order they were loaded in.
+    const TableauPilotes& engages = etat_.pilotes;
+    TableauPilotes depart;
+    for (const Pilote& pilote : ordre_de_depart(QList<Pilote>(engages.begin(), engages.end()), ordre, numero_tirage))
+        depart.ajouter(pilote);
+    demander_impression(&depart, QString(), false, false, true);
 }
 
 void SessionCourse::calcul_en_tete() {
@@ -171,7 +182,7 @@ void SessionCourse::calcul_en_tete() {
 }
 
 void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
-                                        bool composition) {
+                                        bool composition, bool ordre_depart) {
     DonneesFeuille donnees;
     donnees.nom_course = etat_.nom_course;
     donnees.nom_manche = nom.isEmpty() ? nom_manche_ : nom;
@@ -180,6 +191,7 @@ void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QSt
     donnees.texte_meilleur_tour_absolu = etat_.texte_meilleur_tour_absolu;
     donnees.impression_composition = composition;
     donnees.impression_provisoire = provisoire;
+    donnees.impression_ordre_depart = ordre_depart;
     donnees.pilotes = pilotes != nullptr ? pilotes : &etat_.pilotes;
     donnees.liste_categories_genres = etat_.liste_categories_genres;
     emit impression_demandee(donnees);

@@ -6,6 +6,7 @@
 #include "fin_de_manche.h"
 #include "historique.h"
 #include "passages.h"
+#include "planning.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -208,8 +209,9 @@ signals:
     // The corrections of the heat cannot be undone any more (a new log, a heat ended).
     void corrections_perimees();
 
-    // A sheet to print now (the heat's final or provisional ranking, a composed file). The
-    // data points into the session: print it before returning. `heure` is left to the view.
+    // A sheet to print now (the heat's final or provisional ranking, a composed file, the start
+    // order of a heat just loaded whose planning line gives one). The data points into the
+    // session: print it before returning. `heure` is left to the view.
     void impression_demandee(const DonneesFeuille& donnees);
     // Something to tell the operator that is not an error.
     void avis(const QString& message);
@@ -219,7 +221,10 @@ private:
     void vider_journal();
     void manche_suivante();
     void calcul_en_tete();
-    void demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire, bool composition);
+    void demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire, bool composition,
+                             bool ordre_depart = false);
+    // The start-order sheet of the heat just loaded, its riders in the order `ordre` gives them.
+    void demander_ordre_depart(OrdreDepart ordre, quint32 numero_tirage);
     // After every write of the history: etat_historique_change() when its state changed, and
     // the retry timer on while it is behind.
     void suivre_historique();

@@ -205,6 +205,13 @@ private:
             avertissement(defaut_de_ligne(numero, ligne, QStringLiteral("une manche sans nom termine la course à cet "
                                                                         "endroit : les lignes suivantes ne seraient "
                                                                         "pas courues")));
+        if (const QString ordre = decoupage_champs(ligne).value(2); tirage_mal_numerote(ordre))
+            avertissement(defaut_de_ligne(numero, ligne,
+                                          QStringLiteral("l'ordre de départ « %1 » n'est pas un nouveau tirage lisible : "
+                                                         "il faut « %2 » suivi d'une espace et d'un numéro entier de 0 à "
+                                                         "4294967295 ; la manche sera courue sans feuille d'ordre de "
+                                                         "départ")
+                                              .arg(citation(ordre.trimmed()), PREFIXE_NOUVEAU_TIRAGE)));
         const QString historique = cle_fichier(chemin_fichier_historique(repertoire, manche.nom_manche));
         if (const auto autre = historiques.constFind(historique); autre != historiques.cend())
             defaut(defaut_de_ligne(numero, ligne,

@@ -45,6 +45,8 @@ struct RapportVerification {
 //   no bib twice;
 // - computation lines: their ranking files present (or written by an earlier computation), with
 //   as many riders as the count (a warning otherwise), no output named like a ranking file;
+// - a heat line whose start order asks for a new draw ("Tirage …") without a readable draw
+//   number (a warning: the heat runs without its start-order sheet);
 // - no two heats whose history files would have the same name.
 // Characters a race file cannot hold are faults of their lines. Nothing is written.
 RapportVerification verifier_course(const QString& chemin_configuration);

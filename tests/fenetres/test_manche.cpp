@@ -584,6 +584,40 @@ TEST(ImpressionProvisoire, ChaqueFeuilleEstGardeeEnPdfSansBoiteModale) {
     EXPECT_TRUE(b.octets(QStringLiteral("Classement Final Manche 1.pdf")).startsWith("%PDF"));
 }
 
+TEST(ImpressionOrdreDepart, LaFeuilleDOrdreDeDepartEstImprimeeEtGardeeEnPdfAuChargement) {
+    for (const bool avec_imprimante : {true, false}) {
+        SCOPED_TRACE(avec_imprimante);
+        Banc b;
+        if (avec_imprimante)
+            b.installer_imprimante();
+        else
+            b.plateforme.fabrique_imprimante = nullptr;
+        b.plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
+        b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                            QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0")});
+        b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés;Ordre inverse")});
+        b.montrer();
+        b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+        const QString pdf = QStringLiteral("Ordre de départ Manche 1.pdf");
+        EXPECT_TRUE(b.octets(pdf).startsWith("%PDF"));
+        QLabel* label = controle<QLabel>(&b.sprint(), "Label_impression");
+        EXPECT_TRUE(label->isVisible());
+        if (avec_imprimante) {
+            EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Ordre de départ Manche 1")});
+            ASSERT_EQ(b.feuilles.size(), 1u);
+            EXPECT_EQ(b.feuilles[0]->textes_page(1).mid(2),
+                      (QStringList{QStringLiteral("1    N° 7 Zoé Lefèvre  (450 cm3)"),
+                                   QStringLiteral("2    N° 12 Hélène Marchal  (250 cm3)")}));
+            EXPECT_EQ(label->text(), QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course.").arg(pdf));
+        } else {
+            EXPECT_EQ(label->text(),
+                      QStringLiteral("Aucune imprimante : ordre de départ « %1 » enregistré dans le répertoire de la course.").arg(pdf));
+        }
+        EXPECT_TRUE(b.plateforme.messages.isEmpty());
+        EXPECT_EQ(b.session.nom_manche(), QStringLiteral("Manche 1"));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -88,6 +88,11 @@ TEST(FeuilleClassement, TexteDesLignesPilotes) {
               QStringLiteral("7    N° 8 Éloïse  0 Tours  (MT: 02:00:00.00)"));
     EXPECT_EQ(texte_ligne_composition(pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
               QStringLiteral("112   PILOTE B"));
+    EXPECT_EQ(texte_ligne_ordre_depart(3, pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
+              QStringLiteral("3    N° 112 PILOTE B  (250)"));
+    Pilote sans_machine = pilote(8, QStringLiteral("Éloïse"), 0, 0, 0);
+    sans_machine.machine.clear();
+    EXPECT_EQ(texte_ligne_ordre_depart(12, sans_machine), QStringLiteral("12    N° 8 Éloïse"));
 }
 
 TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
@@ -96,6 +101,9 @@ TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
     EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement Final Manche 1"));
     d.impression_composition = true;
     EXPECT_EQ(titre_feuille(d), QStringLiteral("Composition Manche 1"));
+    d.impression_ordre_depart = true;
+    EXPECT_EQ(titre_feuille(d), QStringLiteral("Ordre de départ Manche 1"));
+    d.impression_ordre_depart = false;
     d.impression_provisoire = true; // provisional wins over composition
     EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement provisoire Manche 1 à 14:05:33"));
     d.impression_composition = false;
@@ -173,6 +181,31 @@ TEST(FeuilleClassement, FeuilleDeComposition) {
                           QStringLiteral("Composition Finale A"), 15, Couleur::Noir);
         attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("31   GAGNANT A"), 10, Couleur::Rouge);
         attendre_ecriture(e[3], 200, y_meilleurs_tours + 300, QStringLiteral("32   GAGNANT B"), 10, Couleur::Bleu);
+    }
+}
+
+TEST(FeuilleClassement, FeuilleDOrdreDeDepart) {
+    // The rows in start order: numbered by their row, whatever their position column holds.
+    TableauPilotes t;
+    t.ajouter(pilote(21, QStringLiteral("PILOTE C"), 4, 1, 6000));
+    t.ajouter(pilote(7, QStringLiteral("PILOTE B"), 0, 0, 0));
+    t.ajouter(pilote(12, QStringLiteral("PILOTE A"), 2, 3, 7000));
+    for (const QString& type : {QStringLiteral("Sprint"), QStringLiteral("Endurance")}) {
+        SCOPED_TRACE(type.toStdString());
+        DonneesFeuille d = donnees(t, type);
+        d.nom_manche = QStringLiteral("Manche 2");
+        d.impression_ordre_depart = true;
+        const CanevasEnregistreur c = imprimer(d);
+        const std::vector<Ecriture> e = c.ecritures();
+        // No best-lap lines, and no category pages even for an endurance race.
+        ASSERT_EQ(e.size(), 5u);
+        EXPECT_EQ(c.nbre_pages(), 1);
+        const QString titre = QStringLiteral("Ordre de départ Manche 2");
+        attendre_ecriture(e[1], centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
+        attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("1    N° 21 PILOTE C  (250)"), 10, Couleur::Rouge);
+        attendre_ecriture(e[3], 200, y_meilleurs_tours + 300, QStringLiteral("2    N° 7 PILOTE B  (250)"), 10, Couleur::Bleu);
+        attendre_ecriture(e[4], 200, y_meilleurs_tours + 400, QStringLiteral("3    N° 12 PILOTE A  (250)"), 10, Couleur::Rouge);
+        EXPECT_EQ(nom_fichier_pdf(titre_feuille(d)), QStringLiteral("Ordre de départ Manche 2.pdf"));
     }
 }
 

@@ -1,5 +1,6 @@
 // The race session without any window: a race run through its methods, and what it tells its
 // views checked through the signals it emits.
+#include "noyau/engages.h"
 #include "noyau/erreurs.h"
 #include "noyau/historique.h"
 #include "noyau/planning.h"
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -317,6 +322,115 @@ TEST_F(CourseDeDeuxManches, UnFichierDesEngagesAbsentEstDitSansArreterLaManche) 
     EXPECT_EQ(session.nom_manche(), QStringLiteral("Manche 1"));
     EXPECT_TRUE(session.listing().isEmpty());
     EXPECT_EQ(session.phase(), Phase::Prete);
+}
+
+// A sheet as the session asked for it: its title and the bibs of its lines, in order.
+struct FeuilleDemandee {
+    QString titre;
+    QList<qint32> dossards;
+    bool ordre_depart = false;
+};
+
+// Every sheet the session asks for, copied when it is asked for (its data points into the
+// session).
+std::shared_ptr<std::vector<FeuilleDemandee>> suivre_feuilles(SessionCourse& session) {
+    auto feuilles = std::make_shared<std::vector<FeuilleDemandee>>();
+    QObject::connect(&session, &SessionCourse::impression_demandee, [feuilles](const DonneesFeuille& d) {
+        FeuilleDemandee f{titre_feuille(d), {}, d.impression_ordre_depart};
+        for (const Pilote& pilote : *d.pilotes)
+            f.dossards << pilote.dossard;
+        feuilles->push_back(f);
+    });
+    return feuilles;
+}
+
+QList<qint32> dossards_de(const TableauPilotes& pilotes) {
+    QList<qint32> dossards;
+    for (const Pilote& pilote : pilotes)
+        dossards << pilote.dossard;
+    return dossards;
+}
+
+TEST_F(CourseDeDeuxManches, UneMancheAvecUnOrdreDeDepartLeFaitImprimerQuandElleEstChargee) {
+    // The entrants file lists 12, 7, 21.
+    QList<Pilote> fichier;
+    for (const QString& ligne : lire(QStringLiteral("Engagés")))
+        fichier << lire_ligne_engage(QStringLiteral("Engagés"), 1, ligne);
+    QList<qint32> tirage_5;
+    for (const Pilote& pilote : ordre_de_depart(fichier, OrdreDepart::NouveauTirage, 5))
+        tirage_5 << pilote.dossard;
+
+    const struct {
+        const char* premiere_ligne;
+        std::optional<QList<qint32>> ordre; // the start-order sheet, when one is asked for
+    } cas[] = {
+        {"Manche 1;Engagés", std::nullopt},
+        {"Manche 1;Engagés;remarque libre", std::nullopt},
+        {"Manche 1;Engagés;Tirage x", std::nullopt},
+        {"Manche 1;Engagés;Ordre du tirage", QList<qint32>{12, 7, 21}},
+        {"Manche 1;Engagés; Ordre inverse ", QList<qint32>{21, 7, 12}},
+        {"Manche 1;Engagés;Ordre des points;remarque", QList<qint32>{12, 7, 21}},
+        {"Manche 1;Engagés;Tirage 5", tirage_5},
+        // No sheet for a file that cannot be read, nor for the unnamed heat that ends the race.
+        {"Manche 1;Absent;Ordre inverse", std::nullopt},
+        {";Engagés;Ordre inverse", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.premiere_ligne);
+        const QString premiere = QString::fromUtf8(c.premiere_ligne);
+        ecrire(NOM_FICHIER_PLANNING, {premiere, QStringLiteral("Manche 2;Engagés")});
+        SessionCourse session(donnees.path());
+        const auto feuilles = suivre_feuilles(session);
+        charger(session);
+        EXPECT_EQ(session.nom_manche(), lire_ligne_manche(premiere).nom_manche);
+        if (!c.ordre) {
+            EXPECT_TRUE(feuilles->empty());
+            continue;
+        }
+        ASSERT_EQ(feuilles->size(), 1u);
+        EXPECT_TRUE(feuilles->at(0).ordre_depart);
+        EXPECT_EQ(feuilles->at(0).titre, QStringLiteral("Ordre de départ Manche 1"));
+        EXPECT_EQ(feuilles->at(0).dossards, *c.ordre);
+        // The sheet only: the heat keeps its riders in the file's order.
+        EXPECT_EQ(dossards_de(session.pilotes()), (QList<qint32>{12, 7, 21}));
+        EXPECT_EQ(session.listing().size(), 3);
+    }
+}
+
+TEST_F(CourseDeDeuxManches, LOrdreInverseDeLaMancheSuivanteEtUneRepriseQuiLImprimeDeNouveau) {
+    ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés;Ordre inverse")});
+    {
+        SessionCourse session(donnees.path());
+        const auto feuilles = suivre_feuilles(session);
+        charger(session);
+        EXPECT_TRUE(feuilles->empty());
+        session.demarrer(depart);
+        session.enregistrer_passage(21, 6000);
+        session.enregistrer_passage(7, 6100);
+        session.enregistrer_passage(21, 11900);
+        session.arreter(depart.addSecs(130));
+        session.terminer_manche();
+        ASSERT_EQ(session.nom_manche(), QStringLiteral("Manche 2"));
+        // The final sheet of heat 1, then heat 2's start order: the entrants file as heat 1
+        // rewrote it, read backwards.
+        ASSERT_EQ(feuilles->size(), 2u);
+        EXPECT_EQ(feuilles->at(0).titre, QStringLiteral("Classement Final Manche 1"));
+        EXPECT_EQ(feuilles->at(1).titre, QStringLiteral("Ordre de départ Manche 2"));
+        QList<qint32> fichier;
+        for (const QString& ligne : lire(QStringLiteral("Engagés")))
+            fichier << lire_ligne_engage(QStringLiteral("Engagés"), 1, ligne).dossard;
+        ASSERT_EQ(fichier, (QList<qint32>{21, 7, 12}));
+        EXPECT_EQ(feuilles->at(1).dossards, (QList<qint32>{12, 7, 21}));
+        EXPECT_EQ(dossards_de(session.pilotes()), fichier);
+        // The program stops before heat 2 starts.
+    }
+    SessionCourse reprise(donnees.path());
+    const auto feuilles = suivre_feuilles(reprise);
+    reprise.reprendre(cfg(), depart.addSecs(600));
+    EXPECT_EQ(reprise.nom_manche(), QStringLiteral("Manche 2"));
+    ASSERT_EQ(feuilles->size(), 1u);
+    EXPECT_EQ(feuilles->at(0).titre, QStringLiteral("Ordre de départ Manche 2"));
+    EXPECT_EQ(feuilles->at(0).dossards, (QList<qint32>{12, 7, 21}));
 }
 
 } // namespace

@@ -150,6 +150,14 @@ TEST(Verification, UnDefautParDossier) {
          },
          QStringLiteral("D Fichier « Planning Courses.txt », ligne 2 « Manche 1_A;Groupe B » : la manche écrirait le même historique "
                         "« Historique Manche 1_A » que la manche de la ligne 1 : l'une effacerait les passages de l'autre.")},
+        {"a heat line asking for a draw without a whole number",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A;Tirage 4294967296"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2"), QStringLiteral("Finale;Finale")});
+         },
+         QStringLiteral("A Fichier « Planning Courses.txt », ligne 1 « Manche A;Groupe A;Tirage 4294967296 » : l'ordre de départ "
+                        "« Tirage 4294967296 » n'est pas un nouveau tirage lisible : il faut « Tirage » suivi d'une espace et d'un "
+                        "numéro entier de 0 à 4294967295 ; la manche sera courue sans feuille d'ordre de départ.")},
         {"a working directory without its separator",
          [](DossierCourse& d) {
              d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.dossier.path(), QStringLiteral("Sprint")});
@@ -183,6 +191,28 @@ TEST(Verification, UnDefautParDossier) {
         // A fault keeps the race from running; a warning does not.
         EXPECT_EQ(r.course_possible(), !liste.join('\n').contains(QStringLiteral("D ")));
     }
+}
+
+TEST(Verification, LesOrdresDeDepartDesLignesDeManche) {
+    // The start orders that a heat can be given need nothing; every draw that cannot be read is
+    // a warning of its own line, and the race can still be run.
+    DossierCourse d;
+    d.ecrire(NOM_FICHIER_PLANNING,
+             {QStringLiteral("Manche A1;Groupe A;Ordre du tirage"), QStringLiteral("Manche B1;Groupe B; Tirage 17 ;remarque"),
+              QStringLiteral("Manche A2;Groupe A;Ordre inverse"), QStringLiteral("Manche B2;Groupe B;Tirage"),
+              QStringLiteral("Manche A3;Groupe A;Ordre des points"), QStringLiteral("Manche B3;Groupe B;Tirage x"),
+              QStringLiteral("Manche A4;Groupe A;remarque libre"), QStringLiteral("Manche B4;Groupe B;Tirage  4")});
+    const RapportVerification r = verifier_course(d.cfg());
+    const QStringList liste = constats(r);
+    ASSERT_EQ(liste.size(), 3) << liste.join('\n').toStdString();
+    const char* const lignes[] = {"ligne 4 « Manche B2;Groupe B;Tirage » : l'ordre de départ « Tirage » ",
+                                  "ligne 6 « Manche B3;Groupe B;Tirage x » : l'ordre de départ « Tirage x » ",
+                                  "ligne 8 « Manche B4;Groupe B;Tirage  4 » : l'ordre de départ « Tirage  4 » "};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(liste.at(i).startsWith(QStringLiteral("A Fichier « Planning Courses.txt », ") + QString::fromUtf8(lignes[i])))
+            << liste.at(i).toStdString();
+    EXPECT_TRUE(r.course_possible());
+    EXPECT_EQ(r.nbre_manches, 8);
 }
 
 TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
