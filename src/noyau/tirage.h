@@ -57,6 +57,9 @@ struct OptionsTirage {
     int pilotes_finale = 15;
     int manches_qualificatives = 3;
     bool repechage = false;
+    // Start order of the 2nd heat (the 1st's reversed, else drawn) and 3rd (by points, else drawn).
+    bool manche2_inverse = true;
+    bool manche3_points = true;
 };
 
 // The counts of the options as typed in the categories window.
