@@ -255,7 +255,7 @@ void TFenetre_Configuration::Boutton_Constitution_des_groupesClick() {
         return;
     // The categories window opens on the first discipline.
     TFenetre_configuration_groupes& groupes = *fenetres_.Fenetre_configuration_groupes;
-    groupes.remplir(analyse_, 1);
+    groupes.remplir(analyse_, 1, {ui.Edit_nom_de_course->text(), ui.Edit_rep_de_travail->text()});
     groupes.exec();
 }
 

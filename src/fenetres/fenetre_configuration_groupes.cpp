@@ -1,9 +1,16 @@
 #include "fenetres/fenetre_configuration_groupes.h"
 
 #include "fenetres/execution.h"
+#include "fenetres/impression_feuilles.h"
 #include "noyau/erreurs.h"
+#include "noyau/feuille_classement.h"
+#include "noyau/feuille_tirage.h"
+#include "noyau/plan_tirage.h"
+#include "noyau/planning.h"
+#include "noyau/texte.h"
 #include "plateforme/plateforme.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QShowEvent>
 
@@ -23,6 +30,7 @@ TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plate
     relier(ui.Button1, &TFenetre_configuration_groupes::Button1Click);
     relier(ui.Boutton_groupe_precedant, &TFenetre_configuration_groupes::Boutton_groupe_precedantClick);
     relier(ui.Bouton_groupe_suivant, &TFenetre_configuration_groupes::Bouton_groupe_suivantClick);
+    relier(ui.Boutton_ecrire_course, &TFenetre_configuration_groupes::Boutton_ecrire_courseClick);
     connect(ui.ListBox1, &QListWidget::itemDoubleClicked, this,
             [this]() { executer([this]() { ListBox1DblClick(); }); });
     connect(ui.ListBox2, &QListWidget::itemDoubleClicked, this,
@@ -51,9 +59,10 @@ void TFenetre_configuration_groupes::done(int resultat) {
     QDialog::done(resultat);
 }
 
-void TFenetre_configuration_groupes::remplir(const AnalyseEngages& analyse, qint32 discipline) {
+void TFenetre_configuration_groupes::remplir(const AnalyseEngages& analyse, qint32 discipline, const Course& course) {
     analyse_ = analyse;
     discipline_courante_ = discipline;
+    course_ = course;
 }
 
 QString TFenetre_configuration_groupes::discipline() const {
@@ -120,16 +129,22 @@ void TFenetre_configuration_groupes::melangeClick() {
     recherche_categorie();
 }
 
-void TFenetre_configuration_groupes::Button1Click() {
-    // The options are checked first: a bad one is named and nothing is drawn.
+OptionsTirage TFenetre_configuration_groupes::options_affichees() const {
     OptionsTirage options;
     options.melange_categories = ui.RadioButton11->isChecked();
     options.melange_sexes = ui.RadioButton4->isChecked();
     options.repechage = ui.boutton_repechage_oui->isChecked();
-    options = lire_options_tirage({ui.Edit_Nbre_pilotes_groupe->text(), ui.Edit_Nbre_pilotes_quart->text(),
-                                   ui.Edit_Nbre_pilotes_demi->text(), ui.Edit_Nbre_pilotes_finale->text(),
-                                   ui.Nbre_manches_qualif->text()},
-                                  options);
+    options.manche2_inverse = ui.boutton_manche2_inverse->isChecked();
+    options.manche3_points = ui.boutton_manche3_classement->isChecked();
+    return lire_options_tirage({ui.Edit_Nbre_pilotes_groupe->text(), ui.Edit_Nbre_pilotes_quart->text(),
+                                ui.Edit_Nbre_pilotes_demi->text(), ui.Edit_Nbre_pilotes_finale->text(),
+                                ui.Nbre_manches_qualif->text()},
+                               options);
+}
+
+void TFenetre_configuration_groupes::Button1Click() {
+    // The options are checked first: a bad one is named and nothing is drawn.
+    const OptionsTirage options = options_affichees();
 
     // A number typed since the last draw replays that draw; otherwise each draw has a new one.
     quint32 numero = 0;
@@ -151,8 +166,10 @@ void TFenetre_configuration_groupes::Button1Click() {
     for (const QString& discipline : analyse_.liste_disciplines.mid(1))
         for (const auto& [dossard, fiche] : analyse_.fiches)
             if (dossard >= 1 && fiche.discipline == discipline)
-                engages << pilote_engage(dossard, fiche.discipline, fiche.categorie, fiche.genre, fiche.nom, QString(), 0);
+                engages << pilote_engage(dossard, fiche.discipline, fiche.categorie, fiche.genre, fiche.nom, fiche.machine, 0);
     groupes_ = tirer_groupes(engages, options, numero);
+    options_tirage_ = options;
+    numero_tirage_ = numero;
     groupe_courant_ = 0;
     non_places_.clear();
     afficher_groupe();
@@ -217,6 +234,71 @@ void TFenetre_configuration_groupes::ListBox2DblClick() {
     afficher_groupe();
 }
 
+void TFenetre_configuration_groupes::Boutton_ecrire_courseClick() {
+    if (groupes_.isEmpty()) {
+        plateforme_.bip();
+        return;
+    }
+    const QString repertoire = course_.repertoire_travail;
+    if (repertoire.isEmpty())
+        throw ErreurFormat(QStringLiteral("Aucun répertoire de travail n'est choisi : la course ne peut pas être écrite. "
+                                          "Fermez cette fenêtre, choisissez le répertoire de travail de la course dans "
+                                          "la fenêtre de configuration, puis écrivez la course."));
+    // The stages and start orders are those shown now; the groups were drawn under the
+    // mixing options and group size of the draw, which must still be the ones shown.
+    OptionsTirage options = options_affichees();
+    if (options.pilotes_par_groupe != options_tirage_.pilotes_par_groupe
+        || options.melange_categories != options_tirage_.melange_categories
+        || options.melange_sexes != options_tirage_.melange_sexes)
+        throw ErreurFormat(QStringLiteral("Les options ont changé depuis le tirage n° %1 : les groupes affichés ne les "
+                                          "suivent plus. Cliquez sur « Valider les Options + Tirage au sort » pour "
+                                          "refaire le tirage, puis écrivez la course.")
+                               .arg(numero_tirage_));
+    const CourseTiree course = preparer_course_tiree(repertoire, groupes_, options, numero_tirage_);
+    const QStringList remplaces = elements_remplaces(repertoire, course);
+    if (!remplaces.isEmpty()) {
+        const QString question =
+            QStringLiteral("Le répertoire de travail « %1 » contient déjà une course. Écrire la course de ce tirage "
+                           "remplacera :\n- %2\n\nRépondez « Oui » pour les remplacer, « Non » pour ne rien écrire.")
+                .arg(QDir::toNativeSeparators(repertoire), remplaces.join(QStringLiteral("\n- ")));
+        if (!plateforme_.question(this, question))
+            return;
+    }
+    ecrire_course_tiree(repertoire, course);
+
+    // The draw sheet, printed and kept as a PDF beside the race's files.
+    DonneesTirage feuille;
+    feuille.nom_course = course_.nom_course;
+    feuille.date = plateforme_.maintenant();
+    feuille.numero = numero_tirage_;
+    feuille.options = options;
+    for (int g = 0; g < course.groupes.size(); ++g)
+        feuille.groupes << GroupeFeuille{course.fichiers_groupes.at(g), course.groupes.at(g).pilotes};
+    feuille.resumes = resumes_etapes(course.groupes, options);
+    feuille.non_places = non_places_;
+    feuille.planning = course.planning;
+    const QString pdf = imprimer_partout(plateforme_, this, repertoire + nom_fichier_pdf(titre_feuille_tirage(feuille)),
+                                         [&feuille](CanevasImpression& canevas) { imprimer_feuille_tirage(canevas, feuille); });
+
+    int manches = 0;
+    for (const QString& ligne : course.planning)
+        if (!est_ligne_calcul(ligne))
+            ++manches;
+    QString message = QStringLiteral("La course est écrite dans « %1 » : %2 et un planning de %3.")
+                          .arg(QDir::toNativeSeparators(repertoire),
+                               pluriel(course.groupes.size(), QStringLiteral("fichier de groupe"), QStringLiteral("fichiers de groupe")),
+                               pluriel(manches, QStringLiteral("manche"), QStringLiteral("manches")));
+    if (!pdf.isEmpty())
+        message += QStringLiteral(" La feuille du tirage est enregistrée sous « %1 ».").arg(pdf);
+    if (non_places_.size() == 1)
+        message += QStringLiteral(" Le pilote non placé ne court pas : il n'est dans aucun groupe.");
+    else if (non_places_.size() > 1)
+        message += QStringLiteral(" Les %1 pilotes non placés ne courent pas : ils ne sont dans aucun groupe.")
+                       .arg(non_places_.size());
+    message += QStringLiteral(" Enregistrez la configuration de la course, puis lancez-la.");
+    plateforme_.information(this, message);
+}
+
 void TFenetre_configuration_groupes::FormClose() {
     // Nothing of this opening stays: the next one is given its analysis again.
     analyse_ = AnalyseEngages{};
@@ -225,6 +307,9 @@ void TFenetre_configuration_groupes::FormClose() {
     groupes_.clear();
     groupe_courant_ = 0;
     non_places_.clear();
+    course_ = Course{};
+    options_tirage_ = OptionsTirage{};
+    numero_tirage_ = 0;
     ui.GroupBox1->hide();
     recensement = Recensement{};
 }

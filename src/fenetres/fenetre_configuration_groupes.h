@@ -21,9 +21,16 @@ class TFenetre_configuration_groupes : public QDialog {
 public:
     explicit TFenetre_configuration_groupes(Plateforme& plateforme, QWidget* parent = nullptr);
 
-    // The entrants analysis of the race being configured, and the discipline shown at the
-    // opening (an index in analyse.liste_disciplines, from 1).
-    void remplir(const AnalyseEngages& analyse, qint32 discipline);
+    // The race being configured: its name and working directory (ending with its separator),
+    // where "Écrire la course" writes the groups' files, the planning and the draw sheet.
+    struct Course {
+        QString nom_course;
+        QString repertoire_travail;
+    };
+
+    // The entrants analysis of the race being configured, the discipline shown at the opening
+    // (an index in analyse.liste_disciplines, from 1), and the race.
+    void remplir(const AnalyseEngages& analyse, qint32 discipline, const Course& course);
 
     // The closing of the window by any way (close box, Escape) runs FormClose.
     void done(int resultat) override;
@@ -50,6 +57,11 @@ private:
     void Bouton_groupe_suivantClick();
     void ListBox1DblClick();
     void ListBox2DblClick();
+    // Writes the race of the draw shown: the groups' entrants files and the planning (after a
+    // "Oui" when they would replace a race's heats or passages), then prints the draw sheet.
+    void Boutton_ecrire_courseClick();
+    // The options as the window shows them, checked (ErreurFormat naming a bad field).
+    OptionsTirage options_affichees() const;
 
     void executer(const std::function<void()>& gestionnaire);
     // The name of the discipline shown.
@@ -68,4 +80,8 @@ private:
     QList<GroupeTire> groupes_;
     int groupe_courant_ = 0;
     QList<Pilote> non_places_;
+    // The race given by remplir(), and the options and number of the last draw.
+    Course course_;
+    OptionsTirage options_tirage_;
+    quint32 numero_tirage_ = 0;
 };

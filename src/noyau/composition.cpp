@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,16 +55,54 @@ Pilote prendre_pilote(Classement& classement) {
                          champs.at(2), champs.at(3), champs.at(4), champs.at(5), 0);
 }
 
-// Takes riders alternately from both files, first file first, `tours` times at most; a file
-// that runs out is skipped while the other goes on.
-void prendre_alternativement(Classement& premier, Classement& second, qint64 tours,
-                             std::vector<Pilote>& resultat) {
-    for (qint64 t = 0; t < tours && !(premier.fini() && second.fini()); ++t) {
-        if (!premier.fini())
-            resultat.push_back(prendre_pilote(premier));
-        if (!second.fini())
-            resultat.push_back(prendre_pilote(second));
+// Takes the riders of a computation line from its ranking files: block after block, rank by
+// rank within a block (the next rider of each of its files in order), each file giving at most
+// its count; a file that runs out is skipped while the others go on.
+std::vector<Pilote> prendre_qualifies(std::vector<Classement>& classements, const LigneCalcul& ligne) {
+    std::vector<Pilote> resultat;
+    const int nbre_blocs = ligne.blocs.isEmpty() ? 0 : *std::max_element(ligne.blocs.cbegin(), ligne.blocs.cend()) + 1;
+    for (int bloc = 0; bloc < nbre_blocs; ++bloc) {
+        for (bool pris = true; pris;) {
+            pris = false;
+            for (std::size_t i = 0; i < classements.size(); ++i) {
+                const auto k = static_cast<qsizetype>(i);
+                if (ligne.blocs.at(k) != bloc || classements[i].fini() || classements[i].suivant >= ligne.quotas.at(k))
+                    continue;
+                resultat.push_back(prendre_pilote(classements[i]));
+                pris = true;
+            }
+        }
     }
+    return resultat;
+}
+
+// The riders no count took, rank by rank again, first file first, until every file is
+// exhausted.
+std::vector<Pilote> prendre_restants(std::vector<Classement>& classements) {
+    std::vector<Pilote> resultat;
+    for (bool pris = true; pris;) {
+        pris = false;
+        for (Classement& classement : classements) {
+            if (classement.fini())
+                continue;
+            resultat.push_back(prendre_pilote(classement));
+            pris = true;
+        }
+    }
+    return resultat;
+}
+
+// The riders dealt into `nbre` heats in a snake: 1, 2, …, nbre, nbre, …, 2, 1, 1, 2, …, so that
+// the heats' sizes differ by one at most and no heat gets all the best.
+std::vector<std::vector<Pilote>> repartir(const std::vector<Pilote>& pilotes, int nbre) {
+    std::vector<std::vector<Pilote>> manches(static_cast<std::size_t>(std::max(nbre, 1)));
+    const std::size_t m = manches.size();
+    for (std::size_t p = 0; p < pilotes.size(); ++p) {
+        const std::size_t tour = p / m;
+        const std::size_t rang = p % m;
+        manches[tour % 2 == 0 ? rang : m - 1 - rang].push_back(pilotes[p]);
+    }
+    return manches;
 }
 
 QStringList lignes_engages(const std::vector<Pilote>& composition) {
@@ -108,7 +147,7 @@ bool meme_fichier(const QString& chemin_a, const QString& chemin_b) {
 
 void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
                      const LigneCalcul& ligne) {
-    for (const QString& classement : {ligne.fichier_classement_1, ligne.fichier_classement_2}) {
+    for (const QString& classement : ligne.fichiers_classement) {
         if (meme_fichier(repertoire_travail + sortie, repertoire_travail + classement))
             throw ErreurFormat(
                 QStringLiteral("Le calcul « %1 » écrirait sa composition « %2 » à la place du "
@@ -119,9 +158,17 @@ void verifier_sortie(const QString& repertoire_travail, const QString& sortie,
 }
 
 QStringList fichiers_produits(const LigneCalcul& ligne) {
-    if (ligne.type_calcul == TYPE_CALCUL_QUART)
-        return {ligne.fichier_composition + SUFFIXE_GAGNANTS, ligne.fichier_composition + SUFFIXE_PERDANTS};
-    return {ligne.fichier_composition};
+    const bool quart = ligne.type_calcul == TYPE_CALCUL_QUART;
+    const QString base = ligne.fichier_composition + (quart ? SUFFIXE_GAGNANTS : QString());
+    QStringList produits;
+    if (ligne.nbre_manches <= 1)
+        produits << base;
+    else
+        for (int m = 1; m <= ligne.nbre_manches; ++m)
+            produits << base + QLatin1Char(' ') + QString::number(m);
+    if (quart)
+        produits << ligne.fichier_composition + SUFFIXE_PERDANTS;
+    return produits;
 }
 
 void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilotes& pilotes,
@@ -130,25 +177,23 @@ void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilote
 
     const bool quart = ligne.type_calcul == TYPE_CALCUL_QUART;
     const QStringList produits = fichiers_produits(ligne);
-    const QString fichier_composition = produits.first();
-    const QString fichier_perdants = produits.value(1);
     for (const QString& sortie : produits)
         verifier_sortie(repertoire_travail, sortie, ligne);
 
     // Everything is read and converted first, so that a missing file or a bad line stops the
     // computation before any output exists.
-    Classement premier = lire_classement(repertoire_travail, ligne.fichier_classement_1);
-    Classement second = lire_classement(repertoire_travail, ligne.fichier_classement_2);
-    std::vector<Pilote> qualifies;
-    prendre_alternativement(premier, second, ligne.nbre_qualifies, qualifies);
+    std::vector<Classement> classements;
+    for (const QString& fichier : std::as_const(ligne.fichiers_classement))
+        classements.push_back(lire_classement(repertoire_travail, fichier));
+    const std::vector<std::vector<Pilote>> manches = repartir(prendre_qualifies(classements, ligne), ligne.nbre_manches);
     std::vector<Pilote> perdants;
     if (quart)
-        prendre_alternativement(premier, second, premier.lignes.size() + second.lignes.size(),
-                                perdants);
+        perdants = prendre_restants(classements);
 
-    ligne.fichier_composition = fichier_composition;
-    ligne.fichier_perdants = fichier_perdants;
-    ecrire_et_imprimer(repertoire_travail, fichier_composition, qualifies, pilotes, imprimer);
+    ligne.fichier_composition = produits.first();
+    ligne.fichier_perdants = quart ? produits.last() : QString();
+    for (std::size_t m = 0; m < manches.size(); ++m)
+        ecrire_et_imprimer(repertoire_travail, produits.at(static_cast<qsizetype>(m)), manches[m], pilotes, imprimer);
     if (quart)
-        ecrire_et_imprimer(repertoire_travail, fichier_perdants, perdants, pilotes, imprimer);
+        ecrire_et_imprimer(repertoire_travail, ligne.fichier_perdants, perdants, pilotes, imprimer);
 }

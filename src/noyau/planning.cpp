@@ -142,18 +142,157 @@ LigneManche lire_ligne_manche(const QString& ligne) {
     return manche;
 }
 
-LigneCalcul lire_ligne_calcul(const QString& ligne) {
-    const Tmonarray champs = decoupage_champs(ligne);
-    if (champs.size() < nbre_champs_calcul)
-        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(citation(ligne), defaut_calcul_court()));
+namespace {
+
+// A count of the extended form: digits alone, at most six of them.
+std::optional<qint32> quota_etendu(const QString& texte) {
+    if (texte.isEmpty() || texte.size() > 6)
+        return std::nullopt;
+    for (const QChar c : texte)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return texte.toInt();
+}
+
+// Reads the extended form of a computation line from its fields; returns what is wrong with
+// it (empty when it was read).
+QString lire_calcul_etendu(const Tmonarray& champs, LigneCalcul& calcul) {
+    // The counts are the last field; the ranking files are those between the output and it.
+    const qsizetype dernier = champs.size() - 1;
+    if (dernier < 4)
+        return defaut_calcul_court();
+    QString comptes = champs.at(dernier);
+    const QStringList fichiers = champs.mid(3, dernier - 3);
+
+    int nbre_manches = 1;
+    static const QString en = QStringLiteral(" en ");
+    if (const qsizetype position = comptes.lastIndexOf(en); position >= 0) {
+        const std::optional<qint32> m = quota_etendu(comptes.mid(position + en.size()));
+        if (!m || *m < 1)
+            return QStringLiteral("« %1 » : après « en » vient le nombre de manches entre lesquelles les pilotes "
+                                  "sont répartis, un nombre entier d'au moins 1")
+                .arg(citation(comptes));
+        nbre_manches = *m;
+        comptes.truncate(position);
+    }
+    QList<qint32> quotas;
+    QList<int> blocs;
+    const QStringList textes_blocs = comptes.split(QStringLiteral(" puis "));
+    for (int b = 0; b < textes_blocs.size(); ++b) {
+        for (const QString& texte : textes_blocs.at(b).split(QLatin1Char('+'))) {
+            const std::optional<qint32> n = quota_etendu(texte);
+            if (!n)
+                return QStringLiteral("« %1 » : le nombre de pilotes pris dans un classement s'écrit en chiffres "
+                                      "(au plus 999999), les nombres liés par « + » ou « puis », sans autre espace")
+                    .arg(citation(texte));
+            quotas << *n;
+            blocs << b;
+        }
+    }
+    if (quotas.size() == 1 && fichiers.size() > 1) {
+        quotas = QList<qint32>(fichiers.size(), quotas.first());
+        blocs = QList<int>(fichiers.size(), 0);
+    }
+    if (quotas.size() != fichiers.size())
+        return QStringLiteral("%1 pour %2 : donnez un seul nombre pour tous les classements, ou un nombre par "
+                              "classement")
+            .arg(pluriel(static_cast<int>(quotas.size()), QStringLiteral("nombre"), QStringLiteral("nombres")),
+                 pluriel(static_cast<int>(fichiers.size()), QStringLiteral("fichier de classement"),
+                         QStringLiteral("fichiers de classement")));
+    calcul.fichiers_classement = fichiers;
+    calcul.quotas = quotas;
+    calcul.blocs = blocs;
+    calcul.nbre_manches = nbre_manches;
+    return {};
+}
+
+// Whether a computation line that today's form refuses was meant in the extended form.
+bool forme_etendue_voulue(const Tmonarray& champs) {
+    if (champs.size() > nbre_champs_calcul)
+        return true;
+    const QString& comptes = champs.constLast();
+    return comptes.contains(QLatin1Char('+')) || comptes.contains(QStringLiteral(" puis "))
+        || comptes.contains(QStringLiteral(" en "));
+}
+
+// A computation line read from its fields. What is wrong with it goes to `defaut` (the
+// motif of the line error); a count of today's form that is not an integer throws
+// ErreurConversion, as it always has.
+LigneCalcul lire_calcul(const Tmonarray& champs, QString& defaut) {
+    if (champs.size() >= nbre_champs_calcul) {
+        // Today's form first: whatever it reads keeps its meaning.
+        bool entier = true;
+        qint32 nbre = 0;
+        try {
+            nbre = convertir_entier(champs.at(5));
+        } catch (const ErreurConversion&) {
+            entier = false;
+        }
+        if (entier)
+            return calcul_deux_classements(champs.at(0), champs.at(1), champs.at(2), champs.at(3), champs.at(4), nbre);
+    }
     LigneCalcul calcul;
-    calcul.type_calcul = champs.at(0);
-    calcul.libelle = champs.at(1);
-    calcul.fichier_composition = champs.at(2);
-    calcul.fichier_classement_1 = champs.at(3);
-    calcul.fichier_classement_2 = champs.at(4);
-    calcul.nbre_qualifies = convertir_entier(champs.at(5));
+    calcul.type_calcul = champs.value(0);
+    calcul.libelle = champs.value(1);
+    calcul.fichier_composition = champs.value(2);
+    defaut = lire_calcul_etendu(champs, calcul);
+    if (defaut.isEmpty())
+        return calcul;
+    const bool etendue = champs.size() > 4 && forme_etendue_voulue(champs);
+    if (champs.size() < nbre_champs_calcul && !etendue)
+        defaut = defaut_calcul_court();
+    else if (!etendue)
+        convertir_entier(champs.at(5)); // today's refusal of the count
     return calcul;
+}
+
+} // namespace
+
+LigneCalcul calcul_deux_classements(const QString& type, const QString& libelle, const QString& sortie,
+                                    const QString& classement_1, const QString& classement_2, qint32 nbre) {
+    LigneCalcul calcul;
+    calcul.type_calcul = type;
+    calcul.libelle = libelle;
+    calcul.fichier_composition = sortie;
+    calcul.fichiers_classement = {classement_1, classement_2};
+    calcul.quotas = {nbre, nbre};
+    calcul.blocs = {0, 0};
+    return calcul;
+}
+
+LigneCalcul lire_ligne_calcul(const QString& ligne) {
+    QString defaut;
+    LigneCalcul calcul = lire_calcul(decoupage_champs(ligne), defaut);
+    if (!defaut.isEmpty())
+        throw ErreurFormat(QStringLiteral("Ligne « %1 » : %2.").arg(citation(ligne), defaut));
+    return calcul;
+}
+
+QString texte_quotas(const LigneCalcul& ligne) {
+    QString texte;
+    const bool uniforme = !ligne.quotas.isEmpty() && ligne.quotas.count(ligne.quotas.first()) == ligne.quotas.size()
+        && ligne.blocs.count(0) == ligne.blocs.size();
+    if (uniforme) {
+        texte = QString::number(ligne.quotas.first());
+    } else {
+        for (qsizetype i = 0; i < ligne.quotas.size(); ++i) {
+            if (i > 0)
+                texte += ligne.blocs.value(i) != ligne.blocs.value(i - 1) ? QStringLiteral(" puis ") : QStringLiteral("+");
+            texte += QString::number(ligne.quotas.at(i));
+        }
+    }
+    if (ligne.nbre_manches > 1)
+        texte += QStringLiteral(" en ") + QString::number(ligne.nbre_manches);
+    return texte;
+}
+
+QString texte_ligne_calcul(const LigneCalcul& ligne) {
+    QStringList champs{ligne.type_calcul, ligne.libelle, ligne.fichier_composition};
+    champs << ligne.fichiers_classement;
+    const bool aujourdhui = ligne.fichiers_classement.size() == 2 && ligne.nbre_manches == 1
+        && ligne.quotas.size() == 2 && ligne.quotas.at(0) == ligne.quotas.at(1) && ligne.blocs.value(1) == 0;
+    champs << (aujourdhui ? QString::number(ligne.quotas.first()) : texte_quotas(ligne));
+    return champs.join(QLatin1Char(';'));
 }
 
 QStringList defauts_planning(const QStringList& lignes_fichier, QStringList* etapes) {
@@ -178,16 +317,16 @@ QStringList defauts_planning(const QStringList& lignes_fichier, QStringList* eta
                        QStringLiteral("une ligne de calcul ne peut pas suivre la ligne de calcul %1, une ligne "
                                       "de manche doit les séparer")
                            .arg(numero_calcul_precedent));
-            if (decoupage_champs(ligne).size() < nbre_champs_calcul) {
-                defaut(numero, ligne, defaut_calcul_court());
-            } else {
-                // The count is checked here too, so that a race never stops halfway for a typo
-                // in a later computation line; its fault is the usual integer message.
-                try {
-                    convertir_champ(NOM_FICHIER_PLANNING, numero, ligne, [&] { return lire_ligne_calcul(ligne); });
-                } catch (const ErreurTrelvane& e) {
-                    defauts << e.message();
-                }
+            // The counts are checked here too, so that a race never stops halfway for a typo
+            // in a later computation line; a count of today's form gets the usual integer
+            // message.
+            try {
+                QString motif;
+                convertir_champ(NOM_FICHIER_PLANNING, numero, ligne, [&] { return lire_calcul(decoupage_champs(ligne), motif); });
+                if (!motif.isEmpty())
+                    defaut(numero, ligne, motif);
+            } catch (const ErreurTrelvane& e) {
+                defauts << e.message();
             }
             numero_calcul_precedent = numero;
             calcul_precedent = ligne;

@@ -73,18 +73,46 @@ struct LigneManche {
     quint32 numero_tirage = 0;
 };
 
-// A computation line. fichier_perdants is not read from the line: the composition sets it
-// for "Calcul Quart" (output name + " Perdants"), and then fichier_composition carries the
-// " Gagnants" suffix.
+// A computation line. Today's form, "type;label;output;ranking 1;ranking 2;count", takes
+// `count` riders from the top of each of the two ranking files. When that form cannot be read
+// (fewer than six fields, or a sixth field that is not an integer), the line is read in its
+// extended form, "type;label;output;ranking 1;…;ranking k;counts", k from 1, the counts last:
+//   counts   = blocks [" en " heats]
+//   blocks   = block (" puis " block)*
+//   block    = n ("+" n)*
+// with n a whole number written in digits alone. A single n is taken from every file; otherwise
+// there is one n per file, in file order. The riders of a block are taken rank by rank (the
+// 1st of each of its files in order, then the 2nd, …, a file giving at most its n), block after
+// block; " en m" deals them into m heats in a snake (1, 2, …, m, m, …, 2, 1, 1, 2, …). So every
+// line valid in today's form keeps its meaning, and the new lines were refused before.
+//
+// fichier_perdants is not read from the line: the composition sets it for "Calcul Quart"
+// (output name + " Perdants"), and then fichier_composition carries the " Gagnants" suffix.
 struct LigneCalcul {
     QString type_calcul;
     QString libelle;
     QString fichier_composition;
-    QString fichier_classement_1;
-    QString fichier_classement_2;
-    qint32 nbre_qualifies = 0;
+    // The ranking files, their counts and blocks (one of each per file, blocks numbered from 0
+    // in order), and the number of heats the riders taken are dealt into.
+    QStringList fichiers_classement;
+    QList<qint32> quotas;
+    QList<int> blocs;
+    int nbre_manches = 1;
     QString fichier_perdants;
 };
+
+// A computation line of today's form: `nbre` riders from the top of each of two files.
+LigneCalcul calcul_deux_classements(const QString& type, const QString& libelle, const QString& sortie,
+                                    const QString& classement_1, const QString& classement_2, qint32 nbre);
+
+// The counts field of a computation line of the extended form for `ligne` (the inverse of its
+// reading): "n" when every file gives the same n in one block, otherwise one n per file, "+"
+// inside a block and " puis " between blocks, and " en m" when m is above 1.
+QString texte_quotas(const LigneCalcul& ligne);
+
+// The whole line of `ligne`: today's form when it has two files of one count in one heat,
+// the extended form otherwise.
+QString texte_ligne_calcul(const LigneCalcul& ligne);
 
 // True when the first field of `ligne` is exactly "Calcul" or "Calcul Quart".
 bool est_ligne_calcul(const QString& ligne);
@@ -93,8 +121,11 @@ bool est_ligne_calcul(const QString& ligne);
 // Throws ErreurFormat when the line has fewer than two fields.
 LigneManche lire_ligne_manche(const QString& ligne);
 
-// Fields of a computation line. Throws ErreurFormat when the line has fewer than six fields
-// and ErreurConversion when the count is not an integer.
+// Fields of a computation line, in today's form or the extended one. A line that is in neither
+// is refused as today's form refuses it: ErreurFormat when it has fewer than six fields,
+// ErreurConversion ("'%s' n'est pas une valeur entière correcte") for its sixth field
+// otherwise; but a line that is meant in the extended form (more than six fields, or a counts
+// field with "+", " puis " or " en ") and is wrong in it gets ErreurFormat saying what is wrong.
 LigneCalcul lire_ligne_calcul(const QString& ligne);
 
 // The planning lines to run, in file order, empty lines (or lines of spaces only) left out.

@@ -52,7 +52,7 @@ AnalyseEngages analyser_engages(const QString& chemin) {
         const Tmonarray champs = decoupage_champs(ligne);
         const qint32 dossard = convertir_champ(nom, i + 1, ligne, [&] { return convertir_dossard(champs.value(0)); });
         // value() gives an empty text for a field the line does not have.
-        FicheEngage fiche{champs.value(0), champs.value(1), champs.value(2), champs.value(3), champs.value(4)};
+        FicheEngage fiche{champs.value(0), champs.value(1), champs.value(2), champs.value(3), champs.value(4), champs.value(5)};
         analyse.listing.append(ligne_listing_configuration(fiche));
         if (!disciplines_vues.contains(fiche.discipline)) {
             disciplines_vues.insert(fiche.discipline);

@@ -14,13 +14,15 @@
 // The riders are kept by bib value in an ordered map: memory follows the number of riders,
 // whatever the bib numbers are, and the census visits them in increasing bib order.
 
-// Fields 1 to 5 of the last entrants line of a bib.
+// Fields 1 to 6 of the last entrants line of a bib (the machine empty when the line has no
+// sixth field).
 struct FicheEngage {
     QString dossard; // the bib exactly as written, leading zeros included
     QString discipline;
     QString categorie;
     QString genre;
     QString nom;
+    QString machine{};
     bool operator==(const FicheEngage&) const = default;
 };
 

@@ -72,7 +72,7 @@ QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirag
             if (pilote.discipline != discipline)
                 continue;
             const FicheEngage fiche{QString::number(pilote.dossard), pilote.discipline, pilote.categorie,
-                                    pilote.genre, pilote.nom};
+                                    pilote.genre, pilote.nom, pilote.machine};
             const QString cle = cle_categorie(fiche, options.melange_categories, options.melange_sexes);
             if (!par_cle.contains(cle))
                 cles << cle;
@@ -132,9 +132,22 @@ QString nom_fichier_groupe(const GroupeTire& groupe) {
     return nom_sans_separateur((groupe.discipline + QLatin1Char(' ') + groupe.cle + QLatin1Char(' ') + groupe.lettre).simplified());
 }
 
-QStringList ecrire_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes) {
+namespace {
+
+// The entrants lines of a group's file: its riders in their drawn order, with no points.
+QStringList lignes_groupe(const GroupeTire& groupe) {
+    QStringList lignes;
+    for (Pilote pilote : groupe.pilotes) {
+        pilote.points = 0;
+        lignes << ligne_engage(pilote);
+    }
+    return lignes;
+}
+
+} // namespace
+
+QStringList noms_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes) {
     QStringList noms;
-    QList<QStringList> contenus;
     QHash<QString, int> deja_nommes; // file key → group index
     // A group as the organiser knows it: its letter, its discipline and key.
     const auto designation = [](const GroupeTire& g) {
@@ -159,16 +172,15 @@ QStringList ecrire_fichiers_groupes(const QString& repertoire, const QList<Group
                                    .arg(designation(groupes.at(*autre)), designation(groupe), nom));
         }
         deja_nommes.insert(cle, i);
-        QStringList lignes;
-        for (Pilote pilote : groupe.pilotes) {
-            pilote.points = 0;
-            lignes << ligne_engage(pilote);
-        }
-        verifier_caracteres(nom, lignes);
+        verifier_caracteres(nom, lignes_groupe(groupe));
         noms << nom;
-        contenus << lignes;
     }
+    return noms;
+}
+
+QStringList ecrire_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes) {
+    const QStringList noms = noms_fichiers_groupes(repertoire, groupes);
     for (int i = 0; i < noms.size(); ++i)
-        reecrire_fichier(repertoire + noms.at(i), contenus.at(i));
+        reecrire_fichier(repertoire + noms.at(i), lignes_groupe(groupes.at(i)));
     return noms;
 }

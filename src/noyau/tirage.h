@@ -57,7 +57,8 @@ struct OptionsTirage {
     int pilotes_finale = 15;
     int manches_qualificatives = 3;
     bool repechage = false;
-    // Start order of the 2nd heat (the 1st's reversed, else drawn) and 3rd (by points, else drawn).
+    // The start order of the second heat: the reverse of the first heat's finish, or a new draw;
+    // of the third: the order of the points after two heats, or a new draw.
     bool manche2_inverse = true;
     bool manche3_points = true;
 };
@@ -96,6 +97,10 @@ QList<GroupeTire> tirer_groupes(const QList<Pilote>& engages, const OptionsTirag
 // The entrants file of a group: its discipline, key and letter, one space apart (spaces
 // around and doubled dropped), made into a file name as the history files are.
 QString nom_fichier_groupe(const GroupeTire& groupe);
+
+// The names of the entrants files of the drawn groups, checked as ecrire_fichiers_groupes
+// checks them (ErreurFormat), without writing anything.
+QStringList noms_fichiers_groupes(const QString& repertoire, const QList<GroupeTire>& groupes);
 
 // The entrants files of the drawn groups in the working directory `repertoire` (ending with its
 // separator), one per group, named by nom_fichier_groupe: the riders in their drawn order, with

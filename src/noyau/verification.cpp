@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -168,11 +169,24 @@ private:
                 defaut(defaut_de_ligne(numero, ligne, e.message()));
             }
         }
-        QStringList classements{calcul.fichier_classement_1};
-        // The same ranking file twice is checked (and reported) once.
-        if (!meme_fichier(repertoire + calcul.fichier_classement_2, repertoire + calcul.fichier_classement_1))
-            classements << calcul.fichier_classement_2;
-        for (const QString& classement : classements) {
+        // A ranking file named twice is checked (and reported) once, against the larger count.
+        QStringList classements;
+        QList<qint32> quotas;
+        for (qsizetype i = 0; i < calcul.fichiers_classement.size(); ++i) {
+            const QString& classement = calcul.fichiers_classement.at(i);
+            const auto deja = std::find_if(classements.cbegin(), classements.cend(), [&](const QString& autre) {
+                return meme_fichier(repertoire + autre, repertoire + classement);
+            });
+            if (deja == classements.cend()) {
+                classements << classement;
+                quotas << calcul.quotas.at(i);
+            } else {
+                qint32& quota = quotas[deja - classements.cbegin()];
+                quota = std::max(quota, calcul.quotas.at(i));
+            }
+        }
+        for (qsizetype i = 0; i < classements.size(); ++i) {
+            const QString& classement = classements.at(i);
             const QString chemin = repertoire + classement;
             if (produits.contains(cle_fichier(chemin)))
                 continue; // written by an earlier computation: not there yet, and rightly so
@@ -182,13 +196,13 @@ private:
                 continue;
             }
             const int pilotes = engages(repertoire, classement);
-            if (pilotes >= 0 && pilotes < calcul.nbre_qualifies)
+            if (pilotes >= 0 && pilotes < quotas.at(i))
                 avertissement(defaut_de_ligne(
                     numero, ligne,
                     QStringLiteral("le fichier de classement « %1 » n'a que %2 pour %3 demandés : le calcul prendra ceux "
                                    "qu'il a")
                         .arg(citation(classement), pluriel(pilotes, QStringLiteral("pilote"), QStringLiteral("pilotes")),
-                             QString::number(calcul.nbre_qualifies))));
+                             QString::number(quotas.at(i)))));
         }
         for (const QString& sortie : fichiers_produits(calcul))
             produits.insert(cle_fichier(repertoire + sortie), numero);

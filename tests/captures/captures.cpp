@@ -17,6 +17,7 @@
 #include "noyau/planning.h"
 #include "noyau/texte.h"
 #include "plateforme/impression_qt.h"
+#include "support/fichiers_test.h"
 #include "support/plateforme_factice.h"
 
 #ifdef TRELVANE_PANNE_SYSTEME
@@ -220,6 +221,16 @@ int main(int argc, char** argv) {
         capturer(dossier, QStringLiteral("configuration_groupes"));
         cliquer(g, "Button1");
         capturer(dossier, QStringLiteral("configuration_groupes_tirage"));
+        // "Écrire la course": the draw sheet's PDF beside the pictures; the race's own planning
+        // is put back for the captures that follow.
+        const QByteArray planning = octets_du_fichier(rep + NOM_FICHIER_PLANNING);
+        plateforme.reponses_questions.push_back(true);
+        cliquer(g, "Boutton_ecrire_course");
+        for (const QString& pdf : QDir(rep).entryList({QStringLiteral("Tirage au sort*.pdf")}))
+            QFile::copy(rep + pdf, QDir(dossier).filePath(pdf));
+        QFile ancien(rep + NOM_FICHIER_PLANNING);
+        if (ancien.open(QIODevice::WriteOnly))
+            ancien.write(planning);
         g.close();
     });
     cliquer(c, "Boutton_Constitution_des_groupes");

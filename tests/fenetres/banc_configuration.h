@@ -5,6 +5,7 @@
 #include "fenetres/fenetre_configuration_groupes.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 // The lines of a multi-line text (none when it is empty).
@@ -25,6 +26,13 @@ inline QByteArray fichier(const QStringList& lignes) {
 inline void taper(QWidget* widget, const QString& texte) {
     for (const QChar c : texte)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A double click on line `ligne` of `liste`, as the operator does it.
+inline void double_clic(QListWidget* liste, int ligne) {
+    const QPoint point = liste->visualItemRect(liste->item(ligne)).center();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
 }
 
 // Runs `declencher`, which is expected to show `fenetre` modally; while it is open,

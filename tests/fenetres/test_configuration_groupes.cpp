@@ -196,12 +196,6 @@ TEST_F(ConfigurationGroupes, OptionsDeMelange) {
     EXPECT_EQ(b.plateforme.nbre_bips, 0);
 }
 
-// A double click on line `ligne` of `liste`, as the operator does it.
-void double_clic(QListWidget* liste, int ligne) {
-    const QPoint point = liste->visualItemRect(liste->item(ligne)).center();
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
-}
 
 TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
     avec_fenetre_groupes([&]() {

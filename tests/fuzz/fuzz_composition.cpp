@@ -48,13 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     for (const QString& sortie : {QStringLiteral("Demi"), QStringLiteral("Demi Gagnants"), QStringLiteral("Demi Perdants")})
         QFile::remove(repertoire + sortie);
 
-    LigneCalcul ligne;
-    ligne.type_calcul = quart ? TYPE_CALCUL_QUART : TYPE_CALCUL;
-    ligne.libelle = QStringLiteral("Demi-finale");
-    ligne.fichier_composition = QStringLiteral("Demi");
-    ligne.fichier_classement_1 = QStringLiteral("Groupe A");
-    ligne.fichier_classement_2 = QStringLiteral("Groupe B");
-    ligne.nbre_qualifies = nbre_qualifies;
+    LigneCalcul ligne = calcul_deux_classements(quart ? TYPE_CALCUL_QUART : TYPE_CALCUL, QStringLiteral("Demi-finale"),
+                                                QStringLiteral("Demi"), QStringLiteral("Groupe A"),
+                                                QStringLiteral("Groupe B"), nbre_qualifies);
     TableauPilotes pilotes;
     std::vector<Impression> impressions;
     if (!fuzz::accepte([&] {

@@ -29,7 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     while (!a_courir.isEmpty()) {
         fuzz::exiger(!ligne_blanche(a_courir.first()), "aucune ligne blanche n'est à courir");
         if (est_ligne_calcul(a_courir.first())) {
-            fuzz::sans_erreur("une ligne de calcul acceptée se lit", [&] { lire_ligne_calcul(a_courir.first()); });
+            LigneCalcul calcul;
+            fuzz::sans_erreur("une ligne de calcul acceptée se lit", [&] { calcul = lire_ligne_calcul(a_courir.first()); });
+            // Written back (today's form when it is one, the extended form otherwise), it reads
+            // the same: the two forms never take each other's lines.
+            LigneCalcul relu;
+            fuzz::sans_erreur("une ligne de calcul réécrite se lit",
+                              [&] { relu = lire_ligne_calcul(texte_ligne_calcul(calcul)); });
+            fuzz::exiger(relu.type_calcul == calcul.type_calcul && relu.fichier_composition == calcul.fichier_composition
+                             && relu.fichiers_classement == calcul.fichiers_classement && relu.quotas == calcul.quotas
+                             && relu.blocs == calcul.blocs && relu.nbre_manches == calcul.nbre_manches
+                             && relu.fichiers_classement.size() == relu.quotas.size(),
+                         "une ligne de calcul réécrite se relit à l'identique", a_courir.first());
             a_courir.removeFirst();
             fuzz::exiger(!a_courir.isEmpty() && !est_ligne_calcul(a_courir.first()),
                          "une ligne de manche suit chaque ligne de calcul", planning.join(QLatin1Char('\n')));

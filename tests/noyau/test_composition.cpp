@@ -59,14 +59,8 @@ protected:
     }
 
     static LigneCalcul ligne(const QString& type, qint32 nbre, const QString& sortie = QStringLiteral("Demi")) {
-        LigneCalcul l;
-        l.type_calcul = type;
-        l.libelle = QStringLiteral("Demi-finale");
-        l.fichier_composition = sortie;
-        l.fichier_classement_1 = QStringLiteral("Groupe A");
-        l.fichier_classement_2 = QStringLiteral("Groupe B");
-        l.nbre_qualifies = nbre;
-        return l;
+        return calcul_deux_classements(type, QStringLiteral("Demi-finale"), sortie, QStringLiteral("Groupe A"),
+                                       QStringLiteral("Groupe B"), nbre);
     }
 
     // Runs the computation and records every print request.
@@ -117,6 +111,51 @@ TEST_F(Composition, CalculQuartEcritGagnantsEtPerdants) {
     EXPECT_EQ(l.fichier_composition, QStringLiteral("Demi Gagnants"));
     EXPECT_EQ(l.fichier_perdants, QStringLiteral("Demi Perdants"));
     EXPECT_EQ(fichiers(), (QStringList{"Demi Gagnants", "Demi Perdants", "Groupe A", "Groupe B"}));
+}
+
+// The extended lines, read from the planning text as the race reads them. Group C is a third
+// ranking file: C1 to C2.
+TEST_F(Composition, LignesEtendues) {
+    ecrire_groupes();
+    const QByteArray groupe_c = QByteArrayLiteral("41;Quad;Senior;M;C1;250;1\r\n42;Quad;Senior;M;C2;250;2\r\n");
+    ecrire_octets(chemin(QStringLiteral("Groupe C")), groupe_c);
+    const QByteArray c1 = QByteArrayLiteral("41;Quad;Senior;M;C1;250;0\r\n");
+    const QByteArray c2 = QByteArrayLiteral("42;Quad;Senior;M;C2;250;0\r\n");
+    struct Cas {
+        const char* ligne;
+        QStringList produits;
+        std::vector<QByteArray> contenus;
+    };
+    const Cas cas[] = {
+        // Three files, rank by rank; a short file gives what it has.
+        {"Calcul;Finale;Finale;Groupe A;Groupe B;Groupe C;3", {"Finale"}, {a1 + b1 + c1 + a2 + b2 + c2 + a3 + b3}},
+        // One count per file.
+        {"Calcul;Finale;Finale;Groupe A;Groupe B;3+1", {"Finale"}, {a1 + b1 + a2 + a3}},
+        // A single file.
+        {"Calcul;Finale;Finale;Groupe B;2", {"Finale"}, {b1 + b2}},
+        // The second block comes after the first: its riders take the last places.
+        {"Calcul;Finale;Finale;Groupe A;Groupe B;Groupe C;2+2 puis 1", {"Finale"}, {a1 + b1 + a2 + b2 + c1}},
+        // Dealt into two heats in a snake: 1 2 2 1 1 2 2 1 …
+        {"Calcul;Demis;Demi;Groupe A;Groupe B;Groupe C;5 en 2", {"Demi 1", "Demi 2"},
+         {a1 + a2 + b2 + b3 + a4, b1 + c1 + c2 + a3 + a5}},
+        // The winners dealt, the rest in the losers' file rank by rank, first file first.
+        {"Calcul Quart;Demis;Demi;Groupe A;Groupe B;Groupe C;1 en 2", {"Demi Gagnants 1", "Demi Gagnants 2", "Demi Perdants"},
+         {a1, b1 + c1, a2 + b2 + c2 + a3 + b3 + a4 + a5}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        LigneCalcul l = lire_ligne_calcul(QString::fromUtf8(c.ligne));
+        EXPECT_EQ(fichiers_produits(l), c.produits);
+        const std::vector<Impression> impressions = lancer(l);
+        ASSERT_EQ(impressions.size(), c.produits.size());
+        for (qsizetype i = 0; i < c.produits.size(); ++i) {
+            EXPECT_EQ(impressions[static_cast<std::size_t>(i)].nom_fichier, c.produits.at(i));
+            EXPECT_EQ(octets_du_fichier(chemin(c.produits.at(i))), c.contenus[static_cast<std::size_t>(i)]);
+            QFile::remove(chemin(c.produits.at(i)));
+        }
+        // The printed rows are those of the last file written.
+        EXPECT_EQ(static_cast<qsizetype>(impressions.back().lignes.size()), c.contenus.back().count('\n'));
+    }
 }
 
 TEST_F(Composition, RelancerLeCalculRedonneLesMemesFichiers) {
@@ -337,8 +376,7 @@ TEST_F(CompositionRefusee, SortieEgaleAUnClassement) {
         ecrire_octets(chemin(c.classement_1), groupe_a);
         ecrire_octets(chemin(c.classement_2), groupe_b);
         LigneCalcul l = ligne(c.type, 2, c.sortie);
-        l.fichier_classement_1 = c.classement_1;
-        l.fichier_classement_2 = c.classement_2;
+        l.fichiers_classement = {c.classement_1, c.classement_2};
         refuser<ErreurFormat>(l, {c.fichier_vise, QStringLiteral("Demi-finale")});
     }
 }

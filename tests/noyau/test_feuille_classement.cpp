@@ -139,12 +139,7 @@ TEST(FeuilleClassement, PremierePageSprint) {
 
     // The job opens and closes in black, on one page.
     EXPECT_EQ(c.nbre_pages(), 1);
-    ASSERT_GE(c.appels.size(), 2u);
-    EXPECT_EQ(c.appels.front().genre, CanevasEnregistreur::Genre::Couleur);
-    EXPECT_EQ(c.appels.front().couleur, Couleur::Noir);
-    EXPECT_EQ(c.appels[1].genre, CanevasEnregistreur::Genre::Debut);
-    EXPECT_EQ(c.appels.back().genre, CanevasEnregistreur::Genre::Fin);
-    EXPECT_EQ(c.appels.back().couleur, Couleur::Noir);
+    EXPECT_TRUE(c.ouvert_et_ferme_en_noir());
 }
 
 TEST(FeuilleClassement, AutresTypesDeCourseUneSeuleLigneDeMeilleurTour) {

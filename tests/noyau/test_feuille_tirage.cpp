@@ -126,12 +126,7 @@ TEST(FeuilleTirage, TitreEtEntete) {
     attendre_ecriture(e[3], centre(refaire, 10), 80 + 3 * 150 + 100, refaire, 10, Couleur::Noir);
 
     // The job opens and closes in black.
-    ASSERT_GE(c.appels.size(), 2u);
-    EXPECT_EQ(c.appels.front().genre, CanevasEnregistreur::Genre::Couleur);
-    EXPECT_EQ(c.appels.front().couleur, Couleur::Noir);
-    EXPECT_EQ(c.appels[1].genre, CanevasEnregistreur::Genre::Debut);
-    EXPECT_EQ(c.appels.back().genre, CanevasEnregistreur::Genre::Fin);
-    EXPECT_EQ(c.appels.back().couleur, Couleur::Noir);
+    EXPECT_TRUE(c.ouvert_et_ferme_en_noir());
 }
 
 TEST(FeuilleTirage, Options) {

@@ -147,9 +147,9 @@ TEST_P(PlanningVicieux, Issue) {
                  for (const QString& ligne : lire_planning(rep())) {
                      if (est_ligne_calcul(ligne)) {
                          const LigneCalcul c = lire_ligne_calcul(ligne);
-                         pas << QStringLiteral("%1 %2 : %3 + %4 → %5")
-                                    .arg(c.type_calcul, QString::number(c.nbre_qualifies), c.fichier_classement_1,
-                                         c.fichier_classement_2, c.fichier_composition);
+                         pas << QStringLiteral("%1 %2 : %3 → %4")
+                                    .arg(c.type_calcul, texte_quotas(c), c.fichiers_classement.join(QStringLiteral(" + ")),
+                                         c.fichier_composition);
                      } else {
                          const LigneManche m = lire_ligne_manche(ligne);
                          pas << m.nom_manche + QStringLiteral(" → ") + m.fichier_engages;

@@ -165,9 +165,9 @@ TEST(PlanningLignes, LigneDeCalcul) {
     EXPECT_EQ(calcul.type_calcul, QStringLiteral("Calcul Quart"));
     EXPECT_EQ(calcul.libelle, QStringLiteral("Demi-finale"));
     EXPECT_EQ(calcul.fichier_composition, QStringLiteral("Demi"));
-    EXPECT_EQ(calcul.fichier_classement_1, QStringLiteral("Groupe A"));
-    EXPECT_EQ(calcul.fichier_classement_2, QStringLiteral("Groupe B"));
-    EXPECT_EQ(calcul.nbre_qualifies, 4);
+    EXPECT_EQ(calcul.fichiers_classement, QStringList({QStringLiteral("Groupe A"), QStringLiteral("Groupe B")}));
+    EXPECT_EQ(calcul.quotas, QList<qint32>({4, 4}));
+    EXPECT_EQ(calcul.nbre_manches, 1);
     EXPECT_TRUE(calcul.fichier_perdants.isEmpty());
 }
 
@@ -184,6 +184,69 @@ TEST(PlanningLignes, LigneDeCalculIncorrecte) {
                                        .arg(QString::fromLatin1(compte)));
         }
     }
+}
+
+// The extended computation lines: more ranking files, a count per file, blocks one after the
+// other, heats to deal into. Each is written back as it was read.
+TEST(PlanningLignes, LigneDeCalculEtendue) {
+    struct Cas {
+        const char* ligne;
+        QStringList fichiers;
+        QList<qint32> quotas;
+        QList<int> blocs;
+        int manches;
+    };
+    const Cas cas[] = {
+        {"Calcul;Finale;F;A;B;C;4", {"A", "B", "C"}, {4, 4, 4}, {0, 0, 0}, 1},
+        {"Calcul;Finale;F;A;8", {"A"}, {8}, {0}, 1},
+        {"Calcul;Finale;F;D1;D2;7+6", {"D1", "D2"}, {7, 6}, {0, 0}, 1},
+        {"Calcul;Finale;F;D1;D2;R;7+6 puis 2", {"D1", "D2", "R"}, {7, 6, 2}, {0, 0, 1}, 1},
+        {"Calcul Quart;Demis;D;A;B;C;7 en 2", {"A", "B", "C"}, {7, 7, 7}, {0, 0, 0}, 2},
+        {"Calcul;Demis;D;A;B;4+3 en 3", {"A", "B"}, {4, 3}, {0, 0}, 3},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const QString texte = QString::fromUtf8(c.ligne);
+        const LigneCalcul calcul = lire_ligne_calcul(texte);
+        EXPECT_EQ(calcul.fichiers_classement, c.fichiers);
+        EXPECT_EQ(calcul.quotas, c.quotas);
+        EXPECT_EQ(calcul.blocs, c.blocs);
+        EXPECT_EQ(calcul.nbre_manches, c.manches);
+        EXPECT_EQ(texte_ligne_calcul(calcul), texte);
+    }
+    // Today's lines are written back in today's form.
+    EXPECT_EQ(texte_ligne_calcul(lire_ligne_calcul(QStringLiteral("Calcul;Finale;F;A;B;4"))),
+              QStringLiteral("Calcul;Finale;F;A;B;4"));
+}
+
+TEST(PlanningLignes, LigneDeCalculEtendueIncorrecte) {
+    // Lines meant in the extended form get a message saying what is wrong with it.
+    struct Cas {
+        const char* ligne;
+        const char* extrait;
+    };
+    const Cas cas[] = {
+        {"Calcul;F;F;A;B;C;x", "s'écrit en chiffres"},
+        {"Calcul;F;F;A;B;C;4+4", "2 nombres pour 3 fichiers de classement"},
+        {"Calcul;F;F;A;B;4 + 4", "s'écrit en chiffres"},
+        {"Calcul;F;F;A;B;4 en 0", "nombre de manches"},
+        {"Calcul;F;F;A;B;4 en x", "nombre de manches"},
+        {"Calcul;F;F;A;B;C;1234567", "s'écrit en chiffres"},
+        {"Calcul;F;F;A;4+", "s'écrit en chiffres"},
+    };
+    for (const Cas& c : cas) {
+        try {
+            lire_ligne_calcul(QString::fromUtf8(c.ligne));
+            ADD_FAILURE() << "ligne acceptée : " << c.ligne;
+        } catch (const ErreurFormat& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.extrait))) << e.message().toStdString();
+        }
+    }
+    // A planning holding one names its line.
+    const QStringList defauts = defauts_planning({QStringLiteral("Calcul;F;F;A;B;C;4+4"), QStringLiteral("F;F")});
+    ASSERT_EQ(defauts.size(), 1);
+    EXPECT_TRUE(defauts.first().contains(QStringLiteral("ligne 1"))) << defauts.first().toStdString();
+    EXPECT_TRUE(defauts.first().contains(QStringLiteral("2 nombres pour 3"))) << defauts.first().toStdString();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,6 +71,11 @@ public:
     bool document_termine() const { return termine_; }
     int taille_courante() const { return taille_; }
     Couleur couleur_courante() const { return couleur_; }
+    // The job set the colour to black before it began, and left it black when it ended.
+    bool ouvert_et_ferme_en_noir() const {
+        return appels.size() >= 2 && appels.front().genre == Genre::Couleur && appels.front().couleur == Couleur::Noir
+            && appels[1].genre == Genre::Debut && appels.back().genre == Genre::Fin && appels.back().couleur == Couleur::Noir;
+    }
 
 private:
     Appel appel(Genre genre) const;

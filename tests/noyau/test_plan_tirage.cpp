@@ -1,0 +1,214 @@
+// The race written from a draw: the stages of a key, the planning, the files, the checker.
+#include "noyau/composition.h"
+#include "noyau/engages.h"
+#include "noyau/erreurs.h"
+#include "noyau/historique.h"
+#include "noyau/plan_tirage.h"
+#include "noyau/planning.h"
+#include "noyau/texte.h"
+#include "noyau/verification.h"
+#include "support/fichiers_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+OptionsTirage options_par_defaut(bool repechage) {
+    OptionsTirage options;
+    options.repechage = repechage;
+    return options;
+}
+
+// The stages of the README's table, under the window's default counts (8 per group, 10 per
+// quarter-final, 12 per semi-final, 15 in the final).
+TEST(PlanTirage, EtapesSelonLeNombreDePilotes) {
+    struct Cas {
+        int pilotes;
+        bool repechage;
+        const char* resume;
+    };
+    const Cas cas[] = {
+        {8, false, "1 groupe (8) ; finale (8)"},
+        {15, false, "2 groupes (8, 7) ; finale (15)"},
+        {19, false, "3 groupes (7, 6, 6) ; 2 demi-finales (9, 10) ; finale (15 : 7 + 8)"},
+        {19, true, "3 groupes (7, 6, 6) ; 2 demi-finales (9, 10) ; repêchage (6 pour 2 places) ; finale (15 : 6 + 7 + 2)"},
+        {30, false, "4 groupes (8, 8, 7, 7) ; 3 quarts de finale (10, 10, 10) ; 2 demi-finales (12, 12 : 8 + 8 + 8) ; "
+                    "finale (15 : 8 + 7)"},
+        {30, true, "4 groupes (8, 8, 7, 7) ; 3 quarts de finale (10, 10, 10) ; repêchage (10 pour 4 places) ; "
+                   "2 demi-finales (12, 12 : 7 + 7 + 6 + 4) ; repêchage (11 pour 2 places) ; finale (15 : 7 + 6 + 2)"},
+        {60, false, "8 groupes (8, 8, 8, 8, 7, 7, 7, 7) ; 6 quarts de finale (10, 10, 10, 10, 10, 10) ; "
+                    "2 demi-finales (12, 12 : 4 + 4 + 4 + 4 + 4 + 4) ; finale (15 : 8 + 7)"},
+        {60, true, "8 groupes (8, 8, 8, 8, 7, 7, 7, 7) ; 6 quarts de finale (10, 10, 10, 10, 10, 10) ; "
+                   "repêchage (40 pour 4 places) ; 2 demi-finales (12, 12 : 4 + 4 + 3 + 3 + 3 + 3 + 4) ; "
+                   "repêchage (11 pour 2 places) ; finale (15 : 7 + 6 + 2)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pilotes);
+        const OptionsTirage options = options_par_defaut(c.repechage);
+        const QList<int> groupes = tailles_groupes(c.pilotes, options.pilotes_par_groupe);
+        const QList<EtapeTirage> etapes = etapes_cle(groupes, options);
+        EXPECT_EQ(resume_etapes(groupes, etapes), QString::fromUtf8(c.resume));
+        // Every stage is fed whole: its riders are those taken straight plus the last-chance places.
+        for (qsizetype e = 1; e < etapes.size(); ++e) {
+            int pris = etapes.at(e).places_repechage;
+            for (const int n : etapes.at(e).pris)
+                pris += n;
+            EXPECT_EQ(pris, etapes.at(e).nbre_pilotes());
+            for (qsizetype h = 0; h < etapes.at(e).pris.size(); ++h)
+                EXPECT_LE(etapes.at(e).pris.at(h), etapes.at(e - 1).tailles.at(h));
+        }
+    }
+}
+
+TEST(PlanTirage, EtapesAuxLimites) {
+    OptionsTirage options = options_par_defaut(true);
+    // A key of one rider goes to a final of one; no rider, no stage.
+    EXPECT_EQ(resume_etapes({1}, etapes_cle({1}, options)), QStringLiteral("1 groupe (1) ; finale (1)"));
+    EXPECT_TRUE(etapes_cle({}, options).isEmpty());
+    EXPECT_TRUE(etapes_cle({0, 0}, options).isEmpty());
+    // A final larger than two semi-finals takes every semi-finalist: no last-chance heat.
+    options.pilotes_finale = 30;
+    options.pilotes_demi = 12;
+    const QList<EtapeTirage> etapes = etapes_cle({8, 8, 8, 8}, options);
+    ASSERT_EQ(etapes.size(), 3);
+    EXPECT_EQ(etapes.at(2).places_repechage, 0);
+    EXPECT_EQ(etapes.at(2).pris, QList<int>({12, 12}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The race written
+
+Pilote engage(qint32 dossard, const QString& discipline, const QString& categorie) {
+    return pilote_engage(dossard, discipline, categorie, QStringLiteral("M"), QStringLiteral("Pilote %1").arg(dossard),
+                         QStringLiteral("450"), 0);
+}
+
+GroupeTire groupe(const QString& discipline, const QString& cle, const QString& lettre, qint32 premier, int nombre) {
+    GroupeTire g{discipline, cle, lettre, {}};
+    for (int i = 0; i < nombre; ++i)
+        g.pilotes << engage(premier + i, discipline, cle);
+    return g;
+}
+
+class CourseEcrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dossier.isValid());
+        rep = dossier.path() + QLatin1Char('/');
+    }
+    QTemporaryDir dossier;
+    QString rep;
+};
+
+TEST_F(CourseEcrite, PlanningDesManchesPuisDesEtapes) {
+    // Quad Junior (19 riders in three groups) and Moto Senior (3 riders), two qualifying heats,
+    // the second in a new draw; an empty group is left out.
+    OptionsTirage options = options_par_defaut(true);
+    options.manches_qualificatives = 2;
+    options.manche2_inverse = false;
+    const QList<GroupeTire> groupes{groupe("Quad", "Junior", "A", 1, 7), groupe("Quad", "Junior", "B", 8, 6),
+                                    groupe("Quad", "Junior", "C", 14, 6), groupe("Moto", "Senior", "A", 30, 3),
+                                    groupe("Moto", "Senior", "B", 40, 0)};
+    const CourseTiree course = preparer_course_tiree(rep, groupes, options, 2026);
+    EXPECT_EQ(course.fichiers_groupes, QStringList({"Quad Junior A", "Quad Junior B", "Quad Junior C", "Moto Senior A"}));
+    const QString tirage = champ_ordre_depart(OrdreDepart::NouveauTirage, 20262);
+    EXPECT_EQ(course.planning,
+              QStringList({
+                  "Quad Junior A Manche 1;Quad Junior A;" + champ_ordre_depart(OrdreDepart::Tirage, 0),
+                  "Quad Junior B Manche 1;Quad Junior B;" + champ_ordre_depart(OrdreDepart::Tirage, 0),
+                  "Quad Junior C Manche 1;Quad Junior C;" + champ_ordre_depart(OrdreDepart::Tirage, 0),
+                  "Moto Senior A Manche 1;Moto Senior A;" + champ_ordre_depart(OrdreDepart::Tirage, 0),
+                  "Quad Junior A Manche 2;Quad Junior A;" + tirage,
+                  "Quad Junior B Manche 2;Quad Junior B;" + tirage,
+                  "Quad Junior C Manche 2;Quad Junior C;" + tirage,
+                  "Moto Senior A Manche 2;Moto Senior A;" + tirage,
+                  "Calcul;Demi-finale;Quad Junior Demi-finale;Quad Junior A;Quad Junior B;Quad Junior C;7+6+6 en 2",
+                  "Quad Junior Demi-finale 1;Quad Junior Demi-finale 1",
+                  "Quad Junior Demi-finale 2;Quad Junior Demi-finale 2",
+                  "Calcul Quart;Repêchage;Quad Junior Repêchage Finale;Quad Junior Demi-finale 1;"
+                  "Quad Junior Demi-finale 2;6+7",
+                  "Quad Junior Repêchage Finale;Quad Junior Repêchage Finale Perdants",
+                  "Calcul;Finale;Quad Junior Finale;Quad Junior Demi-finale 1;Quad Junior Demi-finale 2;"
+                  "Quad Junior Repêchage Finale Perdants;6+7 puis 2",
+                  "Quad Junior Finale;Quad Junior Finale",
+                  "Calcul;Finale;Moto Senior Finale;Moto Senior A;3",
+                  "Moto Senior Finale;Moto Senior Finale",
+              }));
+    EXPECT_TRUE(defauts_planning(course.planning).isEmpty()) << defauts_planning(course.planning).join('\n').toStdString();
+    // Nothing is written before ecrire_course_tiree.
+    EXPECT_TRUE(QDir(rep).entryList(QDir::Files).isEmpty());
+}
+
+// The written race runs: its files and planning pass the checker, and its computation lines,
+// run in planning order over rankings that are the files as they stand, give every heat its
+// entrants file with the riders the stages say.
+TEST_F(CourseEcrite, LaCourseEcriteSeCourtEtPasseLeVerificateur) {
+    for (const bool repechage : {false, true}) {
+        SCOPED_TRACE(repechage);
+        QTemporaryDir autre;
+        rep = autre.path() + QLatin1Char('/');
+        const OptionsTirage options = options_par_defaut(repechage);
+        QList<GroupeTire> groupes;
+        const QList<int> tailles = tailles_groupes(30, options.pilotes_par_groupe);
+        qint32 dossard = 1;
+        for (int g = 0; g < tailles.size(); ++g) {
+            groupes << groupe("Quad", "Open", lettre_groupe(g), dossard, tailles.at(g));
+            dossard += tailles.at(g);
+        }
+        const CourseTiree course = preparer_course_tiree(rep, groupes, options, 7);
+        ecrire_course_tiree(rep, course);
+        reecrire_fichier(rep + QStringLiteral("course.cfg"),
+                         {QStringLiteral("Open"), rep + QStringLiteral("Liste"), rep, QStringLiteral("Sprint")});
+        reecrire_fichier(rep + QStringLiteral("Liste"), {ligne_engage(engage(1, "Quad", "Open"))});
+        const RapportVerification rapport = verifier_course(rep + QStringLiteral("course.cfg"));
+        EXPECT_TRUE(rapport.constats.isEmpty()) << rapport.texte().toStdString();
+        EXPECT_EQ(lire_planning(rep), course.planning);
+
+        QList<int> taille_manches; // riders of each heat, in running order
+        for (const QString& ligne : course.planning) {
+            if (est_ligne_calcul(ligne)) {
+                LigneCalcul calcul_lu = lire_ligne_calcul(ligne);
+                TableauPilotes pilotes;
+                calcul(rep, calcul_lu, pilotes, nullptr);
+                continue;
+            }
+            const QString fichier = rep + lire_ligne_manche(ligne).fichier_engages;
+            ASSERT_TRUE(QFileInfo::exists(fichier)) << ligne.toStdString();
+            taille_manches << static_cast<int>(lire_lignes(fichier).size());
+        }
+        // 4 groups × 3 heats, 3 quarter-finals of 10, (a last-chance heat), 2 semi-finals of 12,
+        // (a last-chance heat), a final of 15.
+        const QList<int> attendu = repechage ? QList<int>{8, 8, 7, 7, 8, 8, 7, 7, 8, 8, 7, 7, 10, 10, 10, 10, 12, 12, 11, 15}
+                                             : QList<int>{8, 8, 7, 7, 8, 8, 7, 7, 8, 8, 7, 7, 10, 10, 10, 12, 12, 15};
+        EXPECT_EQ(taille_manches, attendu);
+    }
+}
+
+TEST_F(CourseEcrite, CeQueLEcritureRemplacerait) {
+    const QList<GroupeTire> groupes{groupe("Quad", "Open", "A", 1, 4)};
+    const CourseTiree course = preparer_course_tiree(rep, groupes, options_par_defaut(false), 1);
+    EXPECT_TRUE(elements_remplaces(rep, course).isEmpty());
+    // An empty planning (a race run to its end) is nothing to lose.
+    reecrire_fichier(chemin_planning(rep), {});
+    EXPECT_TRUE(elements_remplaces(rep, course).isEmpty());
+    reecrire_fichier(chemin_planning(rep), {QStringLiteral("Calcul;F;F;A;B;2"), QStringLiteral("Finale;F"),
+                                            QStringLiteral("Autre;G")});
+    reecrire_fichier(chemin_fichier_historique(rep, QStringLiteral("Quad Open A Manche 2")), {QStringLiteral("10:00:00")});
+    EXPECT_EQ(elements_remplaces(rep, course),
+              QStringList({QStringLiteral("le planning « Planning Courses.txt », qui a encore 2 manches à courir"),
+                           QStringLiteral("les passages de la manche « Quad Open A Manche 2 » (« %1 »)")
+                               .arg(nom_fichier_historique(QStringLiteral("Quad Open A Manche 2")))}));
+}
+
+TEST_F(CourseEcrite, NomsQuiSeRencontrentRefuses) {
+    // Two keys whose files differ only by a character a file name cannot hold.
+    const QList<GroupeTire> groupes{groupe("Quad", "Jr/M", "A", 1, 3), groupe("Quad", "Jr_M", "A", 10, 3)};
+    EXPECT_THROW(preparer_course_tiree(rep, groupes, options_par_defaut(false), 1), ErreurFormat);
+    EXPECT_TRUE(QDir(rep).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
