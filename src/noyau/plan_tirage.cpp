@@ -225,6 +225,10 @@ CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeT
     for (const GroupeTire& groupe : groupes)
         if (!groupe.pilotes.isEmpty())
             course.groupes << groupe;
+    if (course.groupes.isEmpty())
+        throw ErreurFormat(QStringLiteral("Aucun pilote n'est dans un groupe : il n'y a pas de course à écrire, rien n'a "
+                                          "été écrit. Remettez des pilotes non placés dans les groupes, ou refaites le "
+                                          "tirage."));
     course.fichiers_groupes = noms_fichiers_groupes(repertoire, course.groupes);
 
     // Every name the race will write: the files and the heats' histories, each once.

@@ -64,7 +64,7 @@ struct CourseTiree {
 // round by round across every group, the first round of every group first, then key by key its
 // stages, each preceded by its computation line. Everything a race file cannot be is checked
 // here: two files or two heats' histories meeting in one name, the planning's name, characters
-// a race file cannot hold (ErreurFormat, nothing written). Writes nothing.
+// a race file cannot hold, or no rider in any group (ErreurFormat). Writes nothing.
 CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeTire>& groupes,
                                   const OptionsTirage& options, quint32 numero);
 

@@ -204,10 +204,12 @@ TEST_F(CourseEcrite, CeQueLEcritureRemplacerait) {
                                .arg(nom_fichier_historique(QStringLiteral("Quad Open A Manche 2")))}));
 }
 
-TEST_F(CourseEcrite, NomsQuiSeRencontrentRefuses) {
+TEST_F(CourseEcrite, CourseImpossibleRefuseeSansRienEcrire) {
     // Two keys whose files differ only by a character a file name cannot hold.
     const QList<GroupeTire> groupes{groupe("Quad", "Jr/M", "A", 1, 3), groupe("Quad", "Jr_M", "A", 10, 3)};
     EXPECT_THROW(preparer_course_tiree(rep, groupes, options_par_defaut(false), 1), ErreurFormat);
+    // Every rider taken out: no race to write.
+    EXPECT_THROW(preparer_course_tiree(rep, {groupe("Quad", "Open", "A", 1, 0)}, options_par_defaut(false), 1), ErreurFormat);
     EXPECT_TRUE(QDir(rep).entryList(QDir::Files).isEmpty());
 }
 
