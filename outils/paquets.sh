@@ -13,7 +13,9 @@ installer_paquets() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${manquants[@]}"
 }
 
+# Qt's HTTP server (the live results) asks CMake for Qt's WebSockets module too.
 PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
+    qt6-httpserver-dev qt6-websockets-dev
     fonts-comic-neue fonts-dejavu-core qt6-translations-l10n
     qt6-qpa-plugins)
 # The fuzz builds (clang, libFuzzer and the sanitizers).

@@ -1,0 +1,238 @@
+#include "diffusion/pages.h"
+
+#include "diffusion/vue_directe.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+// Large type and strong contrast: the pages are read on a phone, outdoors, in the sun.
+const char* const STYLE = R"(
+html{-webkit-text-size-adjust:100%}
+body{margin:0;padding:.5rem .6rem 2rem;background:#fff;color:#000;
+font:600 1.15rem/1.35 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif}
+h1{font-size:1.45rem;margin:.2rem 0}
+h2{font-size:1.25rem;margin:1.2rem 0 .3rem}
+p{margin:.25rem 0}
+a{color:#0030a0;text-decoration:underline}
+#manche{font-size:1.3rem}
+#etat{display:inline-block;background:#000;color:#fff;padding:.05rem .5rem}
+#chrono{font:800 clamp(2.2rem,14vw,4.5rem)/1.1 ui-monospace,"DejaVu Sans Mono",monospace;color:#b00000;
+font-variant-numeric:tabular-nums;margin:.2rem 0}
+#meilleur{color:#6a3d00}
+#liaison{background:#ffd000;padding:.2rem .4rem}
+.defile{overflow-x:auto}
+table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
+th,td{padding:.3rem .3rem;text-align:right;white-space:nowrap;border-bottom:2px solid #000}
+th:nth-child(3),td:nth-child(3){text-align:left;white-space:normal}
+thead th{background:#000;color:#fff}
+tbody tr:nth-child(even){background:#e4e4e4}
+td:first-child{font-weight:800}
+ol{padding-left:0;list-style:none;margin:.2rem 0}
+li{padding:.2rem 0;border-bottom:1px solid #000}
+nav{margin:1rem 0}
+)";
+
+// The live page's script. It reads the chronometer's starting point from the page, counts on by
+// itself between messages, and renders each message of the event stream (or each answer of the
+// polling that takes over while the stream fails) with textContent only.
+const char* const SCRIPT = R"(
+"use strict";
+(function () {
+  var chrono = document.getElementById("chrono");
+  var base = Number(chrono.getAttribute("data-centiemes")) || 0;
+  var marche = chrono.getAttribute("data-marche") === "1";
+  var recu = Date.now();
+  function deux(n) { return (n < 10 ? "0" : "") + n; }
+  function texte_temps(c) {
+    return deux(Math.floor(c / 360000)) + ":" + deux(Math.floor(c / 6000) % 60) + ":" +
+      deux(Math.floor(c / 100) % 60) + "." + deux(c % 100);
+  }
+  setInterval(function () {
+    if (marche)
+      chrono.textContent = texte_temps(base + Math.max(0, Math.floor((Date.now() - recu) / 10)));
+  }, 50);
+  function texte(id, valeur) { document.getElementById(id).textContent = valeur; }
+  function ligne(nom, valeurs) {
+    var tr = document.createElement("tr");
+    valeurs.forEach(function (v) {
+      var td = document.createElement(nom);
+      td.textContent = String(v);
+      tr.appendChild(td);
+    });
+    return tr;
+  }
+  function afficher(e) {
+    texte("course", e.course);
+    texte("manche", e.manche);
+    texte("etat", e.etat);
+    document.title = e.course ? e.course + " — en direct" : "Résultats en direct";
+    base = e.chrono_centiemes;
+    marche = e.chrono_en_marche;
+    recu = Date.now();
+    chrono.textContent = e.chrono;
+    texte("meilleur", e.meilleur_tour ? "Meilleur tour : " + e.meilleur_tour : "");
+    var corps = document.createElement("tbody");
+    corps.id = "lignes";
+    e.classement.forEach(function (p) {
+      corps.appendChild(ligne("td", [p.rang, p.dossard, p.nom, p.tours, p.dernier_tour, p.meilleur_tour]));
+    });
+    document.getElementById("lignes").replaceWith(corps);
+    document.getElementById("vide").hidden = e.classement.length > 0;
+    var liste = document.createElement("ol");
+    liste.id = "passages";
+    e.derniers_passages.forEach(function (p) {
+      var li = document.createElement("li");
+      li.textContent = "N° " + p.dossard + (p.nom ? " " + p.nom : "") + " — " + p.temps;
+      liste.appendChild(li);
+    });
+    document.getElementById("passages").replaceWith(liste);
+  }
+  var sondage = null;
+  function sonder() {
+    fetch("/api/classement", { cache: "no-store" })
+      .then(function (r) { if (!r.ok) throw new Error(String(r.status)); return r.json(); })
+      .then(function (e) { document.getElementById("liaison").hidden = true; afficher(e); })
+      .catch(function () { document.getElementById("liaison").hidden = false; });
+  }
+  function sonder_sans_cesse() {
+    if (sondage === null) {
+      sondage = setInterval(sonder, 2000);
+      sonder();
+    }
+  }
+  if (window.EventSource) {
+    var source = new EventSource("/evenements");
+    source.onmessage = function (m) {
+      if (sondage !== null) { clearInterval(sondage); sondage = null; }
+      document.getElementById("liaison").hidden = true;
+      afficher(JSON.parse(m.data));
+    };
+    source.onerror = sonder_sans_cesse;
+  } else {
+    sonder_sans_cesse();
+  }
+})();
+)";
+
+QString echapper(const QString& texte) {
+    return texte.toHtmlEscaped();
+}
+
+QByteArray document(const QString& titre, const QString& corps, bool avec_script = false) {
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                  "<title>")
+        + echapper(titre) + QStringLiteral("</title>\n<style>") + QString::fromUtf8(STYLE)
+        + QStringLiteral("</style>\n</head>\n<body>\n") + corps;
+    if (avec_script)
+        html += QStringLiteral("<script>") + QString::fromUtf8(SCRIPT) + QStringLiteral("</script>\n");
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+QString cellules(const char* balise, const QStringList& valeurs) {
+    QString ligne = QStringLiteral("<tr>");
+    for (const QString& valeur : valeurs)
+        ligne += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(balise), echapper(valeur));
+    return ligne + QStringLiteral("</tr>\n");
+}
+
+} // namespace
+
+QByteArray politique_securite() {
+    static const QByteArray politique = "default-src 'self'; style-src 'unsafe-inline'; script-src 'sha256-"
+        + QCryptographicHash::hash(QByteArray(SCRIPT), QCryptographicHash::Sha256).toBase64()
+        + "'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+    return politique;
+}
+
+QByteArray page_directe(const VueDirecte& vue) {
+    QString corps;
+    corps += QStringLiteral("<h1 id=\"course\">") + echapper(vue.course) + QStringLiteral("</h1>\n");
+    corps += QStringLiteral("<p id=\"manche\">") + echapper(vue.manche) + QStringLiteral("</p>\n");
+    corps += QStringLiteral("<p><span id=\"etat\">") + echapper(vue.etat) + QStringLiteral("</span></p>\n");
+    corps += QStringLiteral("<p id=\"chrono\" data-centiemes=\"%1\" data-marche=\"%2\">")
+                 .arg(vue.chrono_centiemes)
+                 .arg(vue.chrono_en_marche ? 1 : 0)
+        + echapper(vue.chrono) + QStringLiteral("</p>\n");
+    corps += QStringLiteral("<p id=\"meilleur\">")
+        + (vue.meilleur_tour.isEmpty() ? QString() : echapper(QStringLiteral("Meilleur tour : ") + vue.meilleur_tour))
+        + QStringLiteral("</p>\n");
+    corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
+    corps += QStringLiteral("<div class=\"defile\"><table>\n<thead>")
+        + cellules("th", {QStringLiteral("Pl."), QStringLiteral("N°"), QStringLiteral("Pilote"), QStringLiteral("Tours"),
+                          QStringLiteral("Dernier tour"), QStringLiteral("Meilleur tour")})
+        + QStringLiteral("</thead>\n<tbody id=\"lignes\">\n");
+    for (const LigneDirecte& ligne : vue.classement)
+        corps += cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,
+                                 QString::number(ligne.tours), ligne.dernier_tour, ligne.meilleur_tour});
+    corps += QStringLiteral("</tbody>\n</table></div>\n");
+    corps += QStringLiteral("<p id=\"vide\"") + (vue.classement.isEmpty() ? QString() : QStringLiteral(" hidden"))
+        + QStringLiteral(">Aucun pilote classé pour l’instant.</p>\n");
+    corps += QStringLiteral("<h2>Derniers passages</h2>\n<ol id=\"passages\">\n");
+    for (const PassageDirect& passage : vue.derniers_passages)
+        corps += QStringLiteral("<li>")
+            + echapper(QStringLiteral("N° ") + QString::number(passage.dossard)
+                       + (passage.nom.isEmpty() ? QString() : QStringLiteral(" ") + passage.nom) + QStringLiteral(" — ")
+                       + passage.temps)
+            + QStringLiteral("</li>\n");
+    corps += QStringLiteral("</ol>\n<nav><a href=\"/resultats\">Résultats des manches terminées</a></nav>\n");
+    return document(vue.course.isEmpty() ? QStringLiteral("Résultats en direct") : vue.course + QStringLiteral(" — en direct"),
+                    corps, true);
+}
+
+QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches) {
+    QString corps = QStringLiteral("<h1>Résultats") + (course.isEmpty() ? QString() : QStringLiteral(" — ") + echapper(course))
+        + QStringLiteral("</h1>\n<nav><a href=\"/\">Classement en direct</a></nav>\n");
+    if (manches.isEmpty())
+        corps += QStringLiteral("<p>Aucune manche terminée pour l’instant.</p>\n");
+    for (qsizetype n = 0; n < manches.size(); ++n) {
+        const MancheTerminee& manche = manches[n];
+        corps += QStringLiteral("<section>\n<h2>") + echapper(manche.titre) + QStringLiteral("</h2>\n");
+        if (!manche.erreur.isEmpty()) {
+            corps += QStringLiteral("<p>") + echapper(manche.erreur) + QStringLiteral("</p>\n</section>\n");
+            continue;
+        }
+        if (!manche.lignes.isEmpty()) {
+            corps += QStringLiteral("<div class=\"defile\"><table>\n<thead>") + cellules("th", manche.lignes.first())
+                + QStringLiteral("</thead>\n<tbody>\n");
+            for (qsizetype i = 1; i < manche.lignes.size(); ++i)
+                corps += cellules("td", manche.lignes[i]);
+            corps += QStringLiteral("</tbody>\n</table></div>\n");
+        }
+        corps += QStringLiteral("<p><a href=\"/resultats/%1.csv\" download>Fichier CSV</a></p>\n</section>\n").arg(n);
+    }
+    return document(course.isEmpty() ? QStringLiteral("Résultats") : QStringLiteral("Résultats — ") + course, corps);
+}
+
+QByteArray page_message(const QString& titre, const QString& texte) {
+    return document(titre, QStringLiteral("<h1>") + echapper(titre) + QStringLiteral("</h1>\n<p>") + echapper(texte)
+                               + QStringLiteral("</p>\n<nav><a href=\"/\">Classement en direct</a></nav>\n"));
+}
+
+QStringList champs_csv(const QString& ligne) {
+    QStringList champs;
+    QString champ;
+    bool entre_guillemets = false;
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        const QChar c = ligne[i];
+        if (entre_guillemets) {
+            if (c != u'"')
+                champ += c;
+            else if (i + 1 < ligne.size() && ligne[i + 1] == u'"')
+                champ += ligne[++i];
+            else
+                entre_guillemets = false;
+        } else if (c == u'"') {
+            entre_guillemets = true;
+        } else if (c == u';') {
+            champs << champ;
+            champ.clear();
+        } else {
+            champ += c;
+        }
+    }
+    champs << champ;
+    return champs;
+}
