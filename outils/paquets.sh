@@ -20,4 +20,4 @@ PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools 
     qt6-qpa-plugins)
 # The fuzz builds (clang, libFuzzer and the sanitizers).
 PAQUETS_FUZZ=(clang libclang-rt-14-dev)
-PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils "${PAQUETS_FUZZ[@]}" dpkg-dev file)
+PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils chromium "${PAQUETS_FUZZ[@]}" dpkg-dev file)

@@ -24,6 +24,11 @@ QString suffixe_heure(const DonneesFeuille& donnees) {
     return QStringLiteral(" à ") + donnees.heure;
 }
 
+// A list of riders before a heat: no best lap to show, no category page.
+bool liste_sans_temps(const DonneesFeuille& donnees) {
+    return donnees.impression_composition || donnees.impression_ordre_depart;
+}
+
 // Lays the pages out, keeping the pen's line position and the line counter across pages.
 class MiseEnPage {
 public:
@@ -32,9 +37,7 @@ public:
 
     void imprimer() {
         premiere_page();
-        // A composition or a start order has no laps, positions or best laps to list by
-        // category.
-        if (donnees_.type_course == TYPE_ENDURANCE && !liste_sans_temps()) {
+        if (classement_par_categorie(donnees_)) {
             for (qsizetype k = 1; k < donnees_.liste_categories_genres.size(); ++k)
                 page_categorie(donnees_.liste_categories_genres.at(k));
         }
@@ -58,19 +61,15 @@ private:
         ecrire_centre(y_nom_course + 2 * h15, titre_feuille(donnees_));
 
         y_ = y_nom_course + 3 * h15;
-        if (!liste_sans_temps()) {
+        // The best-lap lines, one under the other, then one blank line.
+        if (const QStringList meilleurs_tours = lignes_meilleurs_tours(donnees_); !meilleurs_tours.isEmpty()) {
             canevas_.couleur_police(Couleur::Bleu);
             canevas_.taille_police(taille_lignes);
-            if (donnees_.type_course == TYPE_SPRINT) {
-                ecrire_centre(y_, QStringLiteral("Meilleur Tour de la manche : ")
-                                      + donnees_.texte_meilleur_tour);
-                ecrire_centre(y_ + h10_, QStringLiteral("Meilleur Tour Absolu : ")
-                                             + donnees_.texte_meilleur_tour_absolu);
-                y_ += 3 * h10_;
-            } else {
-                ecrire_centre(y_, QStringLiteral("Meilleur Tour : ") + donnees_.texte_meilleur_tour);
-                y_ += 2 * h10_;
+            for (const QString& ligne : meilleurs_tours) {
+                ecrire_centre(y_, ligne);
+                y_ += h10_;
             }
+            y_ += h10_;
         }
 
         canevas_.taille_police(taille_lignes);
@@ -88,11 +87,6 @@ private:
             else
                 ligne_pilote(texte_ligne_classement(pilote.position, pilote));
         }
-    }
-
-    // A list of riders before a heat: no best lap to show, no category page.
-    bool liste_sans_temps() const {
-        return donnees_.impression_composition || donnees_.impression_ordre_depart;
     }
 
     void page_categorie(const QString& element) {
@@ -162,6 +156,20 @@ QString titre_feuille(const DonneesFeuille& donnees) {
     return QStringLiteral("Classement Final ") + donnees.nom_manche;
 }
 
+QStringList lignes_meilleurs_tours(const DonneesFeuille& donnees) {
+    if (liste_sans_temps(donnees))
+        return {};
+    if (donnees.type_course == TYPE_SPRINT)
+        return {QStringLiteral("Meilleur Tour de la manche : ") + donnees.texte_meilleur_tour,
+                QStringLiteral("Meilleur Tour Absolu : ") + donnees.texte_meilleur_tour_absolu};
+    return {QStringLiteral("Meilleur Tour : ") + donnees.texte_meilleur_tour};
+}
+
+bool classement_par_categorie(const DonneesFeuille& donnees) {
+    // A composition or a start order has no laps, positions or best laps to list by category.
+    return donnees.type_course == TYPE_ENDURANCE && !liste_sans_temps(donnees);
+}
+
 QString titre_page_categorie(const DonneesFeuille& donnees, const QString& element) {
     if (donnees.impression_provisoire)
         return QStringLiteral("Classement provisoire ") + element + suffixe_heure(donnees);
@@ -200,12 +208,16 @@ void imprimer_feuille(CanevasImpression& canevas, const DonneesFeuille& donnees)
     MiseEnPage(canevas, donnees).imprimer();
 }
 
-QString nom_fichier_pdf(const QString& titre) {
+QString nom_fichier_feuille(const QString& titre, const QString& extension) {
     static const QString interdits = QStringLiteral("\\/:*?\"<>|");
     QString nom = titre;
     for (QChar& c : nom) {
         if (c.category() == QChar::Other_Control || interdits.contains(c))
             c = QLatin1Char('-');
     }
-    return nom + QStringLiteral(".pdf");
+    return nom + QLatin1Char('.') + extension;
+}
+
+QString nom_fichier_pdf(const QString& titre) {
+    return nom_fichier_feuille(titre, QStringLiteral("pdf"));
 }

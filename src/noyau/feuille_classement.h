@@ -34,6 +34,16 @@ inline constexpr int y_debut_page_suite = 200;
 // <heat> à <time>".
 QString titre_feuille(const DonneesFeuille& donnees);
 
+// The best-lap lines under the title of a ranking: for a sprint race "Meilleur Tour de la
+// manche : <heat's best lap>" then "Meilleur Tour Absolu : <absolute best lap>", for any other
+// race "Meilleur Tour : <heat's best lap>"; none for a composition or a start order.
+QStringList lignes_meilleurs_tours(const DonneesFeuille& donnees);
+
+// The ranking is also given category by category and genre by genre, one page each for the
+// elements 1 onwards of liste_categories_genres: an endurance race's ranking (not its
+// composition or start order).
+bool classement_par_categorie(const DonneesFeuille& donnees);
+
 // Title of the page of a category or genre: "Classement <element>", or
 // "Classement provisoire <element> à <time>".
 QString titre_page_categorie(const DonneesFeuille& donnees, const QString& element);
@@ -58,6 +68,10 @@ int x_centre(int largeur_page, int largeur_texte);
 // only after a print that completed.
 void imprimer_feuille(CanevasImpression& canevas, const DonneesFeuille& donnees);
 
-// File name of a PDF copy of a sheet: the title + ".pdf", with every character that a file
-// name cannot hold (\ / : * ? " < > | and control characters) replaced by '-'.
+// File name of a copy of a sheet: the title + "." + `extension`, with every character that a
+// file name cannot hold (\ / : * ? " < > | and control characters) replaced by '-'. The PDF
+// copy and the results files of a heat share the title's name this way.
+QString nom_fichier_feuille(const QString& titre, const QString& extension);
+
+// File name of a PDF copy of a sheet: nom_fichier_feuille(titre, "pdf").
 QString nom_fichier_pdf(const QString& titre);

@@ -20,6 +20,49 @@ namespace {
 // rider passes, so that the views can say as soon as the disk is back.
 constexpr int DELAI_RATTRAPAGE_MS = 3000;
 
+// What the operator must know of the results files of the heat `nom_manche` that could not be
+// written as they should, or an empty text when there is nothing to say. `fichier_engages` and
+// `pdf` are where the heat's results are safe all the same.
+QString avis_fichiers_resultats(const FichiersResultats& fichiers, const QString& nom_manche,
+                                const QString& fichier_engages, const QString& pdf) {
+    QStringList refuses;
+    QStringList erreurs;
+    if (!fichiers.html_ecrit()) {
+        refuses << fichiers.html;
+        erreurs << fichiers.erreur_html;
+    }
+    if (!fichiers.csv_ecrit()) {
+        refuses << fichiers.csv;
+        erreurs << fichiers.erreur_csv;
+    }
+    QStringList paragraphes;
+    if (!refuses.isEmpty()) {
+        const QString non_ecrits =
+            refuses.size() == 1
+                ? QStringLiteral("Le fichier « %1 » des résultats pour le site du club n'a pas pu être écrit")
+                      .arg(refuses.at(0))
+                : QStringLiteral("Les fichiers « %1 » et « %2 » des résultats pour le site du club n'ont pas pu "
+                                 "être écrits")
+                      .arg(refuses.at(0), refuses.at(1));
+        paragraphes << non_ecrits
+                + QStringLiteral(" dans le répertoire de la course. Les résultats de la manche « %1 » ne sont pas "
+                                 "perdus : ils sont enregistrés dans le fichier des engagés « %2 » et dans la "
+                                 "feuille « %3 ».")
+                      .arg(citation(nom_manche), fichier_engages, pdf);
+        paragraphes << erreurs.join(QLatin1Char('\n'));
+    }
+    if (fichiers.csv_ecrit() && !fichiers.textes_remplaces.isEmpty()) {
+        QStringList textes;
+        for (const QString& texte : fichiers.textes_remplaces)
+            textes << QStringLiteral("« %1 »").arg(citation(texte));
+        paragraphes << QStringLiteral("Dans le fichier « %1 », enregistré en Windows-1252 comme les fichiers de la "
+                                      "course, les caractères que ce codage ne connaît pas sont écrits « ? » : %2. "
+                                      "La page « %3 » les garde tous.")
+                           .arg(fichiers.csv, textes.join(QStringLiteral(", ")), fichiers.html);
+    }
+    return paragraphes.join(QStringLiteral("\n\n"));
+}
+
 } // namespace
 
 SessionCourse::SessionCourse(const QString& dossier_donnees, QObject* parent)
@@ -87,6 +130,7 @@ void SessionCourse::changer_phase(Phase phase) {
 
 void SessionCourse::choisir_course(const QString& chemin) {
     prendre_configuration(etat_, lire_configuration(chemin));
+    vider_resultats_courus();
     emit course_choisie();
 }
 
@@ -106,6 +150,7 @@ void SessionCourse::vider_journal() {
 
 void SessionCourse::lecture_planning(const QStringList& planning) {
     resultats_enregistres_.reset();
+    vider_resultats_courus();
     // Announced even when a heat was already ready: the views show a race taken anew.
     phase_ = Phase::Prete;
     emit phase_changee(phase_);
@@ -181,8 +226,8 @@ void SessionCourse::calcul_en_tete() {
     planning_.removeFirst();
 }
 
-void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
-                                        bool composition, bool ordre_depart) {
+DonneesFeuille SessionCourse::donnees_feuille(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
+                                              bool composition, bool ordre_depart) const {
     DonneesFeuille donnees;
     donnees.nom_course = etat_.nom_course;
     donnees.nom_manche = nom.isEmpty() ? nom_manche_ : nom;
@@ -194,7 +239,35 @@ void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QSt
     donnees.impression_ordre_depart = ordre_depart;
     donnees.pilotes = pilotes != nullptr ? pilotes : &etat_.pilotes;
     donnees.liste_categories_genres = etat_.liste_categories_genres;
-    emit impression_demandee(donnees);
+    return donnees;
+}
+
+void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
+                                        bool composition, bool ordre_depart) {
+    emit impression_demandee(donnees_feuille(pilotes, nom, provisoire, composition, ordre_depart));
+}
+
+void SessionCourse::publier_fin_de_manche() {
+    const DonneesFeuille feuille =
+        donnees_feuille(&resultats_enregistres_->ordre_arrivee, QString(), false, false, false);
+    // The files for the web site are written before the sheet is printed, so that a printer
+    // that hangs cannot hold them back. Their failure is told once the sheet is out.
+    const FichiersResultats fichiers = ecrire_fichiers_resultats(etat_.repertoire_travail, feuille);
+    emit impression_demandee(feuille);
+    resultats_courus_.append({nom_manche_, titre_feuille(feuille), fichiers.html_ecrit() ? fichiers.html : QString(),
+                              fichiers.csv_ecrit() ? fichiers.csv : QString()});
+    emit resultats_ecrits();
+    const QString message = avis_fichiers_resultats(fichiers, nom_manche_, etat_.fichier_engages,
+                                                    nom_fichier_pdf(titre_feuille(feuille)));
+    if (!message.isEmpty())
+        emit avis(message);
+}
+
+void SessionCourse::vider_resultats_courus() {
+    if (resultats_courus_.isEmpty())
+        return;
+    resultats_courus_.clear();
+    emit resultats_ecrits();
 }
 
 SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDateTime& maintenant) {
@@ -202,6 +275,7 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     // malformed file stops the resume here, with the file and the line named.
     const LectureReprise lecture = lire_reprise(chemin, dossier_donnees_);
     prendre_configuration(etat_, lecture.configuration);
+    vider_resultats_courus();
 
     Reprise reprise;
     if (lecture.nom_manche.isEmpty()) {
@@ -329,7 +403,7 @@ void SessionCourse::terminer_manche() {
         suivre_historique();
         if (maj_meilleur_tour_absolu(etat_, nom_manche_))
             emit meilleurs_tours_changes();
-        demander_impression(&resultats_enregistres_->ordre_arrivee, QString(), false, false);
+        publier_fin_de_manche();
         // Its results are final: timing cannot go on.
         emit phase_changee(phase_);
     }

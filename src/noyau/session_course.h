@@ -3,12 +3,14 @@
 #include "corrections.h"
 #include "course.h"
 #include "feuille_classement.h"
+#include "fichiers_resultats.h"
 #include "fin_de_manche.h"
 #include "historique.h"
 #include "passages.h"
 #include "planning.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,11 @@ public:
     // heat again goes on from there, without counting it twice.
     bool resultats_en_attente() const { return resultats_enregistres_.has_value(); }
 
+    // The heats ended since the race was chosen, loaded or resumed, in the order they ended,
+    // with the results files written beside each one's final sheet (a file name is empty when
+    // the disk refused that file).
+    const QList<ResultatsManche>& resultats_courus() const { return resultats_courus_; }
+
     // The rows of `dossard` as the record edit offers them, in table order, each with its
     // texts as they are now (`apres` empty).
     QList<EditionFiche> fiches_du_dossard(qint32 dossard) const;
@@ -138,10 +145,12 @@ public:
     // Before the end of a heat: the unknown-bib rows without laps removed, and one message per
     // unknown bib with laps.
     QStringList verifier_dossards_inconnus();
-    // The end of the heat: its results written (planning, entrants file), its final sheet
-    // asked for (impression_demandee), then the next heat loaded, or the race finished.
+    // The end of the heat: its results written (planning, entrants file), its results files
+    // for the web site written beside its final sheet, which is then asked for
+    // (impression_demandee), then the next heat loaded, or the race finished.
     // Throws when the results cannot be written (the heat stays halted) or when the next heat
-    // cannot be prepared (the results stay written: calling it again goes on from there).
+    // cannot be prepared (the results stay written: calling it again goes on from there). A
+    // results file that cannot be written stops nothing: avis() says which one and why.
     void terminer_manche();
 
     // ---- Passages and corrections -----------------------------------------------------
@@ -215,14 +224,23 @@ signals:
     void impression_demandee(const DonneesFeuille& donnees);
     // Something to tell the operator that is not an error.
     void avis(const QString& message);
+    // resultats_courus() changed: a heat ended and its results files were written (or tried),
+    // or the list was emptied for a race chosen, loaded or resumed.
+    void resultats_ecrits();
 
 private:
     void changer_phase(Phase phase);
     void vider_journal();
     void manche_suivante();
     void calcul_en_tete();
+    DonneesFeuille donnees_feuille(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
+                                   bool composition, bool ordre_depart) const;
     void demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire, bool composition,
                              bool ordre_depart = false);
+    // The results files of the heat just ended, its final sheet asked for, and what could not
+    // be written told.
+    void publier_fin_de_manche();
+    void vider_resultats_courus();
     // The start-order sheet of the heat just loaded, its riders in the order `ordre` gives them.
     void demander_ordre_depart(OrdreDepart ordre, quint32 numero_tirage);
     // After every write of the history: etat_historique_change() when its state changed, and
@@ -252,4 +270,5 @@ private:
     QString historique_erreurs_;
     QTimer* rattrapage_ = nullptr;
     std::optional<ResultatsFinManche> resultats_enregistres_;
+    QList<ResultatsManche> resultats_courus_;
 };

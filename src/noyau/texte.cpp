@@ -348,11 +348,12 @@ Explication expliquer(Cause cause, bool lecture) {
     return {};
 }
 
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 // Writing
 
-// Replaces the whole file `chemin` with `contenu`: the old content stays intact until the new
-// one is complete and synced to disk.
+// The old content stays intact until the new one is complete and synced to disk.
 void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
     // Until commit() renames it over the target, the new content lives in a temporary file
     // beside it; leaving this scope without a commit removes that temporary file.
@@ -375,8 +376,6 @@ void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
         throw echec(errno);
     synchroniser_repertoire(chemin);
 }
-
-} // namespace
 
 QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int numero,
                                QFileDevice::FileError erreur) {

@@ -95,6 +95,11 @@ QStringList lire_lignes(const QString& chemin, const QString& nom = QString());
 // ErreurEncodage (nothing is written then).
 void reecrire_fichier(const QString& chemin, const QStringList& lignes);
 
+// Replaces the whole file `chemin` with `contenu`, byte for byte and atomically like
+// reecrire_fichier (the writer under it): for a file that is not a race file, whose bytes are
+// made by its own format (a UTF-8 page, for instance). Throws ErreurFichier.
+void reecrire_octets(const QString& chemin, const QByteArray& contenu);
+
 // Copies the bytes of `source` unchanged over `destination`, atomically like reecrire_fichier.
 // Throws ErreurFichier ("Fichier introuvable" when `source` does not exist; the destination
 // is then untouched).

@@ -1,0 +1,211 @@
+#include "fichiers_resultats.h"
+
+#include "erreurs.h"
+#include "temps.h"
+#include "texte.h"
+
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const char* const encodage_csv = "windows-1252";
+
+// The columns whose cells are numbers or times: right-aligned on the page, in figures of one
+// width so that they line up.
+constexpr std::array<bool, 10> colonne_chiffree = {true, true, false, false, false, false, true, true, true, true};
+
+// A rider's cells, in the order of colonnes_resultats(). `numero` is the Pos. cell.
+QStringList cellules_pilote(int numero, const Pilote& pilote) {
+    const bool a_tourne = pilote.nbre_tours >= 1;
+    return {QString::number(numero),
+            QString::number(pilote.dossard),
+            pilote.nom,
+            pilote.categorie,
+            pilote.genre,
+            pilote.machine,
+            QString::number(pilote.nbre_tours),
+            a_tourne ? convertion_temps(pilote.temps_cumule) : QString(),
+            a_tourne ? convertion_temps(pilote.meilleur_tour) : QString(),
+            QString::number(pilote.points)};
+}
+
+// The rows of a table: every rider of the sheet with his position, or, for the table of a
+// category or genre, its riders numbered from 1 in the sheet's order (as the sheet's page of
+// that category numbers them).
+QList<QStringList> lignes_tableau(const DonneesFeuille& donnees, const QString* element = nullptr) {
+    QList<QStringList> lignes;
+    if (donnees.pilotes == nullptr)
+        return lignes;
+    int numero = 0;
+    for (const Pilote& pilote : *donnees.pilotes) {
+        if (element == nullptr)
+            lignes.append(cellules_pilote(pilote.position, pilote));
+        else if (pilote.categorie == *element || pilote.genre == *element)
+            lignes.append(cellules_pilote(++numero, pilote));
+    }
+    return lignes;
+}
+
+// ---------------------------------------------------------------------------------------
+// The page
+
+QString html(const QString& texte) {
+    return texte.toHtmlEscaped();
+}
+
+// The page's whole style. Colours and stripes are for the screen; on paper the table is
+// black on white, its header repeated on every page, a row never cut in two, and each table
+// of a category or genre starts a page of its own, as on the printed sheet.
+const QString style_page = QStringLiteral(R"(
+body { font-family: system-ui, "Segoe UI", Roboto, "DejaVu Sans", Arial, sans-serif; color: #1a1a1a;
+       background: #fff; line-height: 1.4; max-width: 64rem; margin: 1.5rem auto; padding: 0 1rem; }
+h1 { font-size: 1.6rem; text-align: center; margin: 0 0 .25rem; }
+h2 { font-size: 1.3rem; text-align: center; margin: .75rem 0 .5rem; }
+.meilleur-tour { text-align: center; color: #1f4e9c; margin: .15rem 0; }
+.defilement { overflow-x: auto; }
+table { border-collapse: collapse; width: 100%; margin: 1rem 0 2rem; font-size: .95rem; }
+th, td { padding: .3rem .5rem; border-bottom: 1px solid #d5d9e0; text-align: left; vertical-align: top; }
+thead th { background: #1f4e9c; color: #fff; font-weight: 600; }
+tbody tr:nth-child(even) { background: #eef2f8; }
+.chiffre { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+@media print {
+  @page { margin: 12mm; }
+  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; color: #000; }
+  .meilleur-tour { color: #000; }
+  .defilement { overflow: visible; }
+  table { font-size: 9pt; margin: .5rem 0 1rem; }
+  thead { display: table-header-group; }
+  thead th { background: none; color: #000; border-bottom: 2px solid #000; }
+  tbody tr:nth-child(even) { background: none; }
+  tr { break-inside: avoid; page-break-inside: avoid; }
+  section.categorie { break-before: page; page-break-before: always; }
+}
+)");
+
+QString cellule(const QString& balise, int colonne, const QString& texte, const QString& attributs = QString()) {
+    const QString classe = colonne_chiffree[std::size_t(colonne)] ? QStringLiteral(" class=\"chiffre\"") : QString();
+    return QStringLiteral("<%1%2%3>%4</%1>").arg(balise, attributs, classe, html(texte));
+}
+
+QString tableau_html(const QList<QStringList>& lignes) {
+    QString t = QStringLiteral("<div class=\"defilement\"><table>\n<thead><tr>");
+    const QStringList colonnes = colonnes_resultats();
+    for (int c = 0; c < colonnes.size(); ++c)
+        t += cellule(QStringLiteral("th"), c, colonnes.at(c), QStringLiteral(" scope=\"col\""));
+    t += QStringLiteral("</tr></thead>\n<tbody>\n");
+    for (const QStringList& ligne : lignes) {
+        t += QStringLiteral("<tr>");
+        for (int c = 0; c < ligne.size(); ++c)
+            t += cellule(QStringLiteral("td"), c, ligne.at(c));
+        t += QStringLiteral("</tr>\n");
+    }
+    t += QStringLiteral("</tbody>\n</table></div>\n");
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------
+// The table
+
+// A CSV field, quoted when it holds the separator, a quote or a line end.
+QString champ_csv(const QString& texte) {
+    static const QString a_proteger = QStringLiteral(";\"\r\n");
+    if (std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return a_proteger.contains(c); }))
+        return texte;
+    QString champ = texte;
+    champ.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + champ + QLatin1Char('"');
+}
+
+// The Windows-1252 bytes of `texte`, a character this encoding cannot hold written '?' (one
+// '?' for a character beyond the 16-bit range, not one per half). `remplace` is set then.
+QByteArray windows1252_ou_remplace(const QString& texte, bool& remplace) {
+    QStringEncoder encodeur(encodage_csv);
+    QByteArray octets = encodeur.encode(texte);
+    if (!encodeur.hasError())
+        return octets;
+    remplace = true;
+    octets.clear();
+    for (qsizetype i = 0; i < texte.size();) {
+        const bool paire = texte.at(i).isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate();
+        const qsizetype n = paire ? 2 : 1;
+        QStringEncoder un_caractere(encodage_csv);
+        const QByteArray o = un_caractere.encode(QStringView(texte).sliced(i, n));
+        octets += un_caractere.hasError() ? QByteArrayLiteral("?") : o;
+        i += n;
+    }
+    return octets;
+}
+
+QByteArray ligne_csv(const QStringList& cellules, QStringList* textes_remplaces) {
+    QByteArray ligne;
+    for (qsizetype c = 0; c < cellules.size(); ++c) {
+        if (c > 0)
+            ligne += ';';
+        bool remplace = false;
+        ligne += windows1252_ou_remplace(champ_csv(cellules.at(c)), remplace);
+        if (remplace && textes_remplaces != nullptr && !textes_remplaces->contains(cellules.at(c)))
+            textes_remplaces->append(cellules.at(c));
+    }
+    return ligne + QByteArrayLiteral("\r\n");
+}
+
+} // namespace
+
+QStringList colonnes_resultats() {
+    return {QStringLiteral("Pos."),   QStringLiteral("Dossard"), QStringLiteral("Nom"),
+            QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Machine"),
+            QStringLiteral("Tours"),  QStringLiteral("Temps"),   QStringLiteral("Meilleur tour"),
+            QStringLiteral("Points")};
+}
+
+QString page_resultats_html(const DonneesFeuille& donnees) {
+    const QString titre = titre_feuille(donnees);
+    QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
+    page += QStringLiteral("<title>%1 – %2</title>\n").arg(html(titre), html(donnees.nom_course));
+    page += QStringLiteral("<style>") + style_page + QStringLiteral("</style>\n</head>\n<body>\n<header>\n");
+    page += QStringLiteral("<h1>%1</h1>\n<h2>%2</h2>\n").arg(html(donnees.nom_course), html(titre));
+    for (const QString& ligne : lignes_meilleurs_tours(donnees))
+        page += QStringLiteral("<p class=\"meilleur-tour\">%1</p>\n").arg(html(ligne));
+    page += QStringLiteral("</header>\n<main>\n");
+    page += tableau_html(lignes_tableau(donnees));
+    if (classement_par_categorie(donnees)) {
+        for (qsizetype k = 1; k < donnees.liste_categories_genres.size(); ++k) {
+            const QString& element = donnees.liste_categories_genres.at(k);
+            page += QStringLiteral("<section class=\"categorie\">\n<h2>%1</h2>\n")
+                        .arg(html(titre_page_categorie(donnees, element)));
+            page += tableau_html(lignes_tableau(donnees, &element));
+            page += QStringLiteral("</section>\n");
+        }
+    }
+    page += QStringLiteral("</main>\n</body>\n</html>\n");
+    return page;
+}
+
+QByteArray octets_resultats_csv(const DonneesFeuille& donnees, QStringList* textes_remplaces) {
+    QByteArray octets = ligne_csv(colonnes_resultats(), textes_remplaces);
+    for (const QStringList& ligne : lignes_tableau(donnees))
+        octets += ligne_csv(ligne, textes_remplaces);
+    return octets;
+}
+
+FichiersResultats ecrire_fichiers_resultats(const QString& repertoire_travail, const DonneesFeuille& donnees) {
+    FichiersResultats fichiers;
+    const QString titre = titre_feuille(donnees);
+    fichiers.html = nom_fichier_feuille(titre, QStringLiteral("html"));
+    fichiers.csv = nom_fichier_feuille(titre, QStringLiteral("csv"));
+    // Each file on its own: a refusal of one leaves the other to be written.
+    const auto ecrire = [&](const QString& nom, const QByteArray& contenu, QString& erreur) {
+        try {
+            reecrire_octets(repertoire_travail + nom, contenu);
+        } catch (const ErreurTrelvane& e) {
+            erreur = e.message();
+        }
+    };
+    ecrire(fichiers.html, page_resultats_html(donnees).toUtf8(), fichiers.erreur_html);
+    ecrire(fichiers.csv, octets_resultats_csv(donnees, &fichiers.textes_remplaces), fichiers.erreur_csv);
+    return fichiers;
+}
