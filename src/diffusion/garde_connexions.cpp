@@ -29,7 +29,6 @@ void GardeConnexions::incomingConnection(qintptr descripteur) {
         return;
     }
     if (suivis_.size() >= bornes_.clients_maxi) {
-        ++refus_;
         socket->abort();
         delete socket;
         return;
@@ -55,7 +54,6 @@ void GardeConnexions::arrivee(QTcpSocket* socket) {
     if (nouveaux > 0) {
         const QByteArray octets = socket->peek(disponibles);
         if (!compter(*suivi, QByteArrayView(octets).sliced(std::min<qint64>(suivi->deja_comptes, octets.size())))) {
-            ++refus_;
             couper(socket);
             return;
         }
@@ -110,7 +108,6 @@ GardeConnexions::Verdict GardeConnexions::requete_complete(QTcpSocket* socket) {
     // the socket: it is the beginning of the next request.
     if (const qint64 reste = socket->bytesAvailable(); reste > 0) {
         if (!compter(*suivi, QByteArrayView(socket->peek(reste)))) {
-            ++refus_;
             couper(socket);
             return verdict;
         }
@@ -147,11 +144,8 @@ void GardeConnexions::balayer() {
     const QList<QTcpSocket*> sockets = suivis_.keys();
     for (QTcpSocket* socket : sockets) {
         const auto suivi = suivis_.constFind(socket);
-        if (suivi == suivis_.cend() || suivi->flux || !suivi->depuis.hasExpired(bornes_.inactivite.count()))
-            continue;
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            ++refus_;
-        couper(socket);
+        if (suivi != suivis_.cend() && !suivi->flux && suivi->depuis.hasExpired(bornes_.inactivite.count()))
+            couper(socket);
     }
     if (suivis_.isEmpty())
         balayage_.stop();

@@ -55,8 +55,6 @@ public:
     void couper_tout();
 
     int nbre_connexions() const { return static_cast<int>(suivis_.size()); }
-    // Connections closed because of a bound (the client cap, a request too large, idleness).
-    quint64 nbre_refus() const { return refus_; }
 
 protected:
     void incomingConnection(qintptr descripteur) override;
@@ -88,5 +86,4 @@ private:
     BornesConnexions bornes_;
     QHash<QTcpSocket*, Suivi> suivis_;
     QTimer balayage_;
-    quint64 refus_ = 0;
 };

@@ -22,12 +22,15 @@ font-variant-numeric:tabular-nums;margin:.2rem 0}
 #meilleur{color:#6a3d00}
 #liaison{background:#ffd000;padding:.2rem .4rem}
 .defile{overflow-x:auto}
-table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
-th,td{padding:.3rem .3rem;text-align:right;white-space:nowrap;border-bottom:2px solid #000}
-th:nth-child(3),td:nth-child(3){text-align:left;white-space:normal}
-thead th{background:#000;color:#fff}
+table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums;font-size:clamp(.85rem,3.7vw,1.15rem)}
+th,td{padding:.3rem .2rem;text-align:right;white-space:nowrap;border-bottom:2px solid #000}
+th:nth-child(3),td:nth-child(3){text-align:left;white-space:normal;overflow-wrap:anywhere}
+thead th{background:#000;color:#fff;white-space:normal;vertical-align:bottom}
 tbody tr:nth-child(even){background:#e4e4e4}
 td:first-child{font-weight:800}
+#classement th:nth-child(5) span,#classement td:nth-child(5) span{display:block}
+.meilleur{color:#6a3d00}
+th .meilleur{color:#ffd060}
 ol{padding-left:0;list-style:none;margin:.2rem 0}
 li{padding:.2rem 0;border-bottom:1px solid #000}
 nav{margin:1rem 0}
@@ -53,13 +56,21 @@ const char* const SCRIPT = R"(
       chrono.textContent = texte_temps(base + Math.max(0, Math.floor((Date.now() - recu) / 10)));
   }, 50);
   function texte(id, valeur) { document.getElementById(id).textContent = valeur; }
-  function ligne(nom, valeurs) {
+  function ligne(p) {
     var tr = document.createElement("tr");
-    valeurs.forEach(function (v) {
-      var td = document.createElement(nom);
+    [p.rang, p.dossard, p.nom, p.tours].forEach(function (v) {
+      var td = document.createElement("td");
       td.textContent = String(v);
       tr.appendChild(td);
     });
+    var temps = document.createElement("td");
+    [[p.dernier_tour, ""], [p.meilleur_tour, "meilleur"]].forEach(function (t) {
+      var span = document.createElement("span");
+      span.textContent = t[0];
+      span.className = t[1];
+      temps.appendChild(span);
+    });
+    tr.appendChild(temps);
     return tr;
   }
   function afficher(e) {
@@ -75,7 +86,7 @@ const char* const SCRIPT = R"(
     var corps = document.createElement("tbody");
     corps.id = "lignes";
     e.classement.forEach(function (p) {
-      corps.appendChild(ligne("td", [p.rang, p.dossard, p.nom, p.tours, p.dernier_tour, p.meilleur_tour]));
+      corps.appendChild(ligne(p));
     });
     document.getElementById("lignes").replaceWith(corps);
     document.getElementById("vide").hidden = e.classement.length > 0;
@@ -160,13 +171,19 @@ QByteArray page_directe(const VueDirecte& vue) {
         + (vue.meilleur_tour.isEmpty() ? QString() : echapper(QStringLiteral("Meilleur tour : ") + vue.meilleur_tour))
         + QStringLiteral("</p>\n");
     corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
-    corps += QStringLiteral("<div class=\"defile\"><table>\n<thead>")
-        + cellules("th", {QStringLiteral("Pl."), QStringLiteral("N°"), QStringLiteral("Pilote"), QStringLiteral("Tours"),
-                          QStringLiteral("Dernier tour"), QStringLiteral("Meilleur tour")})
-        + QStringLiteral("</thead>\n<tbody id=\"lignes\">\n");
-    for (const LigneDirecte& ligne : vue.classement)
-        corps += cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,
-                                 QString::number(ligne.tours), ligne.dernier_tour, ligne.meilleur_tour});
+    // The last lap and the best lap share a column, one above the other: a phone's width holds
+    // the names that way.
+    corps += QStringLiteral("<div class=\"defile\"><table id=\"classement\">\n<thead><tr><th>Pl.</th><th>N°</th>"
+                            "<th>Pilote</th><th>Tours</th><th><span>Dernier tour</span><span class=\"meilleur\">"
+                            "Meilleur tour</span></th></tr></thead>\n<tbody id=\"lignes\">\n");
+    for (const LigneDirecte& ligne : vue.classement) {
+        QString texte = cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,
+                                        QString::number(ligne.tours)});
+        texte.chop(6); // "</tr>\n"
+        corps += texte + QStringLiteral("<td><span>") + echapper(ligne.dernier_tour)
+            + QStringLiteral("</span><span class=\"meilleur\">") + echapper(ligne.meilleur_tour)
+            + QStringLiteral("</span></td></tr>\n");
+    }
     corps += QStringLiteral("</tbody>\n</table></div>\n");
     corps += QStringLiteral("<p id=\"vide\"") + (vue.classement.isEmpty() ? QString() : QStringLiteral(" hidden"))
         + QStringLiteral(">Aucun pilote classé pour l’instant.</p>\n");

@@ -2,11 +2,11 @@
 
 #include "diffusion/vue_directe.h"
 #include "noyau/erreurs.h"
+#include "noyau/historique.h"
 #include "noyau/session_course.h"
 #include "noyau/texte.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -40,10 +40,10 @@ namespace {
 
 const QByteArray TYPE_HTML = QByteArrayLiteral("text/html; charset=utf-8");
 
-// A bare file name: no folder, no way out of the working folder whatever the list holds.
+// A bare file name, as the program makes them from race data (nom_sans_separateur): no folder,
+// no way out of the working folder, whatever the list holds.
 bool nom_simple(const QString& nom) {
-    return !nom.isEmpty() && nom != QLatin1String(".") && nom != QLatin1String("..") && !nom.contains(u'/')
-        && !nom.contains(u'\\') && !nom.contains(u':') && QFileInfo(nom).fileName() == nom;
+    return !nom.isEmpty() && nom != QLatin1String(".") && nom != QLatin1String("..") && nom_sans_separateur(nom) == nom;
 }
 
 // The charset of a results file's bytes: the program writes Windows-1252; a file whose bytes
@@ -195,14 +195,14 @@ bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSock
         ouvrir_flux(requete, socket);
         return true;
     }
-    Reponse reponse = repondre(requete, chemin);
+    Reponse reponse = repondre(chemin);
     if (requete.value(QByteArrayLiteral("connection")).toLower().contains("close"))
         reponse.fermer = true;
     envoyer(requete, socket, reponse);
     return true;
 }
 
-ServeurResultats::Reponse ServeurResultats::repondre(const QHttpServerRequest&, const QString& chemin) {
+ServeurResultats::Reponse ServeurResultats::repondre(const QString& chemin) {
     if (chemin == QLatin1String("/"))
         return {Statut::Ok, TYPE_HTML,
                 page_directe(vue_directe(session_, horloge_(), reglages_.nbre_derniers_passages)), {}, false};
@@ -259,8 +259,11 @@ void ServeurResultats::envoyer(const QHttpServerRequest& requete, QTcpSocket* so
     if (reponse.fermer)
         repondeur.writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     repondeur.writeBody(requete.method() == QHttpServerRequest::Method::Head ? QByteArray() : reponse.corps);
-    if (reponse.fermer)
+    if (reponse.fermer) {
+        // Nothing more is read from it: the answer goes out, then the connection closes.
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
         socket->disconnectFromHost();
+    }
 }
 
 void ServeurResultats::ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket* socket) {

@@ -106,7 +106,7 @@ private:
     struct Reponse;
     struct FichierResultats;
 
-    Reponse repondre(const QHttpServerRequest& requete, const QString& chemin);
+    Reponse repondre(const QString& chemin);
     void envoyer(const QHttpServerRequest& requete, QTcpSocket* socket, const Reponse& reponse);
     void ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket* socket);
     QByteArray message_courant() const;

@@ -201,6 +201,29 @@ TEST(ServeurHttp, DesEntetesTropGrandsFermentLaConnexion) {
     EXPECT_EQ(requete(course.port(), "GET", "/").statut, 200);
 }
 
+TEST(ServeurHttp, UneRequeteEnvoyeeParMorceauxEstCompteeUneFois) {
+    CourseEnDirect course;
+    // 1 KiB at a time, the server reading each piece before the next: 15 pieces make a request
+    // under the bound, 17 one over it.
+    for (const int morceaux : {15, 17}) {
+        SCOPED_TRACE(morceaux);
+        ClientHttp client(course.port());
+        ASSERT_TRUE(client.connecte());
+        client.envoyer("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        for (int i = 0; i < morceaux && client.socket().state() == QAbstractSocket::ConnectedState; ++i) {
+            client.envoyer("X-" + QByteArray::number(i) + ": " + QByteArray(1000, 'a') + "\r\n");
+            QTest::qWait(5);
+        }
+        client.envoyer("\r\n");
+        if (morceaux == 15) {
+            EXPECT_EQ(client.lire().statut, 200);
+        } else {
+            EXPECT_TRUE(client.fermee());
+            EXPECT_FALSE(client.recus().startsWith("HTTP/1.1 200"));
+        }
+    }
+}
+
 TEST(ServeurHttp, TropDEntetesSontRefuses431) {
     CourseEnDirect course;
     const auto entetes = [](int n) {
