@@ -13,11 +13,14 @@ installer_paquets() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${manquants[@]}"
 }
 
-# Qt's HTTP server (the live results) asks CMake for Qt's WebSockets module too.
+# Qt's HTTP server (the live results) asks CMake for Qt's WebSockets module too; libqrencode
+# draws the QR codes of its addresses.
 PAQUETS_CONSTRUCTION=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libgl-dev
-    qt6-httpserver-dev qt6-websockets-dev
+    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     fonts-comic-neue fonts-dejavu-core qt6-translations-l10n
     qt6-qpa-plugins)
 # The fuzz builds (clang, libFuzzer and the sanitizers).
 PAQUETS_FUZZ=(clang libclang-rt-14-dev)
-PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils chromium "${PAQUETS_FUZZ[@]}" dpkg-dev file)
+# A real browser for the pages, driven through its debugging protocol.
+PAQUETS_TESTS=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils "${PAQUETS_FUZZ[@]}" dpkg-dev file
+    chromium python3-websocket)

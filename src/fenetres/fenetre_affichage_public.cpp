@@ -1,5 +1,7 @@
 #include "fenetres/fenetre_affichage_public.h"
 
+#include "fenetres/code_qr.h"
+
 #include "noyau/session_course.h"
 #include "plateforme/plateforme.h"
 #include "fenetres/vues_course.h"
@@ -8,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -92,7 +95,23 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     colonne->addWidget(Label_chrono);
     colonne->addWidget(Label_meilleur_tour);
     colonne->addWidget(classement, 1);
-    colonne->addWidget(Label_derniers_passages);
+    // The bottom strip: the last passages, and the live results' address when it is served.
+    Label_code_direct = new QLabel(this);
+    Label_code_direct->setObjectName(QStringLiteral("Label_code_direct"));
+    Label_adresse_directe = libelle("Label_adresse_directe", Qt::AlignRight | Qt::AlignVCenter);
+    Label_adresse_directe->setStyleSheet(QStringLiteral("color: #ffffff;"));
+    // As wide as its address: the strip of passages gives way to it.
+    Label_adresse_directe->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Label_code_direct->hide();
+    Label_adresse_directe->hide();
+    // The strip of passages takes the width that is left: its type shrinks to fit it (see
+    // ajuster_derniers_passages), it never pushes the address out.
+    Label_derniers_passages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(Label_derniers_passages, 1);
+    bas->addWidget(Label_adresse_directe);
+    bas->addWidget(Label_code_direct);
+    colonne->addLayout(bas);
 
     // The last passages follow the log.
     for (auto signal : {&SessionCourse::passage_ajoute, &SessionCourse::passage_insere, &SessionCourse::passage_supprime,
@@ -104,6 +123,22 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     suivi_->setInterval(40);
     connect(suivi_, &QTimer::timeout, this, &TFenetre_affichage_public::suivre);
     resize(1024, 640);
+}
+
+void TFenetre_affichage_public::afficher_adresse_directe(const QString& adresse) {
+    if (adresse.isEmpty()) {
+        Label_code_direct->hide();
+        Label_adresse_directe->hide();
+        return;
+    }
+    Label_code_direct->setPixmap(QPixmap::fromImage(image_code_qr(adresse, 4)));
+    Label_adresse_directe->setFont(police(std::max(12, height() / 40)));
+    Label_adresse_directe->setText(QStringLiteral("Résultats en direct :\n") + adresse);
+    Label_code_direct->show();
+    Label_adresse_directe->show();
+    // The strip of passages is narrower now: its type fits it again.
+    layout()->activate();
+    ajuster_derniers_passages();
 }
 
 void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {

@@ -27,6 +27,10 @@ public:
     // Full screen on the screen it stands on, or back to a window.
     void basculer_plein_ecran();
 
+    // The address of the live results, with its QR code, in the bottom right corner while the
+    // web server runs; an empty address takes them away.
+    void afficher_adresse_directe(const QString& adresse);
+
     // How many of the last passages the strip at the bottom shows.
     static constexpr int nbre_derniers_passages = 6;
 
@@ -51,6 +55,8 @@ private:
     QLabel* Label_chrono = nullptr;
     QLabel* Label_meilleur_tour = nullptr;
     QLabel* Label_derniers_passages = nullptr;
+    QLabel* Label_code_direct = nullptr;
+    QLabel* Label_adresse_directe = nullptr;
     VueClassementPublic* classement = nullptr;
 
     const SessionCourse& session_;

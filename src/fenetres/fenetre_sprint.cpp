@@ -2,7 +2,9 @@
 
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
+#include "diffusion/serveur_resultats.h"
 #include "fenetres/fenetre_affichage_public.h"
+#include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
@@ -99,6 +101,28 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
         affichage_public->basculer_plein_ecran();
         regle_focus();
     });
+
+    // "Résultats en direct…": a window that is not modal, the bib entry keeping its keys.
+    serveur_resultats = std::make_unique<ServeurResultats>(session_, [this]() { return plateforme_.maintenant(); });
+    // Its "/resultats" lists the heats of this race whose results files were written.
+    serveur_resultats->definir_resultats([this]() {
+        QList<ResultatPublie> publies;
+        for (const ResultatsManche& resultats : session_.resultats_courus())
+            if (!resultats.fichier_csv.isEmpty())
+                publies << ResultatPublie{resultats.titre, resultats.fichier_csv};
+        return publies;
+    });
+    connect(&session_, &SessionCourse::resultats_ecrits, serveur_resultats.get(), &ServeurResultats::resultats_changes);
+    resultats_direct = std::make_unique<TFenetre_resultats_direct>(*serveur_resultats, plateforme_, this);
+    resultats_direct->setWindowFlag(Qt::Window);
+    Resultats_direct1 = affichage->addAction(QStringLiteral("Résultats en direct…"));
+    Resultats_direct1->setObjectName(QStringLiteral("Resultats_direct1"));
+    connect(Resultats_direct1, &QAction::triggered, this, [this]() {
+        resultats_direct->show();
+        resultats_direct->raise();
+    });
+    connect(resultats_direct.get(), &TFenetre_resultats_direct::adresse_changee, affichage_public.get(),
+            &TFenetre_affichage_public::afficher_adresse_directe);
 
     // The banner of a fault at the line, across the foot of the window (it grows upwards over
     // the lower panels when its text needs more lines).

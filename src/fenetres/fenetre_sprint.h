@@ -20,6 +20,8 @@ class QLabel;
 class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
+class TFenetre_resultats_direct;
+class ServeurResultats;
 
 // The banner's looks: a fault (white on red) and a fault cleared (dark green on light green).
 inline const QString STYLE_BANDEAU_DEFAUT =
@@ -91,6 +93,11 @@ private:
     std::unique_ptr<TFenetre_affichage_public> affichage_public;
     QAction* Affichage_public1 = nullptr;
     QAction* Plein_ecran1 = nullptr;
+    // The live results: the race's web server (stopped until the operator starts it) and the
+    // window that starts it and shows its addresses.
+    std::unique_ptr<ServeurResultats> serveur_resultats;
+    std::unique_ptr<TFenetre_resultats_direct> resultats_direct;
+    QAction* Resultats_direct1 = nullptr;
     // The banner of a fault at the line: red while the heat's history cannot be written in the
     // working folder or a provisional sheet cannot be printed (what failed, where the passages
     // are kept, what to do), then a short word once the fault has cleared. Never a box: keys

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QListView>
 #include <QMenu>
@@ -281,6 +282,17 @@ int main(int argc, char** argv) {
     QWidget* affichage = fenetre_nommee<QWidget>("Fenetre_affichage_public");
     affichage->setGeometry(0, 0, 1920, 1080);
     capturer(dossier, QStringLiteral("affichage_public"));
+    // The live results started: their window, and the public display's corner.
+    controle<QAction>(&s, "Resultats_direct1")->trigger();
+    QWidget* direct = fenetre_nommee<QWidget>("Fenetre_resultats_direct");
+    if (auto* port = direct->findChild<QSpinBox*>(QStringLiteral("Edit_port")))
+        port->setValue(18080);
+    cliquer(*direct, "Boutton_demarrer");
+    direct->move(980, 60);
+    direct->raise();
+    capturer(dossier, QStringLiteral("resultats_direct"));
+    cliquer(*direct, "Boutton_arreter");
+    direct->hide();
     affichage->hide();
 
     // "Vérifier une course…" on a race prepared with several faults.

@@ -7,6 +7,7 @@
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
 #include "noyau/texte.h"
+#include "support/course_deux_manches.h"
 #include "support/fichiers_test.h"
 
 #include <gtest/gtest.h>
@@ -338,29 +339,8 @@ TEST(FichiersResultats, UnFichierRefuseNEmpechePasLAutreEtNeLevePasDErreur) {
 // ---------------------------------------------------------------------------------------
 // At the end of a heat
 
-// A race of two heats over one entrants file of three riders: 12, 7 and 21.
-struct CourseAvecSite : ::testing::Test {
-    QTemporaryDir dossier;
-    QTemporaryDir donnees;
-    const QDateTime depart{QDate(2026, 6, 14), QTime(14, 0, 0)};
-
-    CourseAvecSite() {
-        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
-                                          QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;0")});
-        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")});
-        ecrire(QStringLiteral("course.cfg"),
-               {QStringLiteral("Trophée"), rep() + QStringLiteral("Engagés"), rep(), QStringLiteral("Sprint")});
-    }
-    QString rep() const { return dossier.path() + QLatin1Char('/'); }
-    QString cfg() const { return rep() + QStringLiteral("course.cfg"); }
-    void ecrire(const QString& nom, const QStringList& lignes) const { reecrire_fichier(rep() + nom, lignes); }
-    QByteArray octets(const QString& nom) const { return octets_du_fichier(rep() + nom); }
-
-    void charger(SessionCourse& session) const {
-        session.choisir_course(cfg());
-        session.valider_course();
-    }
+// The race of two heats of the session's tests, each heat run the same way.
+struct CourseAvecSite : CourseDeDeuxManches {
     // The current heat run: 12 then 7 then 12 again, halted at 2:10.
     void courir(SessionCourse& session, qint64 decalage_s) const {
         session.demarrer(depart.addSecs(decalage_s));

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Opens a page in headless Chromium and reports the text of one element as it changes.
+
+Driven through the browser's remote debugging protocol, since a headless browser that dumps
+its DOM waits for the page's event stream to end first. Usage:
+
+    navigateur_cdp.py URL SELECTOR SECONDS
+
+Prints "PRET" once the page has loaded and the element exists, then "TEXTE <json string>"
+each time the element's text changes, for SECONDS at most; "ERREUR <reason>" on failure.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import websocket  # Debian's python3-websocket
+
+
+def main():
+    adresse, selecteur, duree = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not chromium:
+        print("ERREUR chromium introuvable", flush=True)
+        return 2
+    profil = tempfile.mkdtemp(prefix="trelvane-cdp-")
+    navigateur = subprocess.Popen(
+        [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+         "--user-data-dir=" + profil, "about:blank"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # The browser writes the port it chose into its profile.
+        fichier_port = os.path.join(profil, "DevToolsActivePort")
+        limite = time.monotonic() + 30
+        while not os.path.exists(fichier_port) or os.path.getsize(fichier_port) == 0:
+            if time.monotonic() > limite or navigateur.poll() is not None:
+                print("ERREUR le navigateur n'a pas ouvert son port de débogage", flush=True)
+                return 1
+            time.sleep(0.05)
+        with open(fichier_port) as f:
+            port = int(f.readline())
+        cibles = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json" % port, timeout=10))
+        page = next(c for c in cibles if c.get("type") == "page")
+        canal = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=10)
+        numero = [0]
+
+        def commande(methode, **parametres):
+            numero[0] += 1
+            canal.send(json.dumps({"id": numero[0], "method": methode, "params": parametres}))
+            while True:
+                reponse = json.loads(canal.recv())
+                if reponse.get("id") == numero[0]:
+                    return reponse.get("result", {})
+
+        def texte():
+            resultat = commande("Runtime.evaluate", returnByValue=True,
+                                expression="(function(){var e=document.querySelector(%s);"
+                                           "return e===null?null:e.textContent;})()" % json.dumps(selecteur))
+            return resultat.get("result", {}).get("value")
+
+        commande("Page.navigate", url=adresse)
+        limite = time.monotonic() + 20
+        while texte() is None:
+            if time.monotonic() > limite:
+                print("ERREUR l'élément %s n'est jamais apparu" % selecteur, flush=True)
+                return 1
+            time.sleep(0.05)
+        # Let the page open its event stream before the test makes the change.
+        time.sleep(0.5)
+        print("PRET", flush=True)
+        dernier = None
+        fin = time.monotonic() + duree
+        while time.monotonic() < fin:
+            actuel = texte()
+            if actuel != dernier:
+                print("TEXTE " + json.dumps(actuel), flush=True)
+                dernier = actuel
+            time.sleep(0.05)
+        return 0
+    finally:
+        navigateur.kill()
+        navigateur.wait()
+        shutil.rmtree(profil, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

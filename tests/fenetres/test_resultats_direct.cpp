@@ -1,0 +1,129 @@
+// "Affichage" > "Résultats en direct…": the web server started and stopped from its window,
+// its addresses with their QR codes, and the public display's corner.
+#include "banc.h"
+
+#include "fenetres/code_qr.h"
+#include "fenetres/fenetre_affichage_public.h"
+#include "fenetres/fenetre_resultats_direct.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// A port of the loopback that nothing listens on at this moment.
+quint16 port_libre() {
+    QTcpServer essai;
+    EXPECT_TRUE(essai.listen(QHostAddress::LocalHost, 0));
+    return essai.serverPort();
+}
+
+// The status line and body of a GET of `chemin` on the loopback, waiting two seconds at most.
+QByteArray obtenir(quint16 port, const char* chemin) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(QByteArray("GET ") + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray reponse;
+    QElapsedTimer temps;
+    temps.start();
+    while (temps.elapsed() < 2000 && socket.state() == QAbstractSocket::ConnectedState) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        socket.waitForReadyRead(20);
+        reponse += socket.readAll();
+    }
+    return reponse + socket.readAll();
+}
+
+TEST(ResultatsDirect, DemarrerArreterEtLesAdresses) {
+    Banc banc;
+    TFenetre_Sprint& s = banc.sprint();
+    banc.montrer();
+    controle<QAction>(&s, "Resultats_direct1")->trigger();
+    auto* fenetre = fenetre_nommee<TFenetre_resultats_direct>("Fenetre_resultats_direct");
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_FALSE(fenetre->isModal()); // the bib entry keeps its keys
+    QSpinBox* port = controle<QSpinBox>(fenetre, "Edit_port");
+    EXPECT_EQ(port->value(), 8080);
+    QLabel* etat = controle<QLabel>(fenetre, "Label_etat");
+    EXPECT_EQ(etat->text(), QStringLiteral("Le serveur est arrêté : aucune page n'est servie."));
+
+    const quint16 libre = port_libre();
+    port->setValue(libre);
+    cliquer(fenetre, "Boutton_demarrer");
+    EXPECT_EQ(etat->text(), QStringLiteral("Le serveur fonctionne sur le port %1. Adresses à ouvrir sur un téléphone :").arg(libre));
+    EXPECT_EQ(banc.plateforme.reglages.value(TFenetre_resultats_direct::cle_port).toInt(), libre);
+    EXPECT_FALSE(controle<QSpinBox>(fenetre, "Edit_port")->isEnabled());
+    // Every address is a link with its QR code.
+    const QStringList adresses = TFenetre_resultats_direct::adresses(libre);
+    ASSERT_FALSE(adresses.isEmpty());
+    QStringList liens;
+    int codes = 0;
+    for (QLabel* label : controle<QWidget>(fenetre, "Groupe_adresses")->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("<a href=")))
+            liens << label->text();
+        else if (!label->pixmap().isNull())
+            ++codes;
+    }
+    EXPECT_EQ(liens.size(), adresses.size());
+    EXPECT_EQ(codes, adresses.size());
+    EXPECT_TRUE(liens.first().contains(adresses.first()));
+    // The public display shows the first one in its corner.
+    auto* affichage = fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
+    ASSERT_NE(affichage, nullptr);
+    QLabel* coin = controle<QLabel>(affichage, "Label_adresse_directe");
+    EXPECT_FALSE(coin->isHidden());
+    EXPECT_TRUE(coin->text().endsWith(adresses.first()));
+    // The pages are served.
+    EXPECT_TRUE(obtenir(libre, "/api/classement").startsWith("HTTP/1.1 200"));
+
+    cliquer(fenetre, "Boutton_arreter");
+    EXPECT_EQ(etat->text(), QStringLiteral("Le serveur est arrêté : aucune page n'est servie."));
+    EXPECT_TRUE(coin->isHidden());
+    EXPECT_TRUE(obtenir(libre, "/").isEmpty());
+
+    // A port already taken: said, and the server stays stopped.
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::Any, 0));
+    port->setValue(occupant.serverPort());
+    cliquer(fenetre, "Boutton_demarrer");
+    EXPECT_TRUE(etat->text().startsWith(QStringLiteral("Le serveur n'a pas pu démarrer sur le port %1 : ").arg(occupant.serverPort())))
+        << etat->text().toStdString();
+    EXPECT_TRUE(controle<QPushButton>(fenetre, "Boutton_demarrer")->isEnabled());
+    EXPECT_TRUE(coin->isHidden());
+    fenetre->close();
+}
+
+// The QR code's picture: a quiet zone of four modules, the three finder patterns in the
+// corners they belong to, none in the fourth.
+TEST(ResultatsDirect, ImageDuCodeQr) {
+    const int k = 3;
+    const QImage image = image_code_qr(QStringLiteral("http://192.168.1.20:8080/"), k);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.width(), image.height());
+    const int modules = image.width() / k - 8;
+    EXPECT_EQ((modules - 21) % 4, 0) << modules; // 21, 25, 29… modules by version
+    const auto noir = [&](int x, int y) { return qGray(image.pixel((x + 4) * k + 1, (y + 4) * k + 1)) < 128; };
+    for (int i = 0; i < image.width(); ++i) {
+        EXPECT_EQ(qGray(image.pixel(i, 0)), 255);
+        EXPECT_EQ(qGray(image.pixel(0, i)), 255);
+    }
+    // A finder pattern: a dark ring of 7, a light ring, a dark 3 × 3 centre.
+    const auto chercheur = [&](int x0, int y0) {
+        return noir(x0, y0) && noir(x0 + 6, y0 + 6) && !noir(x0 + 1, y0 + 1) && noir(x0 + 3, y0 + 3) && noir(x0 + 2, y0 + 4);
+    };
+    EXPECT_TRUE(chercheur(0, 0));
+    EXPECT_TRUE(chercheur(modules - 7, 0));
+    EXPECT_TRUE(chercheur(0, modules - 7));
+    EXPECT_FALSE(chercheur(modules - 7, modules - 7));
+    // The same text, the same picture.
+    EXPECT_EQ(image, image_code_qr(QStringLiteral("http://192.168.1.20:8080/"), k));
+}
+
+} // namespace
