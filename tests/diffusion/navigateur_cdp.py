@@ -12,6 +12,7 @@ each time the element's text changes, for SECONDS at most; "ERREUR <reason>" on 
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -27,12 +28,16 @@ def main():
     if not chromium:
         print("ERREUR chromium introuvable", flush=True)
         return 2
+    # Stopped by the test (SIGTERM), the browser is still taken down below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     profil = tempfile.mkdtemp(prefix="trelvane-cdp-")
+    # In a process group of its own: "chromium" is a wrapper that starts the browser, which
+    # starts its helpers, and all of them must go at the end.
     navigateur = subprocess.Popen(
         [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
          "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
          "--user-data-dir=" + profil, "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     try:
         # The browser writes the port it chose into its profile.
         fichier_port = os.path.join(profil, "DevToolsActivePort")
@@ -83,8 +88,21 @@ def main():
             time.sleep(0.05)
         return 0
     finally:
-        navigateur.kill()
-        navigateur.wait()
+        for signal_fin in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(navigateur.pid, signal_fin)
+            except ProcessLookupError:
+                break
+            try:
+                navigateur.wait(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        # The helpers outlive the wrapper for a moment: the whole group, once more.
+        try:
+            os.killpg(navigateur.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         shutil.rmtree(profil, ignore_errors=True)
 
 

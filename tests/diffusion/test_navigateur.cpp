@@ -69,8 +69,10 @@ TEST(Navigateur, UnNouveauPassageParaitEnMoinsDUneSeconde) {
         if (ligne.startsWith("TEXTE") && ligne.contains("N\\u00b0 7 Zo"))
             vu = delai.elapsed();
     }
-    navigateur.kill();
-    navigateur.waitForFinished(5000);
+    // Asked to stop, the driver takes the browser and its helpers down with it.
+    navigateur.terminate();
+    if (!navigateur.waitForFinished(15000))
+        navigateur.kill();
     ASSERT_GE(vu, 0) << "le passage du dossard 7 n'a pas paru dans la page";
     EXPECT_LT(vu, 1000);
 }
