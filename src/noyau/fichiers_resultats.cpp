@@ -1,9 +1,11 @@
 #include "fichiers_resultats.h"
 
+#include "decoupage.h"
 #include "erreurs.h"
 #include "temps.h"
 #include "texte.h"
 
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -208,4 +210,25 @@ FichiersResultats ecrire_fichiers_resultats(const QString& repertoire_travail, c
     ecrire(fichiers.html, page_resultats_html(donnees).toUtf8(), fichiers.erreur_html);
     ecrire(fichiers.csv, octets_resultats_csv(donnees, &fichiers.textes_remplaces), fichiers.erreur_csv);
     return fichiers;
+}
+
+QList<ResultatsManche> lire_liste_resultats(const QString& repertoire_travail) {
+    const QString chemin = repertoire_travail + NOM_LISTE_RESULTATS;
+    QList<ResultatsManche> liste;
+    if (!QFileInfo::exists(chemin))
+        return liste;
+    for (const QString& ligne : lire_lignes_brutes(chemin, NOM_LISTE_RESULTATS).lignes) {
+        const Tmonarray champs = decoupage_champs(ligne);
+        if (champs.size() >= 4)
+            liste.append({champs.at(0), champs.at(1), champs.at(2), champs.at(3)});
+    }
+    return liste;
+}
+
+void enregistrer_liste_resultats(const QString& repertoire_travail, const QList<ResultatsManche>& liste) {
+    QStringList lignes;
+    for (const ResultatsManche& resultats : liste)
+        lignes << QStringList{resultats.nom_manche, resultats.titre, resultats.fichier_html, resultats.fichier_csv}.join(
+            QLatin1Char(';'));
+    reecrire_fichier(repertoire_travail + NOM_LISTE_RESULTATS, lignes);
 }

@@ -70,3 +70,16 @@ struct ResultatsManche {
 
     bool operator==(const ResultatsManche&) const = default;
 };
+
+// The heats ended in the race, kept in the working directory so that a resume lists them again:
+// one line per heat, "heat name;title;html file;csv file" (a file that could not be written
+// left empty), in the order they ended.
+inline const QString NOM_LISTE_RESULTATS = QStringLiteral("Résultats des manches.txt");
+
+// The list kept in `repertoire_travail`: none when the file is missing; a line of fewer than
+// four fields is left out. Throws ErreurFichier when the file cannot be read.
+QList<ResultatsManche> lire_liste_resultats(const QString& repertoire_travail);
+
+// Rewrites the list kept in `repertoire_travail`, atomically (an empty list, an empty file).
+// Throws ErreurFichier or ErreurEncodage as reecrire_fichier does.
+void enregistrer_liste_resultats(const QString& repertoire_travail, const QList<ResultatsManche>& liste);

@@ -10,6 +10,7 @@
 #include "texte.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,6 +138,9 @@ void SessionCourse::choisir_course(const QString& chemin) {
 void SessionCourse::valider_course() {
     // A missing or empty planning loads no heat, without a message.
     lecture_planning(lire_planning(etat_.repertoire_travail));
+    // A race launched anew has ended no heat yet.
+    if (QFileInfo::exists(etat_.repertoire_travail + NOM_LISTE_RESULTATS))
+        garder_resultats_courus();
 }
 
 void SessionCourse::vider_journal() {
@@ -256,11 +260,21 @@ void SessionCourse::publier_fin_de_manche() {
     emit impression_demandee(feuille);
     resultats_courus_.append({nom_manche_, titre_feuille(feuille), fichiers.html_ecrit() ? fichiers.html : QString(),
                               fichiers.csv_ecrit() ? fichiers.csv : QString()});
+    garder_resultats_courus();
     emit resultats_ecrits();
     const QString message = avis_fichiers_resultats(fichiers, nom_manche_, etat_.fichier_engages,
                                                     nom_fichier_pdf(titre_feuille(feuille)));
     if (!message.isEmpty())
         emit avis(message);
+}
+
+void SessionCourse::garder_resultats_courus() {
+    // The list only lets a resume show the heats ended before it on the live page: a disk
+    // that refuses it costs nothing of the race, whose results are in their own files.
+    try {
+        enregistrer_liste_resultats(etat_.repertoire_travail, resultats_courus_);
+    } catch (const ErreurTrelvane&) {
+    }
 }
 
 void SessionCourse::vider_resultats_courus() {
@@ -290,6 +304,14 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     // The heat becomes current as after "Lancement": a computation line in front of it is run
     // again (same outputs), its riders are loaded.
     lecture_planning(lecture.planning);
+    // The heats ended before the stop are listed again (an unreadable list lists none).
+    try {
+        resultats_courus_ = lire_liste_resultats(etat_.repertoire_travail);
+    } catch (const ErreurTrelvane&) {
+        resultats_courus_.clear();
+    }
+    if (!resultats_courus_.isEmpty())
+        emit resultats_ecrits();
     if (!lecture.historique) {
         // The program stopped between two heats: this one was never started.
         reprise.avis << QStringLiteral("La manche « %1 » n'avait pas encore commencé : elle est prête, "

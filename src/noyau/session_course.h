@@ -240,6 +240,8 @@ private:
     // The results files of the heat just ended, its final sheet asked for, and what could not
     // be written told.
     void publier_fin_de_manche();
+    // Keeps the list of the heats ended in the working directory, for a resume.
+    void garder_resultats_courus();
     void vider_resultats_courus();
     // The start-order sheet of the heat just loaded, its riders in the order `ordre` gives them.
     void demander_ordre_depart(OrdreDepart ordre, quint32 numero_tirage);

@@ -356,6 +356,36 @@ ResultatsManche resultats(const QString& manche) {
     return {manche, titre, titre + QStringLiteral(".html"), titre + QStringLiteral(".csv")};
 }
 
+// The heats ended before a stop are listed again by the resume; a race launched anew has none.
+TEST_F(CourseAvecSite, LaRepriseListeLesManchesDejaCourues) {
+    {
+        SessionCourse avant(donnees.path());
+        charger(avant);
+        courir(avant, 0);
+        avant.terminer_manche();
+        ASSERT_EQ(avant.resultats_courus().size(), 1);
+    }
+    EXPECT_EQ(lire_liste_resultats(rep()), QList<ResultatsManche>{resultats(QStringLiteral("Manche 1"))});
+
+    SessionCourse reprise(donnees.path());
+    QSignalSpy ecrits(&reprise, &SessionCourse::resultats_ecrits);
+    reprise.reprendre(cfg(), depart.addSecs(3600));
+    EXPECT_EQ(reprise.nom_manche(), QStringLiteral("Manche 2"));
+    EXPECT_EQ(reprise.resultats_courus(), QList<ResultatsManche>{resultats(QStringLiteral("Manche 1"))});
+    EXPECT_GE(ecrits.count(), 1);
+    courir(reprise, 3600);
+    reprise.terminer_manche();
+    EXPECT_EQ(lire_liste_resultats(rep()),
+              (QList<ResultatsManche>{resultats(QStringLiteral("Manche 1")), resultats(QStringLiteral("Manche 2"))}));
+
+    // "Lancement" of a race whose planning is written again: nothing ended yet.
+    ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+    SessionCourse nouvelle(donnees.path());
+    charger(nouvelle);
+    EXPECT_TRUE(nouvelle.resultats_courus().isEmpty());
+    EXPECT_TRUE(lire_liste_resultats(rep()).isEmpty());
+}
+
 TEST_F(CourseAvecSite, ChaqueFinDeMancheEcritSesFichiersEtLesListe) {
     SessionCourse session(donnees.path());
     QSignalSpy ecrits(&session, &SessionCourse::resultats_ecrits);
