@@ -107,8 +107,8 @@ void TFenetre_resultats_direct::Boutton_demarrerClick() {
     plateforme_.enregistrer_reglage(cle_port, Edit_port->value());
     if (!serveur_.demarrer(port)) {
         afficher_etat();
-        Label_etat->setText(QStringLiteral("Le serveur n'a pas pu démarrer sur le port %1 : %2 Choisissez un autre port "
-                                           "(de 1024 à 65535), puis cliquez à nouveau sur « Démarrer ».")
+        Label_etat->setText(QStringLiteral("Le serveur n'a pas pu démarrer sur le port %1. %2 Changez le port, puis "
+                                           "cliquez à nouveau sur « Démarrer ».")
                                 .arg(port)
                                 .arg(serveur_.erreur()));
         return;

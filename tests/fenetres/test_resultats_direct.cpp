@@ -93,8 +93,10 @@ TEST(ResultatsDirect, DemarrerArreterEtLesAdresses) {
     ASSERT_TRUE(occupant.listen(QHostAddress::Any, 0));
     port->setValue(occupant.serverPort());
     cliquer(fenetre, "Boutton_demarrer");
-    EXPECT_TRUE(etat->text().startsWith(QStringLiteral("Le serveur n'a pas pu démarrer sur le port %1 : ").arg(occupant.serverPort())))
-        << etat->text().toStdString();
+    EXPECT_EQ(etat->text(), QStringLiteral("Le serveur n'a pas pu démarrer sur le port %1. Le port %1 est déjà utilisé par "
+                                           "un autre programme : choisissez-en un autre. Changez le port, puis cliquez à "
+                                           "nouveau sur « Démarrer ».")
+                                .arg(occupant.serverPort()));
     EXPECT_TRUE(controle<QPushButton>(fenetre, "Boutton_demarrer")->isEnabled());
     EXPECT_TRUE(coin->isHidden());
     fenetre->close();
