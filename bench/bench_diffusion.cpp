@@ -178,22 +178,12 @@ void BM_Message(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Message)->ArgNames({"pilotes"})->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Passage)
-    ->ArgNames({"pilotes", "flux"})
-    ->Args({40, 0})
-    ->Args({40, 200})
-    ->Args({1000, 0})
-    ->Args({1000, 200})
-    ->Iterations(300)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PassageDiffuse)
-    ->ArgNames({"pilotes", "flux"})
-    ->Args({40, 0})
-    ->Args({40, 200})
-    ->Args({1000, 0})
-    ->Args({1000, 200})
-    ->Iterations(300)
-    ->Unit(benchmark::kMicrosecond);
+// Both passage benchmarks over the same heats: 40 or 1,000 riders, with no stream or 200.
+void heats_et_flux(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"pilotes", "flux"})->ArgsProduct({{40, 1000}, {0, 200}})->Iterations(300)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_Passage)->Apply(heats_et_flux);
+BENCHMARK(BM_PassageDiffuse)->Apply(heats_et_flux);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -278,7 +278,8 @@ void TFenetre_configuration_groupes::Boutton_ecrire_courseClick() {
     feuille.non_places = non_places_;
     feuille.planning = course.planning;
     const QString pdf = imprimer_partout(plateforme_, this, repertoire + nom_fichier_pdf(titre_feuille_tirage(feuille)),
-                                         [&feuille](CanevasImpression& canevas) { imprimer_feuille_tirage(canevas, feuille); });
+                                         [&feuille](CanevasImpression& canevas) { imprimer_feuille_tirage(canevas, feuille); })
+                            .fichier_pdf;
 
     int manches = 0;
     for (const QString& ligne : course.planning)

@@ -3,6 +3,7 @@
 #include "fenetres/fenetre_sprint.h"
 
 #include "fenetres/fenetre_fin_manche.h"
+#include "fenetres/impression_feuilles.h"
 #include "fenetres/fenetre_verification.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_configuration.h"
@@ -88,39 +89,24 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
 
     // A printer failure must never cost the results: each output reports its own error and
     // whoever asked for the print goes on. While a heat runs (a provisional sheet) the error
-    // goes to the banner, never to a box that would take the keys typed at the line.
+    // goes to the banner, never to a box that would take the keys typed at the line. Every
+    // sheet is also kept as a PDF in the working directory.
     const bool a_la_ligne = donnees.impression_provisoire;
     QStringList echecs;
-    const auto imprimer_sur = [&](CanevasImpression& canevas) {
-        try {
-            imprimer_feuille(canevas, donnees);
-            return true;
-        } catch (const ErreurTrelvane& e) {
-            if (a_la_ligne)
-                echecs << e.message();
-            else
-                plateforme_.erreur(this, e.message());
-            return false;
-        }
-    };
-
-    // Every sheet is also kept as a PDF in the working directory.
     const QString chemin_pdf = session_.etat().repertoire_travail + nom_fichier_pdf(titre_feuille(donnees));
-    bool pdf_ecrit = false;
-    if (auto pdf = plateforme_.document_pdf(chemin_pdf))
-        pdf_ecrit = imprimer_sur(*pdf);
-    auto imprimante = plateforme_.imprimante_par_defaut();
-    if (imprimante)
-        imprimer_sur(*imprimante);
-    const QString fichier = QFileInfo(chemin_pdf).fileName();
-    if (pdf_ecrit) {
+    const Impressions faites = imprimer_partout(
+        plateforme_, this, chemin_pdf, [&donnees](CanevasImpression& canevas) { imprimer_feuille(canevas, donnees); },
+        a_la_ligne ? std::function<void(const QString&)>([&echecs](const QString& message) { echecs << message; })
+                   : std::function<void(const QString&)>());
+    const QString& fichier = faites.fichier_pdf;
+    if (!fichier.isEmpty()) {
         // No modal box: a provisional print happens while riders are being timed.
-        if (donnees.impression_ordre_depart)
-            Label_impression->setText(imprimante ? QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
-                                                 : QStringLiteral("Aucune imprimante : ordre de départ « %1 » enregistré dans le répertoire de la course.").arg(fichier));
-        else
-            Label_impression->setText(imprimante ? QStringLiteral("Classement imprimé, copie « %1 » dans le répertoire de la course.").arg(fichier)
-                                                 : QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(fichier));
+        const QString quoi = donnees.impression_ordre_depart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
+        Label_impression->setText(faites.imprimante
+                                      ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course.")
+                                            .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier)
+                                      : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course.")
+                                            .arg(quoi, fichier));
         Label_impression->setToolTip(chemin_pdf);
         Label_impression->show();
     }
@@ -131,8 +117,8 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
                                               "l'imprimante ou le disque, puis cliquez à nouveau sur « Imprime "
                                               "Classement ». Le chronométrage continue.")
                                    .arg(echecs.join(QLatin1Char(' ')),
-                                        pdf_ecrit ? QStringLiteral("Sa copie « %1 » est dans le répertoire de la course. ").arg(fichier)
-                                                  : QString());
+                                        !fichier.isEmpty() ? QStringLiteral("Sa copie « %1 » est dans le répertoire de la course. ").arg(fichier)
+                                                           : QString());
         afficher_bandeau();
     }
 }

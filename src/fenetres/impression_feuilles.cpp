@@ -5,21 +5,27 @@
 
 #include <QFileInfo>
 
-QString imprimer_partout(Plateforme& plateforme, QWidget* parent, const QString& chemin_pdf,
-                         const std::function<void(CanevasImpression&)>& mise_en_page) {
+Impressions imprimer_partout(Plateforme& plateforme, QWidget* parent, const QString& chemin_pdf,
+                             const std::function<void(CanevasImpression&)>& mise_en_page,
+                             const std::function<void(const QString& message)>& signaler) {
     const auto imprimer_sur = [&](CanevasImpression& canevas) {
         try {
             mise_en_page(canevas);
             return true;
         } catch (const ErreurTrelvane& e) {
-            plateforme.erreur(parent, e.message());
+            if (signaler)
+                signaler(e.message());
+            else
+                plateforme.erreur(parent, e.message());
             return false;
         }
     };
-    bool pdf_ecrit = false;
-    if (auto pdf = plateforme.document_pdf(chemin_pdf))
-        pdf_ecrit = imprimer_sur(*pdf);
-    if (auto imprimante = plateforme.imprimante_par_defaut())
+    Impressions faites;
+    if (auto pdf = plateforme.document_pdf(chemin_pdf); pdf && imprimer_sur(*pdf))
+        faites.fichier_pdf = QFileInfo(chemin_pdf).fileName();
+    if (auto imprimante = plateforme.imprimante_par_defaut()) {
+        faites.imprimante = true;
         imprimer_sur(*imprimante);
-    return pdf_ecrit ? QFileInfo(chemin_pdf).fileName() : QString();
+    }
+    return faites;
 }

@@ -84,6 +84,33 @@ QString base_cle(const GroupeTire& groupe) {
     return nom_fichier_groupe(sans_lettre);
 }
 
+// The groups of one category key: its name as the organiser reads it, the name of its files and
+// heats, and its groups (indices in the list given) with their riders' counts.
+struct GroupesCle {
+    QString nom;
+    QString base;
+    QList<int> indices;
+    QList<int> tailles;
+};
+
+// The keys of `groupes`, in the order of their first group; the groups of no rider left out.
+QList<GroupesCle> groupes_par_cle(const QList<GroupeTire>& groupes) {
+    QList<GroupesCle> cles;
+    for (int g = 0; g < groupes.size(); ++g) {
+        const GroupeTire& groupe = groupes.at(g);
+        if (groupe.pilotes.isEmpty())
+            continue;
+        const QString base = base_cle(groupe);
+        auto cle = std::find_if(cles.begin(), cles.end(), [&base](const GroupesCle& c) { return c.base == base; });
+        if (cle == cles.end())
+            cle = cles.insert(cles.end(),
+                              GroupesCle{(groupe.discipline + QLatin1Char(' ') + groupe.cle).simplified(), base, {}, {}});
+        cle->indices << g;
+        cle->tailles << static_cast<int>(groupe.pilotes.size());
+    }
+    return cles;
+}
+
 // The heats' names of a stage: "<base> Demi-finale 1", … or "<base> Finale" for a single heat.
 QStringList noms_manches(const QString& base, const EtapeTirage& etape) {
     const QString nom = base + QLatin1Char(' ') + nom_etape(etape.genre);
@@ -187,19 +214,9 @@ QString resume_etapes(const QList<int>& groupes, const QList<EtapeTirage>& etape
 }
 
 QStringList resumes_etapes(const QList<GroupeTire>& groupes, const OptionsTirage& options) {
-    QStringList cles;
-    QHash<QString, QList<int>> tailles;
-    for (const GroupeTire& groupe : groupes) {
-        if (groupe.pilotes.isEmpty())
-            continue;
-        const QString nom = (groupe.discipline + QLatin1Char(' ') + groupe.cle).simplified();
-        if (!cles.contains(nom))
-            cles << nom;
-        tailles[nom] << static_cast<int>(groupe.pilotes.size());
-    }
     QStringList lignes;
-    for (const QString& cle : std::as_const(cles))
-        lignes << cle + QStringLiteral(" : ") + resume_etapes(tailles.value(cle), etapes_cle(tailles.value(cle), options));
+    for (const GroupesCle& cle : groupes_par_cle(groupes))
+        lignes << cle.nom + QStringLiteral(" : ") + resume_etapes(cle.tailles, etapes_cle(cle.tailles, options));
     return lignes;
 }
 
@@ -263,20 +280,12 @@ CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeT
             manche(fichier + QStringLiteral(" Manche ") + QString::number(r), fichier, ordre_depart_manche(r, options, numero));
 
     // Then key by key, in the order of their first group, the stages.
-    QStringList bases;
-    for (const GroupeTire& groupe : std::as_const(course.groupes))
-        if (!bases.contains(base_cle(groupe)))
-            bases << base_cle(groupe);
-    for (const QString& base : std::as_const(bases)) {
+    for (const GroupesCle& cle : groupes_par_cle(course.groupes)) {
+        const QString& base = cle.base;
         QStringList avant; // the files of the heats before the stage, ranked when it is composed
-        QList<int> tailles;
-        for (int g = 0; g < course.groupes.size(); ++g) {
-            if (base_cle(course.groupes.at(g)) != base)
-                continue;
+        for (const int g : cle.indices)
             avant << course.fichiers_groupes.at(g);
-            tailles << static_cast<int>(course.groupes.at(g).pilotes.size());
-        }
-        for (const EtapeTirage& etape : etapes_cle(tailles, options)) {
+        for (const EtapeTirage& etape : etapes_cle(cle.tailles, options)) {
             const QString nom = base + QLatin1Char(' ') + nom_etape(etape.genre);
             LigneCalcul ligne;
             ligne.type_calcul = TYPE_CALCUL;
