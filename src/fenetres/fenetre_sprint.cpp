@@ -24,7 +24,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
     ui.setupUi(this);
     setObjectName(QStringLiteral("Fenetre_Sprint"));
-    move(0, 0);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -58,7 +57,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
-    Label_impression = ligne_de_message(QStringLiteral("Label_impression"), QRect(18, 454, 324, 28), Qt::AlignTop);
+    Label_impression = ligne_de_message(ui.Label_impression, Qt::AlignTop);
     QFont police_impression = Label_impression->font();
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
@@ -123,10 +122,22 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     });
     connect(resultats_direct.get(), &TFenetre_resultats_direct::adresse_changee, affichage_public.get(),
             &TFenetre_affichage_public::afficher_adresse_directe);
+    affichage->addSeparator();
+    Contraste_eleve1 = affichage->addAction(QStringLiteral("Contraste élevé"));
+    Contraste_eleve1->setObjectName(QStringLiteral("Contraste_eleve1"));
+    Contraste_eleve1->setCheckable(true);
+    Contraste_eleve1->setChecked(plateforme_.reglage(CLE_CONTRASTE, false).toBool());
+    appliquer_contraste(Contraste_eleve1->isChecked());
+    connect(Contraste_eleve1, &QAction::toggled, this, [this](bool eleve) {
+        plateforme_.enregistrer_reglage(CLE_CONTRASTE, eleve);
+        appliquer_contraste(eleve);
+        regle_focus();
+    });
 
     // The banner of a fault at the line, across the foot of the window (it grows upwards over
     // the lower panels when its text needs more lines).
-    Bandeau_defaut = ligne_de_message(QStringLiteral("Bandeau_defaut"), QRect(), Qt::AlignVCenter);
+    Bandeau_defaut = ligne_de_message(ui.Bandeau_defaut, Qt::AlignVCenter);
+    Bandeau_defaut->setMinimumHeight(40);
     Timer_bandeau = new QTimer(this);
     Timer_bandeau->setSingleShot(true);
     Timer_bandeau->setInterval(8000);
@@ -134,7 +145,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
 
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.
-    Label_double_saisie = ligne_de_message(QStringLiteral("Label_double_saisie"), QRect(16, 238, 329, 48), Qt::AlignVCenter,
+    Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
                                            QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
     // The rider panel is disabled (its labels take no input) but must stay readable from
@@ -173,8 +184,13 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::affichage_classementDblClick);
     relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::Boutton_histo_piloteClick);
     relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::Boutton_valider_comparatifClick);
+    connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
+            [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 
     // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
+    // Its editing menu, in the entry's huge type, would cover the window: a right click there
+    // does nothing.
+    ui.saisie_dossard->setContextMenuPolicy(Qt::NoContextMenu);
     new FiltreDossard(ui.saisie_dossard, [this](const QKeyEvent& touche) {
         const quint64 horodatage = touche.timestamp();
         executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
@@ -189,6 +205,9 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier_session();
     ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     phase_repos();
+    // The chronometer's type follows its size.
+    ui.Label10->installEventFilter(this);
+    placer_fenetre();
 }
 
 TFenetre_Sprint::~TFenetre_Sprint() {
@@ -219,6 +238,8 @@ void TFenetre_Sprint::relier_session() {
             affichage_info_pilote();
         affichage_detail_tours();
     });
+    // A rebuild (a correction, an undo, a record edited) moves the riders: the panel follows.
+    connect(s, &SessionCourse::classement_recharge, this, &TFenetre_Sprint::rafraichir_info_pilote);
     connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
     connect(s, &SessionCourse::etat_historique_change, this, &TFenetre_Sprint::suivre_historique);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
@@ -277,12 +298,7 @@ void TFenetre_Sprint::afficher_meilleurs_tours() {
     ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
 }
 
-QLabel* TFenetre_Sprint::ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
-                                          const QString& style) {
-    auto* ligne = new QLabel(ui.centralwidget);
-    ligne->setObjectName(nom);
-    if (place.isValid())
-        ligne->setGeometry(place);
+QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style) {
     ligne->setWordWrap(true);
     ligne->setAlignment(Qt::AlignLeft | alignement);
     // A message is read, never clicked into: the keyboard stays where it is.
@@ -298,7 +314,7 @@ void TFenetre_Sprint::creer_menus_contextuels() {
     menu_modif_passage->setObjectName(QStringLiteral("menu_modif_passage"));
     Supprimer_passage = menu_modif_passage->addAction(QStringLiteral("Supprimer passage"));
     Supprimer_passage->setObjectName(QStringLiteral("Supprimer_passage"));
-    Inserer_passage = menu_modif_passage->addAction(QStringLiteral("Inserer passage"));
+    Inserer_passage = menu_modif_passage->addAction(QStringLiteral("Insérer passage"));
     Inserer_passage->setObjectName(QStringLiteral("Inserer_passage"));
     Modifier_passage = menu_modif_passage->addAction(QStringLiteral("Modifier passage"));
     Modifier_passage->setObjectName(QStringLiteral("Modifier_passage"));
@@ -334,6 +350,8 @@ void TFenetre_Sprint::relier_regle_focus() {
 }
 
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
+        ajuster_chrono();
     if (evenement->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
         if (objet == ui.Label_meilleur_tour2) {
@@ -383,8 +401,10 @@ void TFenetre_Sprint::afficher_labels_meilleur_tour(bool visibles) {
 }
 
 void TFenetre_Sprint::activer_menus_course(bool actifs) {
-    ui.Fichier1->menuAction()->setEnabled(actifs);
-    ui.Lancement_course->menuAction()->setEnabled(actifs);
+    // What would change or replace the race is out of reach while it runs; the race checker and
+    // the double-entry setting are not, so their menus stay open with only those items.
+    ui.Creer1->setEnabled(actifs);
+    ui.Course_a_lancer->setEnabled(actifs);
     ui.RepriseCourse1->menuAction()->setEnabled(actifs);
     ui.Archivage1->menuAction()->setEnabled(actifs);
 }
@@ -405,6 +425,7 @@ void TFenetre_Sprint::phase_repos() {
     Timer1->stop();
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
+    ui.Groupe_fin_course->hide();
     afficher_labels_meilleur_tour(false);
     ui.Boutton_faux_depart->hide();
     ui.Boutton_imprime->hide();
@@ -419,6 +440,7 @@ void TFenetre_Sprint::phase_repos() {
 }
 
 void TFenetre_Sprint::phase_course_choisie() {
+    ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(false);
     afficher_labels_meilleur_tour(false);
     ui.Label1->show();
@@ -430,6 +452,7 @@ void TFenetre_Sprint::phase_course_choisie() {
 void TFenetre_Sprint::phase_manche_prete() {
     Timer1->stop();
     ui.Groupe_chargement_course->hide();
+    ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(true);
     ui.chronologie_de_passage->show();
     ui.chronologie_de_temps->hide();

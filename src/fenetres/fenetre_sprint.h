@@ -47,8 +47,13 @@ public:
     // operator to confirm (a race named on the command line).
     void ouvrir_course(const QString& chemin);
 
+    // The settings that keep the window's size and place, and the high contrast of its display.
+    static inline const QString CLE_GEOMETRIE = QStringLiteral("fenetre_course/geometrie");
+    static inline const QString CLE_CONTRASTE = QStringLiteral("affichage/contraste_eleve");
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
 
 private:
     // Runs a handler under the application's error model: a core error stops the handler
@@ -98,6 +103,13 @@ private:
     std::unique_ptr<ServeurResultats> serveur_resultats;
     std::unique_ptr<TFenetre_resultats_direct> resultats_direct;
     QAction* Resultats_direct1 = nullptr;
+    // "Affichage" > "Contraste élevé": dark text on white, larger type in the lists and a thicker
+    // selection, for a screen in daylight.
+    QAction* Contraste_eleve1 = nullptr;
+    // The chronometer's type size, following the window's size.
+    int taille_chrono_ = 0;
+    // The bib whose record the rider panel shows, if any.
+    std::optional<qint32> dossard_panneau_;
     // The banner of a fault at the line: red while the heat's history cannot be written in the
     // working folder or a provisional sheet cannot be printed (what failed, where the passages
     // are kept, what to do), then a short word once the fault has cleared. Never a box: keys
@@ -125,6 +137,17 @@ private:
     void afficher_manche();
     void afficher_meilleurs_tours();
     void affichage_info_pilote();
+    // The rider panel shows the record of `dossard_panneau_` as the ranking now holds it, or
+    // nothing when that rider has no passage left.
+    void rafraichir_info_pilote();
+    void vider_info_pilote();
+    // The window's size and place: as kept at the last run, otherwise its designed size when the
+    // screen has room for it, otherwise the whole available area of the screen.
+    void placer_fenetre();
+    void ajuster_chrono();
+    void appliquer_contraste(bool eleve);
+    // After the last heat: the heats run and where their sheets, results and files are.
+    void afficher_fin_course();
     void affichage_detail_tours();
     // Shows the warning of passage j, or hides it (j < 0).
     void afficher_double_saisie(int j);
@@ -137,10 +160,9 @@ private:
     void afficher_groupes_chronometrage(bool visibles);
     void afficher_labels_meilleur_tour(bool visibles);
     void boutons_course(bool start_actif, bool arrivee_actif);
-    // A line of messages on the window (word-wrapped, hidden until it has something to say),
-    // at `place` when given, in the colours of `style`.
-    QLabel* ligne_de_message(const QString& nom, const QRect& place, Qt::Alignment alignement,
-                             const QString& style = QString());
+    // A line of messages of the window's layout made ready: word-wrapped, never taking the
+    // focus, hidden until it has something to say, in the colours of `style`.
+    QLabel* ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style = QString());
 
     // ---- Menus and race loading (fenetre_sprint_sequence.cpp) --------------------------
 

@@ -86,11 +86,10 @@ void TFenetre_Sprint::relier_clavier() {
         return false;
     });
 
-    // What an undo or a redo did, beside the chronometer, where the operator looks while timing
-    // (clear of the record edit when that has to stand over the lap detail, and of the banner of
-    // a fault across the foot of the window). The stack handles an item first (it was connected first): the command just
-    // undone is then the next one to redo, the one just redone the last one to undo.
-    Label_annulation = ligne_de_message(QStringLiteral("Label_annulation"), QRect(536, 42, 142, 74), Qt::AlignVCenter,
+    // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
+    // The stack handles an item first (it was connected first): the command just undone is then
+    // the next one to redo, the one just redone the last one to undo.
+    Label_annulation = ligne_de_message(ui.Label_annulation, Qt::AlignVCenter,
                                         QStringLiteral("color: #003c78; background: #dceaff; padding: 2px;"));
     connect(Annuler1, &QAction::triggered, this, [this]() {
         annoncer_correction(QStringLiteral("Annulé : ") + pile_corrections->text(pile_corrections->index()));

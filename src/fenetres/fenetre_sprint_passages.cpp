@@ -60,13 +60,8 @@ std::optional<qint32> TFenetre_Sprint::dossard_classement_selectionne() const {
 void TFenetre_Sprint::affichage_info_pilote() {
     const int rang = session_.rang_courant();
     if (rang >= 1 && rang <= session_.pilotes().nbre_pilotes()) {
-        const QStringList textes = textes_info_pilote(session_.pilotes()[rang]);
-        QLabel* const labels[] = {ui.info_dossard, ui.info_nom, ui.info_categorie, ui.info_genre,
-                                  ui.info_machine, ui.info_nbre_tours, ui.info_temps_cumule,
-                                  ui.info_meilleur_tour};
-        for (int i = 0; i < 8; ++i)
-            if (labels[i]->text() != textes.at(i))
-                labels[i]->setText(textes.at(i));
+        dossard_panneau_ = session_.pilotes()[rang].dossard;
+        rafraichir_info_pilote();
     }
     ui.affichage_classement->clearSelection();
     regle_focus();
@@ -243,12 +238,6 @@ void TFenetre_Sprint::afficher_bandeau() {
         Bandeau_defaut->show();
         Bandeau_defaut->raise();
         Timer_bandeau->start();
-    }
-    if (Bandeau_defaut->isVisibleTo(this)) {
-        // Across the foot of the window, as high as its text needs.
-        const int largeur = ui.centralwidget->width() - 32;
-        const int hauteur = std::max(Bandeau_defaut->heightForWidth(largeur), 40);
-        Bandeau_defaut->setGeometry(16, ui.centralwidget->height() - hauteur - 4, largeur, hauteur);
     }
     bandeau_en_defaut_ = en_defaut;
     bandeau_historique_ = !defaut_historique_.isEmpty();

@@ -2,6 +2,8 @@
 // run of a heat from Start to the end-of-heat sequence, and the printed sheets.
 #include "fenetres/fenetre_sprint.h"
 
+#include <QDir>
+
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/impression_feuilles.h"
 #include "fenetres/fenetre_verification.h"
@@ -102,11 +104,13 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
     if (!fichier.isEmpty()) {
         // No modal box: a provisional print happens while riders are being timed.
         const QString quoi = donnees.impression_ordre_depart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
+        // The folder is named: the operator has to find the sheet there.
+        const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
         Label_impression->setText(faites.imprimante
-                                      ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course.")
-                                            .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier)
-                                      : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course.")
-                                            .arg(quoi, fichier));
+                                      ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
+                                            .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier)
+                                      : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
+                                            .arg(quoi, fichier, dossier));
         Label_impression->setToolTip(chemin_pdf);
         Label_impression->show();
     }
@@ -187,6 +191,7 @@ void TFenetre_Sprint::StopClick() {
         ui.Start->setEnabled(false);
         plateforme_.information(this, QStringLiteral("La course est finie."));
         phase_repos();
+        afficher_fin_course();
     }
 }
 
@@ -195,9 +200,7 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
     ui.Boutton_faux_depart->hide();
     ui.Boutton_imprime->hide();
     ui.Boutton_histo_pilote->hide();
-    for (QLabel* label : {ui.info_dossard, ui.info_genre, ui.info_categorie, ui.info_machine,
-                          ui.info_meilleur_tour, ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
-        label->clear();
+    vider_info_pilote();
     if (session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {

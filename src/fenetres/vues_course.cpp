@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -197,7 +198,17 @@ void ListeJournal::paintEvent(QPaintEvent*) {
         }
         peintre.setPen(couleur);
         peintre.drawText(ligne.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texte(j));
+        if (j == selection_ && selection_epaisse_) {
+            // Seen from a step back in daylight: a three-pixel yellow frame inside the line.
+            peintre.setPen(QPen(QColor(0xff, 0xd0, 0x00), 3));
+            peintre.drawRect(QRectF(ligne).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
     }
+}
+
+void ListeJournal::regler_selection_epaisse(bool epaisse) {
+    selection_epaisse_ = epaisse;
+    viewport()->update();
 }
 
 void ListeJournal::mousePressEvent(QMouseEvent* evenement) {

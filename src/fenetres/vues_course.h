@@ -66,6 +66,9 @@ public:
     // The line at `point` of the viewport, or -1.
     int ligne_a(const QPoint& point) const;
     void scrollToBottom();
+    // A thick frame around the selected line (the high-contrast display).
+    void regler_selection_epaisse(bool epaisse);
+    bool selection_epaisse() const { return selection_epaisse_; }
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -82,6 +85,7 @@ private:
     ModeleJournal* modele_ = nullptr;
     int colonne_ = 0;
     int selection_ = -1;
+    bool selection_epaisse_ = false;
 };
 
 // The laps of one rider, from the passage log (the lap detail): line k is lap k + 1. Each line

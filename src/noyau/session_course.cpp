@@ -354,7 +354,7 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     if (historique.ligne_coupee)
         reprise.avis << QStringLiteral("La dernière ligne de l'historique « %1 » était incomplète : l'écriture du "
                                        "passage « %2 » a été coupée par l'arrêt du programme. Ce passage n'a pas été "
-                                       "repris ; vérifiez-le et insérez-le si besoin (« Inserer passage »).")
+                                       "repris ; vérifiez-le et insérez-le si besoin (« Insérer passage »).")
                             .arg(nom_fichier_historique(nom_manche_), citation(*historique.ligne_coupee));
     return reprise;
 }

@@ -50,7 +50,8 @@ public:
     virtual void enregistrer_reglage(const QString& cle, const QVariant& valeur) = 0;
 
     // File choosers. Filters use Qt's form ("Configuration (*.cfg);;Tous les fichiers (*.*)").
-    // An empty result means the operator cancelled.
+    // An empty result means the operator cancelled. Each chooser opens in the folder of the
+    // file or folder chosen last, kept from one run to the next.
     virtual QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) = 0;
     virtual QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                         const QString& nom_propose) = 0;
@@ -88,4 +89,7 @@ public:
     // Starts the external viewer program without waiting for it; the result of the start is
     // not used.
     virtual void lancer_visualiseur(const QString& programme, const QStringList& arguments) = 0;
+
+    // Shows `dossier` in the system's file manager, without waiting for it.
+    virtual void ouvrir_dossier(const QString& dossier) = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -93,20 +95,41 @@ bool PlateformeQt::question(QWidget* parent, const QString& texte) {
     return boite.clickedButton() == oui;
 }
 
+QString PlateformeQt::dossier_de_depart() const {
+    const QString dossier = reglage(CLE_DOSSIER_CHOISI, QString()).toString();
+    return !dossier.isEmpty() && QFileInfo(dossier).isDir() ? dossier : QString();
+}
+
+void PlateformeQt::garder_dossier(const QString& dossier) {
+    if (!dossier.isEmpty())
+        enregistrer_reglage(CLE_DOSSIER_CHOISI, QDir::cleanPath(dossier));
+}
+
 QString PlateformeQt::ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) {
-    return QDir::toNativeSeparators(QFileDialog::getOpenFileName(parent, titre, QString(), filtres));
+    const QString chemin = QFileDialog::getOpenFileName(parent, titre, dossier_de_depart(), filtres);
+    if (!chemin.isEmpty())
+        garder_dossier(QFileInfo(chemin).absolutePath());
+    return QDir::toNativeSeparators(chemin);
 }
 
 QString PlateformeQt::enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                           const QString& nom_propose) {
+    // A bare name is proposed in the folder chosen last.
+    const QString depart = dossier_de_depart();
+    const QString propose = depart.isEmpty() || QDir::isAbsolutePath(nom_propose) ? nom_propose
+                                                                                : QDir(depart).filePath(nom_propose);
     // The race files are replaced without a confirmation, as the operator expects from this program.
-    return QDir::toNativeSeparators(QFileDialog::getSaveFileName(parent, titre, nom_propose, filtres, nullptr,
-                                                                 QFileDialog::DontConfirmOverwrite));
+    const QString chemin = QFileDialog::getSaveFileName(parent, titre, propose, filtres, nullptr,
+                                                       QFileDialog::DontConfirmOverwrite);
+    if (!chemin.isEmpty())
+        garder_dossier(QFileInfo(chemin).absolutePath());
+    return QDir::toNativeSeparators(chemin);
 }
 
 QString PlateformeQt::choisir_dossier(QWidget* parent, const QString& titre) {
-    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
-        parent, titre, QString(), QFileDialog::ShowDirsOnly));
+    const QString dossier = QFileDialog::getExistingDirectory(parent, titre, dossier_de_depart(), QFileDialog::ShowDirsOnly);
+    garder_dossier(dossier);
+    return QDir::toNativeSeparators(dossier);
 }
 
 std::unique_ptr<CanevasImpression> PlateformeQt::imprimante_par_defaut() {
@@ -137,6 +160,10 @@ bool PlateformeQt::programme_present(const QString& chemin) const {
 void PlateformeQt::lancer_visualiseur(const QString& programme, const QStringList& arguments) {
     // A separate process: the program neither waits for the viewer nor uses the result.
     QProcess::startDetached(programme, arguments);
+}
+
+void PlateformeQt::ouvrir_dossier(const QString& dossier) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(dossier));
 }
 
 void parler_francais(QTranslator& traduction) {

@@ -30,6 +30,15 @@ public:
     QString dossier_programme() const override;
     bool programme_present(const QString& chemin) const override;
     void lancer_visualiseur(const QString& programme, const QStringList& arguments) override;
+    void ouvrir_dossier(const QString& dossier) override;
+
+    // The setting that keeps the folder of the last choice of a file chooser.
+    static inline const QString CLE_DOSSIER_CHOISI = QStringLiteral("fichiers/dernier_dossier");
+
+private:
+    // Where the next chooser opens: the folder chosen last, while it exists.
+    QString dossier_de_depart() const;
+    void garder_dossier(const QString& dossier);
 };
 
 // The programs speak French: so do Qt's own texts (file choosers, message boxes, the

@@ -575,7 +575,8 @@ TEST(ImpressionProvisoire, ChaqueFeuilleEstGardeeEnPdfSansBoiteModale) {
     EXPECT_TRUE(b.existe(provisoire));
     EXPECT_TRUE(controle<QLabel>(&s, "Label_impression")->isVisible());
     EXPECT_EQ(controle<QLabel>(&s, "Label_impression")->text(),
-              QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course.").arg(provisoire));
+              QStringLiteral("Aucune imprimante : classement « %1 » enregistré dans le répertoire de la course « %2 ».")
+                  .arg(provisoire, QDir::toNativeSeparators(b.rep())));
     EXPECT_TRUE(b.plateforme.messages.isEmpty()); // nothing modal interrupted the timing
 
     controle<QPushButton>(&s, "Arrivee")->click();
@@ -608,10 +609,12 @@ TEST(ImpressionOrdreDepart, LaFeuilleDOrdreDeDepartEstImprimeeEtGardeeEnPdfAuCha
             EXPECT_EQ(b.feuilles[0]->textes_page(1).mid(2),
                       (QStringList{QStringLiteral("1    N° 7 Zoé Lefèvre  (450 cm3)"),
                                    QStringLiteral("2    N° 12 Hélène Marchal  (250 cm3)")}));
-            EXPECT_EQ(label->text(), QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course.").arg(pdf));
+            EXPECT_EQ(label->text(), QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course « %2 ».")
+                                            .arg(pdf, QDir::toNativeSeparators(b.rep())));
         } else {
             EXPECT_EQ(label->text(),
-                      QStringLiteral("Aucune imprimante : ordre de départ « %1 » enregistré dans le répertoire de la course.").arg(pdf));
+                      QStringLiteral("Aucune imprimante : ordre de départ « %1 » enregistré dans le répertoire de la course « %2 ».")
+                              .arg(pdf, QDir::toNativeSeparators(b.rep())));
         }
         EXPECT_TRUE(b.plateforme.messages.isEmpty());
         EXPECT_EQ(b.session.nom_manche(), QStringLiteral("Manche 1"));

@@ -48,7 +48,12 @@ inline QStringList defauts_disposition(QWidget* fenetre) {
                                                  : label->sizeHint().width() > label->width() + 1
                                                        || label->minimumSizeHint().height() > label->height() + 1;
             if (coupe)
-                defauts << QStringLiteral("%1 text cut off").arg(c->objectName());
+                defauts << QStringLiteral("%1 text cut off (%2 x %3 for %4 x %5)")
+                               .arg(c->objectName())
+                               .arg(label->width())
+                               .arg(label->height())
+                               .arg(label->sizeHint().width())
+                               .arg(label->wordWrap() ? label->heightForWidth(label->width()) : label->minimumSizeHint().height());
         }
         if (auto* bouton = qobject_cast<QAbstractButton*>(c); bouton && !bouton->text().isEmpty()
                                                                && bouton->minimumSizeHint().width() > bouton->width() + 1)

@@ -91,6 +91,9 @@ public:
     void lancer_visualiseur(const QString& programme, const QStringList& arguments) override {
         visualiseurs_lances << (QStringList{programme} + arguments);
     }
+    // The folders shown in the file manager, in order.
+    QStringList dossiers_ouverts;
+    void ouvrir_dossier(const QString& dossier) override { dossiers_ouverts << dossier; }
 
 private:
     QString prochaine_reponse(const QString& titre, const QString& filtres);

@@ -1,0 +1,155 @@
+// The race window on the operator's screen: its size and place kept from one run to the next,
+// the chronometer's type following the window, the high-contrast display for daylight, the
+// rider panel kept right through every rebuild, and the summary at the end of the race.
+#include "fenetres/fenetre_sprint.h"
+
+#include "noyau/feuille_classement.h"
+#include "noyau/passages.h"
+#include "plateforme/plateforme.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// The window's designed size, where the chronometer has its designed type (43 px).
+constexpr QSize TAILLE_PREVUE(1022, 780);
+constexpr int TYPE_CHRONO_PREVU = 43;
+
+// High contrast: dark text on white, larger bold type in the lists and a thick selection. The
+// chronometer, the banner and the messages keep their own colours (their own style sheets
+// come first).
+const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
+    "QWidget#centralwidget { background: white; }"
+    "QWidget#centralwidget QLabel, QWidget#centralwidget QGroupBox { color: black; }"
+    "QWidget#centralwidget QGroupBox { font-weight: bold; }"
+    "QWidget#centralwidget QLabel:disabled, QWidget#centralwidget QGroupBox:disabled { color: black; }"
+    "QListView, QListWidget, QPlainTextEdit, ListeJournal {"
+    "  background: white; color: black; font-size: 16px; font-weight: bold;"
+    "  selection-background-color: black; selection-color: white; }"
+    "QListView:disabled, QListWidget:disabled, QPlainTextEdit:disabled, ListeJournal:disabled { color: #202020; }"
+    "QListView::item:selected, QListWidget::item:selected { border: 3px solid #ffd000; }"
+    "QLineEdit { background: white; color: black; }");
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Size and place
+
+void TFenetre_Sprint::placer_fenetre() {
+    const QByteArray gardee = plateforme_.reglage(CLE_GEOMETRIE, QByteArray()).toByteArray();
+    // Qt puts a kept place back on a screen that is still there (a screen unplugged since
+    // moves the window onto one that is).
+    if (!gardee.isEmpty() && restoreGeometry(gardee))
+        return;
+    const QScreen* ecran = screen();
+    if (ecran == nullptr) {
+        resize(TAILLE_PREVUE);
+        return;
+    }
+    // The title bar is not there yet: its height is taken from the style.
+    const QRect libre = ecran->availableGeometry();
+    const int barre_titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    if (libre.width() >= TAILLE_PREVUE.width() && libre.height() >= TAILLE_PREVUE.height() + barre_titre) {
+        resize(TAILLE_PREVUE);
+        move(libre.topLeft());
+    } else {
+        // A laptop's screen: the whole area left by the task bar.
+        setGeometry(libre.adjusted(0, barre_titre, 0, 0));
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
+    plateforme_.enregistrer_reglage(CLE_GEOMETRIE, saveGeometry());
+    QMainWindow::closeEvent(evenement);
+}
+
+void TFenetre_Sprint::ajuster_chrono() {
+    // Read from afar: the type fills the room the layout gives the chronometer, never less than
+    // its designed type. (The label's own size is not asked of the layout, so the type never
+    // pushes the other panels.)
+    QFont police = ui.Label10->font();
+    police.setPixelSize(100);
+    const QFontMetricsF mesure(police);
+    const QRect place = ui.Label10->contentsRect();
+    const double largeur_par_pixel = mesure.horizontalAdvance(ui.Label10->text()) / 100.0;
+    const double hauteur_par_pixel = mesure.height() / 100.0;
+    const int taille = std::max(TYPE_CHRONO_PREVU, int(std::min((place.width() - 8) / largeur_par_pixel,
+                                                                 (place.height() - 4) / hauteur_par_pixel)));
+    if (taille == taille_chrono_)
+        return;
+    taille_chrono_ = taille;
+    ui.Label10->setStyleSheet(
+        QStringLiteral("font-family: \"Terminal\"; font-size: %1px; color: #ff0000;").arg(taille));
+}
+
+// ---------------------------------------------------------------------------------------
+// High contrast
+
+void TFenetre_Sprint::appliquer_contraste(bool eleve) {
+    ui.centralwidget->setStyleSheet(eleve ? STYLE_CONTRASTE_ELEVE : QString());
+    ui.chronologie_de_passage->regler_selection_epaisse(eleve);
+    ui.chronologie_de_temps->regler_selection_epaisse(eleve);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rider panel
+
+void TFenetre_Sprint::rafraichir_info_pilote() {
+    if (!dossard_panneau_)
+        return;
+    const qint32 dossard = *dossard_panneau_;
+    const int rang = session_.pilotes().rang_du_dossard(dossard);
+    // A rider whose passages were all taken out of the log has nothing left to show.
+    if (rang < 1 || session_.journal().entrees_du_dossard(dossard).empty()) {
+        vider_info_pilote();
+        return;
+    }
+    const QStringList textes = textes_info_pilote(session_.pilotes()[rang]);
+    QLabel* const labels[] = {ui.info_dossard, ui.info_nom,          ui.info_categorie,    ui.info_genre,
+                              ui.info_machine, ui.info_nbre_tours,   ui.info_temps_cumule, ui.info_meilleur_tour};
+    for (int i = 0; i < 8; ++i)
+        if (labels[i]->text() != textes.at(i))
+            labels[i]->setText(textes.at(i));
+}
+
+void TFenetre_Sprint::vider_info_pilote() {
+    dossard_panneau_.reset();
+    for (QLabel* label : {ui.info_dossard, ui.info_genre, ui.info_categorie, ui.info_machine, ui.info_meilleur_tour,
+                          ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
+        label->clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// End of the race
+
+void TFenetre_Sprint::afficher_fin_course() {
+    const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
+    QStringList lignes;
+    const QList<ResultatsManche>& courues = session_.resultats_courus();
+    const QString manches = courues.size() == 1 ? QStringLiteral("1 manche courue")
+                                                : QStringLiteral("%1 manches courues").arg(courues.size());
+    lignes << QStringLiteral("La course « %1 » est finie : %2.").arg(session_.etat().nom_course, manches);
+    lignes << QString();
+    for (const ResultatsManche& manche : courues) {
+        QStringList fichiers{QStringLiteral("« %1 »").arg(nom_fichier_pdf(manche.titre))};
+        for (const QString& fichier : {manche.fichier_html, manche.fichier_csv})
+            if (!fichier.isEmpty())
+                fichiers << QStringLiteral("« %1 »").arg(fichier);
+        lignes << QStringLiteral("%1 : %2").arg(manche.nom_manche, fichiers.join(QStringLiteral(", ")));
+    }
+    if (!courues.isEmpty())
+        lignes << QString();
+    lignes << QStringLiteral("Les feuilles de classement (PDF), les résultats (HTML et CSV), les historiques des "
+                             "manches et les fichiers d'engagés avec leurs points sont dans le dossier de la course :")
+           << dossier;
+    ui.Label_fin_course->setText(lignes.join(QLatin1Char('\n')));
+    ui.Boutton_dossier_course->setToolTip(dossier);
+    ui.Groupe_fin_course->show();
+}
