@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>

@@ -159,7 +159,7 @@ TEST_P(DialogueALEcran, RienDeCoupeNiDeSuperposeEtDansLEcran) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogues, DialogueALEcran, ::testing::ValuesIn(cas_dialogues),
-                         [](const ::testing::TestParamInfo<CasDialogue>& info) { return std::string(info.param.nom); });
+                         [](const ::testing::TestParamInfo<CasDialogue>& cas) { return std::string(cas.param.nom); });
 
 // ---------------------------------------------------------------------------------------
 // The dialogs opened at a fixed place on the desktop
@@ -200,7 +200,7 @@ TEST_P(DialogueAPlaceFixe, IlGardeSaPlaceOuIlTientEtRevientDansLEcranAilleurs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogues, DialogueAPlaceFixe, ::testing::ValuesIn(cas_places),
-                         [](const ::testing::TestParamInfo<CasPlace>& info) { return std::string(info.param.nom); });
+                         [](const ::testing::TestParamInfo<CasPlace>& cas) { return std::string(cas.param.nom); });
 
 TEST(DialogueFichePilote, PlaceeSousLaFenetreDeCourseElleResteDansLEcran) {
     Banc banc;
