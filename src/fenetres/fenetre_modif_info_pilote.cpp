@@ -1,6 +1,5 @@
 #include "fenetres/fenetre_modif_info_pilote.h"
 
-#include "fenetres/placement_ecran.h"
 #include "noyau/engages.h"
 #include "noyau/passages.h"
 #include "plateforme/plateforme.h"
@@ -11,8 +10,6 @@ TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(Plateforme& plateforme, Q
     // Opened while riders are being timed: the keys typed at the line must keep reaching the
     // bib entry until the operator chooses to work in this window.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // Placed by the race window beside or over it: never partly off the screen for all that.
-    garder_dans_l_ecran(this);
     connect(ui.boutton_valider, &QPushButton::clicked, this, &TFenetre_modif_info_pilote::boutton_validerClick);
     connect(ui.boutton_annuler, &QPushButton::clicked, this, &QDialog::reject);
     ui.boutton_valider->setDefault(true);

@@ -202,18 +202,6 @@ TEST_P(DialogueAPlaceFixe, IlGardeSaPlaceOuIlTientEtRevientDansLEcranAilleurs) {
 INSTANTIATE_TEST_SUITE_P(Dialogues, DialogueAPlaceFixe, ::testing::ValuesIn(cas_places),
                          [](const ::testing::TestParamInfo<CasPlace>& cas) { return std::string(cas.param.nom); });
 
-TEST(DialogueFichePilote, PlaceeSousLaFenetreDeCourseElleResteDansLEcran) {
-    Banc banc;
-    TFenetre_modif_info_pilote& fiche = *banc.fenetres->Fenetre_modif_info_pilote;
-    remplir_fiche_longue(fiche);
-    // Where the race window puts it when its bottom right corner is below the screen's edge.
-    const QRect zone = fiche.screen()->availableGeometry();
-    fiche.move(zone.right() - 200, zone.bottom() - 100);
-    fiche.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
-    EXPECT_TRUE(dans_l_ecran(&fiche)) << decrire(fiche);
-}
-
 // ---------------------------------------------------------------------------------------
 // "Information"
 
