@@ -67,6 +67,6 @@ int main(int argc, char* argv[]) {
     // The race being run, and the windows that show it.
     SessionCourse session(plateforme.dossier_donnees());
     auto fenetres = creer_fenetres(plateforme, session);
-    montrer_fenetre_course(*fenetres->Fenetre_Sprint, ligne);
+    montrer_fenetre_course(*fenetres->Fenetre_Sprint, plateforme, ligne);
     return QCoreApplication::exec();
 }

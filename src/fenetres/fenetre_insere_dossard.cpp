@@ -1,11 +1,13 @@
 #include "fenetres/fenetre_insere_dossard.h"
 
 #include "fenetres/filtre_dossard.h"
+#include "fenetres/placement_ecran.h"
 
 Tfenetre_insere_dossard::Tfenetre_insere_dossard(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     move(400, 400);
+    garder_dans_l_ecran(this);
     new FiltreDossard(ui.Edit_insere_dossard, [this](const QKeyEvent&) { Edit_insere_dossardKeyPress(); });
 }
 

@@ -1,8 +1,12 @@
 #include "fenetres/fenetre_logo.h"
 
+#include "fenetres/placement_ecran.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QSvgRenderer>
 
 namespace {
@@ -11,7 +15,7 @@ namespace {
 // density. An unreadable picture gives a null pixmap (the image stays empty).
 QPixmap image_logo(const QString& chemin, const QSize& cadre, qreal densite) {
     QSvgRenderer rendu(chemin);
-    if (!rendu.isValid() || rendu.defaultSize().isEmpty()) {
+    if (!rendu.isValid() || rendu.defaultSize().isEmpty() || cadre.isEmpty()) {
         return {};
     }
     const QSize taille = rendu.defaultSize().scaled(cadre, Qt::KeepAspectRatio);
@@ -28,14 +32,35 @@ QPixmap image_logo(const QString& chemin, const QSize& cadre, qreal densite) {
 
 TFenetre_Logo::TFenetre_Logo(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
-    ui.Image1->setPixmap(
-        image_logo(QStringLiteral(":/logo.svg"), ui.Image1->size(), devicePixelRatioF()));
+    ui.Label_version->setText(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()));
     connect(ui.Button1, &QPushButton::clicked, this, &QDialog::accept);
+    // The layout gives the logo its room, and a screen of another density may take the
+    // window: the picture follows both.
+    ui.Image1->installEventFilter(this);
+    dessiner_logo();
+}
 
-    // Centred on the desktop.
-    if (const QScreen* ecran = screen()) {
-        QRect cadre = rect();
-        cadre.moveCenter(ecran->availableGeometry().center());
-        move(cadre.topLeft());
-    }
+void TFenetre_Logo::showEvent(QShowEvent* evenement) {
+    // Centred on the desktop, at the size the layout gives it.
+    if (!evenement->spontaneous())
+        centrer_dans_l_ecran(*this);
+    dessiner_logo();
+    QDialog::showEvent(evenement);
+}
+
+bool TFenetre_Logo::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == ui.Image1
+        && (evenement->type() == QEvent::Resize || evenement->type() == QEvent::ScreenChangeInternal))
+        dessiner_logo();
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void TFenetre_Logo::dessiner_logo() {
+    const QSize cadre = ui.Image1->contentsRect().size();
+    const qreal densite = ui.Image1->devicePixelRatioF();
+    if (cadre == cadre_logo_ && densite == densite_logo_)
+        return;
+    cadre_logo_ = cadre;
+    densite_logo_ = densite;
+    ui.Image1->setPixmap(image_logo(QStringLiteral(":/logo.svg"), cadre, densite));
 }

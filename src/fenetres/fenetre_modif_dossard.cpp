@@ -1,11 +1,13 @@
 #include "fenetres/fenetre_modif_dossard.h"
 
 #include "fenetres/filtre_dossard.h"
+#include "fenetres/placement_ecran.h"
 
 TFenetre_modif_dossard::TFenetre_modif_dossard(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     move(350, 300);
+    garder_dans_l_ecran(this);
     new FiltreDossard(ui.Edit_nouveau_dossard, [this](const QKeyEvent&) { Edit_nouveau_dossardKeyPress(); });
 }
 

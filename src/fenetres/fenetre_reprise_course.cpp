@@ -1,11 +1,13 @@
 #include "fenetres/fenetre_reprise_course.h"
 
+#include "fenetres/placement_ecran.h"
 #include "plateforme/plateforme.h"
 
 TFenetre_reprise_course::TFenetre_reprise_course(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
     move(300, 300);
+    garder_dans_l_ecran(this);
     connect(ui.Button_cherche_course1, &QPushButton::clicked, this, &TFenetre_reprise_course::Button_cherche_course1Click);
     connect(ui.Button_annuler, &QPushButton::clicked, this, &TFenetre_reprise_course::Button_annulerClick);
     connect(ui.Button_confirmer, &QPushButton::clicked, this, &TFenetre_reprise_course::Button_confirmerClick);

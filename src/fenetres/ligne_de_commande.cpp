@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments) {
@@ -68,9 +70,26 @@ LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments) {
     return ligne;
 }
 
-void montrer_fenetre_course(TFenetre_Sprint& course, const LigneDeCommande& ligne) {
+QString message_course_introuvable(const QString& chemin) {
+    const QString complet = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chemin).absoluteFilePath()));
+    return QStringLiteral("Fichier introuvable : « %1 ». Vérifiez le nom du fichier, ou lancez Trelvane sans argument "
+                          "et choisissez la course par « Lancement Course ».")
+        .arg(complet);
+}
+
+void montrer_fenetre_course(TFenetre_Sprint& course, Plateforme& plateforme, const LigneDeCommande& ligne) {
     course.show();
     if (ligne.course.isEmpty())
         return;
-    QTimer::singleShot(0, &course, [&course, chemin = ligne.course]() { course.ouvrir_course(chemin); });
+    // The message is made now, while the folder the program was started from is the current one.
+    QTimer::singleShot(0, &course, [&course, &plateforme, chemin = ligne.course,
+                                    introuvable = message_course_introuvable(ligne.course)]() {
+        // The race's own loading would only say "Fichier introuvable", without the file: the
+        // operator who typed the command needs to see which name was read.
+        if (!QFileInfo::exists(chemin)) {
+            plateforme.erreur(&course, introuvable);
+            return;
+        }
+        course.ouvrir_course(chemin);
+    });
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Plateforme;
 class TFenetre_Sprint;
 
 // The program's command line:
@@ -24,5 +25,11 @@ LigneDeCommande analyser_ligne_de_commande(const QStringList& arguments);
 
 // Shows the race window; a race given on the command line (Fenetres mode) is then chosen as
 // "Lancement" and its file chooser would choose it, once the message loop runs: the loading
-// panel shows its name for the operator to confirm, or the error box says what is wrong.
-void montrer_fenetre_course(TFenetre_Sprint& course, const LigneDeCommande& ligne);
+// panel shows its name for the operator to confirm, or the error box says what is wrong (for a
+// file that does not exist, message_course_introuvable).
+void montrer_fenetre_course(TFenetre_Sprint& course, Plateforme& plateforme, const LigneDeCommande& ligne);
+
+// What the error box says of a race file named on the command line that does not exist: the
+// file with its full path (a name given relative to the folder the program was started from
+// made absolute), and what to do.
+QString message_course_introuvable(const QString& chemin);

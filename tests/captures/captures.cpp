@@ -65,6 +65,8 @@ void confirmer_fin_manche(const Fenetres& fenetres) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // As main() sets it: the About box shows it.
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRELVANE_VERSION));
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     PlateformeFactice plateforme;
     SessionCourse session(plateforme.dossier_donnees());
@@ -193,7 +195,10 @@ int main(int argc, char** argv) {
 
     // End of the heat, its sheet kept as a PDF in the race's folder (copied beside the pictures).
     plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
-    QTimer::singleShot(300, [&fenetres]() { confirmer_fin_manche(*fenetres); });
+    QTimer::singleShot(300, [&]() {
+        capturer(dossier, QStringLiteral("fin_manche"));
+        confirmer_fin_manche(*fenetres);
+    });
     controle<QPushButton>(&s, "Stop")->click();
     capturer(dossier, QStringLiteral("manche_suivante"));
     for (const QString& pdf : QDir(rep).entryList({QStringLiteral("*.pdf")}))
@@ -203,6 +208,12 @@ int main(int argc, char** argv) {
     fenetres->Fenetre_Logo->show();
     capturer(dossier, QStringLiteral("a_propos"));
     fenetres->Fenetre_Logo->hide();
+    QTimer::singleShot(300, [&]() {
+        capturer(dossier, QStringLiteral("tour_minimum"));
+        if (QWidget* reglage = QApplication::activeModalWidget())
+            reglage->close();
+    });
+    controle<QAction>(&s, "Tour_minimum1")->trigger();
 
     // The configuration window after "Modification" of the sprint race, its entrants in two
     // disciplines, then the categories window on it, and the group panel.

@@ -4,11 +4,13 @@
 #include "fenetres/ligne_de_commande.h"
 #include "noyau/planning.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -70,7 +72,7 @@ TEST(LigneDeCommande, UneCourseDonneeEstChoisieACommeApresLancement) {
     const QString cfg = banc.ecrire_configuration(QStringLiteral("Trophée des Écureuils"));
     TFenetre_Sprint& s = banc.sprint();
 
-    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), cfg}));
+    montrer_fenetre_course(s, banc.plateforme, analyser_ligne_de_commande({QStringLiteral("trelvane"), cfg}));
     EXPECT_TRUE(s.isVisible());
     ASSERT_TRUE(attendre([&s]() { return controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible(); }));
     // Chosen, not loaded: the operator confirms it, no file chooser was asked.
@@ -87,19 +89,54 @@ TEST(LigneDeCommande, UneCourseDonneeEstChoisieACommeApresLancement) {
 TEST(LigneDeCommande, UneCourseIntrouvableEstSignaleeEtLaFenetreResteVide) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
-    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane"), banc.rep() + "absente.cfg"}));
+    const QString absente = banc.rep() + QStringLiteral("absente.cfg");
+    montrer_fenetre_course(s, banc.plateforme, analyser_ligne_de_commande({QStringLiteral("trelvane"), absente}));
     ASSERT_TRUE(attendre([&banc]() { return !banc.plateforme.messages.isEmpty(); }));
-    EXPECT_EQ(banc.plateforme.messages.size(), 1);
+    // One error box, naming the file and saying what to do.
+    EXPECT_EQ(banc.plateforme.messages,
+              QStringList{QStringLiteral("E: Fichier introuvable : « %1 ». Vérifiez le nom du fichier, ou lancez "
+                                         "Trelvane sans argument et choisissez la course par « Lancement Course ».")
+                              .arg(QDir::toNativeSeparators(absente))});
     EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
     EXPECT_TRUE(controle<QLineEdit>(&s, "Edit4")->text().isEmpty());
     // The menus still work: another race can be chosen.
     EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
 }
 
+// The folder the program is started from, for the time of a test.
+struct DossierCourant {
+    explicit DossierCourant(const QString& dossier) { QDir::setCurrent(dossier); }
+    ~DossierCourant() { QDir::setCurrent(avant); }
+    QString avant = QDir::currentPath();
+};
+
+TEST(LigneDeCommande, UneCourseIntrouvableEstNommeeParSonCheminComplet) {
+    QTemporaryDir depart;
+    const QString rep = QDir(depart.path()).canonicalPath();
+    const DossierCourant courant(rep);
+    struct Cas {
+        QString donne;
+        QString complet;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("course.cfg"), rep + QStringLiteral("/course.cfg")},
+        {QStringLiteral("./Trophée été/course.cfg"), rep + QStringLiteral("/Trophée été/course.cfg")},
+        {QStringLiteral("courses/../autre.cfg"), rep + QStringLiteral("/autre.cfg")},
+        {QStringLiteral("/courses/Trophée été.cfg"), QStringLiteral("/courses/Trophée été.cfg")},
+    };
+    for (const Cas& c : cas) {
+        const QString message = message_course_introuvable(c.donne);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Fichier introuvable : « %1 ». ")
+                                           .arg(QDir::toNativeSeparators(c.complet))))
+            << c.donne.toStdString() << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("« Lancement Course »"))) << message.toStdString();
+    }
+}
+
 TEST(LigneDeCommande, SansCourseLaFenetreAttendLancement) {
     Banc banc;
     TFenetre_Sprint& s = banc.sprint();
-    montrer_fenetre_course(s, analyser_ligne_de_commande({QStringLiteral("trelvane")}));
+    montrer_fenetre_course(s, banc.plateforme, analyser_ligne_de_commande({QStringLiteral("trelvane")}));
     // Whatever the start scheduled has run once a call scheduled after it has.
     bool apres = false;
     QTimer::singleShot(0, &s, [&apres]() { apres = true; });
