@@ -29,10 +29,11 @@ const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
     "QWidget#centralwidget QLabel, QWidget#centralwidget QGroupBox { color: black; }"
     "QWidget#centralwidget QGroupBox { font-weight: bold; }"
     "QWidget#centralwidget QLabel:disabled, QWidget#centralwidget QGroupBox:disabled { color: black; }"
-    "QListView, QListWidget, QPlainTextEdit, ListeJournal {"
+    "QListView, QListWidget, QPlainTextEdit, QAbstractScrollArea#chronologie_de_passage,"
+    "QAbstractScrollArea#chronologie_de_temps {"
     "  background: white; color: black; font-size: 16px; font-weight: bold;"
     "  selection-background-color: black; selection-color: white; }"
-    "QListView:disabled, QListWidget:disabled, QPlainTextEdit:disabled, ListeJournal:disabled { color: #202020; }"
+    "QListView:disabled, QListWidget:disabled, QPlainTextEdit:disabled { color: #202020; }"
     "QListView::item:selected, QListWidget::item:selected { border: 3px solid #ffd000; }"
     "QLineEdit { background: white; color: black; }");
 

@@ -59,8 +59,8 @@ TEST(ChargementCourse, UnPlanningDeTroisManches) {
     EXPECT_FALSE(controle<QPushButton>(&s, "Stop")->isVisible());
     EXPECT_FALSE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled());
     EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_TRUE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
-    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Creer1")->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
     EXPECT_EQ(banc.session.etat().meilleur_tour_absolu, TEMPS_SANS_TOUR);
     EXPECT_TRUE(banc.plateforme.messages.isEmpty());
     EXPECT_TRUE(banc.feuilles.empty());

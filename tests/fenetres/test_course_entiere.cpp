@@ -102,16 +102,20 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
                            QStringLiteral("4    N° 4 François Dupré  0 Tours  (MT: 02:00:00.00)")}));
     EXPECT_EQ(premiere.at(2), QStringLiteral("Meilleur Tour de la manche : Dossard N° 3 en 00:01:00.00"));
 
-    // "La course est finie." last, then the start-up look with the menus enabled.
+    // "La course est finie." last, then the start-up look with the menus enabled and the
+    // race's summary.
     EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours")) {
+        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")) {
             EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
         }
     }
-    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
-    EXPECT_TRUE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QWidget>(&s, "Groupe_fin_course")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "Label_fin_course")->text().contains(QStringLiteral("3 manches courues")))
+        << controle<QLabel>(&s, "Label_fin_course")->text().toStdString();
+    EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Creer1")->isEnabled());
     EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 0);
     EXPECT_FALSE(controle<QTimer>(&s, "Timer1")->isActive());
 }

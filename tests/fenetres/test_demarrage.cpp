@@ -107,7 +107,7 @@ TEST(Demarrage, MenusEtLibelles) {
     EXPECT_EQ(controle<QAction>(&s, "Information1")->text(), QStringLiteral("Information"));
     EXPECT_TRUE(s.menuBar()->actions().contains(controle<QAction>(&s, "Information1")));
 
-    const QStringList passage{QStringLiteral("Supprimer passage"), QStringLiteral("Inserer passage"),
+    const QStringList passage{QStringLiteral("Supprimer passage"), QStringLiteral("Insérer passage"),
                               QStringLiteral("Modifier passage")};
     QStringList vus;
     for (QAction* a : controle<QMenu>(&s, "menu_modif_passage")->actions())

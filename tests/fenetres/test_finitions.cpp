@@ -5,11 +5,13 @@
 
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/vues_course.h"
+#include "plateforme/impression_qt.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QListView>
 #include <QMenu>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -92,8 +94,7 @@ TEST(Finitions, LeVerificateurEtLeTourMinimumRestentAccessiblesPendantLaCourse) 
         if (modal->objectName() != QLatin1String("Fenetre_tour_minimum"))
             return;
         ouvert = true;
-        QLineEdit* champ = controle<QLineEdit>(modal, "Edit_tour_minimum");
-        champ->setText(QStringLiteral("90"));
+        controle<QSpinBox>(modal, "Edit_tour_minimum")->setValue(90);
         cliquer(modal, "boutton_valider");
     });
     controle<QAction>(&s, "Tour_minimum1")->trigger();
@@ -118,6 +119,7 @@ TEST(Finitions, LeVerificateurEtLeTourMinimumRestentAccessiblesPendantLaCourse) 
 
 TEST(Finitions, LaFinDeLaCourseDitOuSontSesFichiers) {
     BancTroisPilotes b;
+    b.plateforme.fabrique_pdf = [](const QString& chemin) { return creer_document_pdf(chemin); };
     TFenetre_Sprint& s = b.sprint();
     b.top(130000);
     controle<QPushButton>(&s, "Arrivee")->click();

@@ -100,7 +100,7 @@ TEST(LigneDeCommande, UneCourseIntrouvableEstSignaleeEtLaFenetreResteVide) {
     EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
     EXPECT_TRUE(controle<QLineEdit>(&s, "Edit4")->text().isEmpty());
     // The menus still work: another race can be chosen.
-    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
 }
 
 // The folder the program is started from, for the time of a test.

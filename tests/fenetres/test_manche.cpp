@@ -55,7 +55,7 @@ void verifier_offre(Banc& b, const Offre& o, const char* etape) {
 }
 
 bool menus_course_actifs(TFenetre_Sprint& s) {
-    return controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled() && controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled()
+    return controle<QAction>(&s, "Creer1")->isEnabled() && controle<QAction>(&s, "Course_a_lancer")->isEnabled()
         && controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled() && controle<QMenu>(&s, "Archivage1")->menuAction()->isEnabled();
 }
 
@@ -71,8 +71,8 @@ TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     EXPECT_TRUE(controle<QPushButton>(&s, "Start")->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  En course"));
-    EXPECT_FALSE(controle<QMenu>(&s, "Fichier1")->menuAction()->isEnabled());
-    EXPECT_FALSE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QAction>(&s, "Creer1")->isEnabled());
+    EXPECT_FALSE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
     EXPECT_FALSE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
     EXPECT_FALSE(controle<QMenu>(&s, "Archivage1")->menuAction()->isEnabled());
     EXPECT_TRUE(controle<QAction>(&s, "Information1")->isEnabled());

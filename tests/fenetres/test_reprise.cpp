@@ -70,7 +70,7 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_TRUE(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2")->isVisible());
     EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
     EXPECT_FALSE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
-    EXPECT_FALSE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_FALSE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     // The history is rewritten with the same passages, and new ones follow on in it, timed
     // from the heat's recorded start.
@@ -154,7 +154,7 @@ TEST(RepriseFenetre, UnPlanningSansMancheLeDitEtLaisseLaFenetreAuRepos) {
     ASSERT_EQ(b.plateforme.informations.size(), 1);
     EXPECT_TRUE(b.plateforme.informations.first().startsWith(QStringLiteral("La course « Trophée » n'a plus de manche")));
     EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_Chono")->isVisible());
-    EXPECT_TRUE(controle<QMenu>(&s, "Lancement_course")->menuAction()->isEnabled());
+    EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
 }
 
 TEST(RepriseFenetre, LaLigneDeCalculDevantLaMancheEstRefaite) {
