@@ -118,6 +118,10 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
                         &SessionCourse::passage_modifie})
         connect(&session, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
     connect(&session, &SessionCourse::journal_recharge, this, &TFenetre_affichage_public::afficher_derniers_passages);
+    // A heat started, halted, ended or loaded: what is shown of its timing follows.
+    connect(&session, &SessionCourse::phase_changee, this, &TFenetre_affichage_public::suivre_manche);
+    connect(&session, &SessionCourse::manche_chargee, this, &TFenetre_affichage_public::suivre_manche);
+    classement->montrer_lignes(en_piste());
 
     suivi_ = new QTimer(this);
     suivi_->setInterval(40);
@@ -141,8 +145,22 @@ void TFenetre_affichage_public::afficher_adresse_directe(const QString& adresse)
     ajuster_derniers_passages();
 }
 
+bool TFenetre_affichage_public::en_piste() const {
+    // A heat whose results are written has ended, even while the next one waits to be prepared.
+    const SessionCourse::Phase phase = session_.phase();
+    return phase == SessionCourse::Phase::EnCours
+        || (phase == SessionCourse::Phase::Arretee && !session_.resultats_en_attente());
+}
+
+void TFenetre_affichage_public::suivre_manche() {
+    classement->montrer_lignes(en_piste());
+    suivre();
+    afficher_derniers_passages();
+}
+
 void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {
     QWidget::showEvent(evenement);
+    classement->montrer_lignes(en_piste());
     suivre();
     afficher_derniers_passages();
     ajuster_polices();
@@ -169,7 +187,8 @@ void TFenetre_affichage_public::suivre() {
     mettre(Label_course, etat.nom_course);
     mettre(Label_manche, session_.nom_manche());
     mettre(Label_chrono, session_.chronometre(plateforme_.maintenant()).texte());
-    mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty()
+    // The session keeps an ended heat's best lap until the next start: it is not shown then.
+    mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty() || !en_piste()
                                     ? QString()
                                     : QStringLiteral("Meilleur tour : ") + etat.texte_meilleur_tour);
 }
@@ -179,7 +198,7 @@ void TFenetre_affichage_public::afficher_derniers_passages() {
         return;
     const JournalPassages& journal = session_.journal();
     QStringList textes;
-    for (int j = journal.taille() - 1; j >= 0 && textes.size() < nbre_derniers_passages; --j)
+    for (int j = journal.taille() - 1; en_piste() && j >= 0 && textes.size() < nbre_derniers_passages; --j)
         textes << QStringLiteral("N° %1  %2").arg(QString::number(journal[j].dossard), convertion_temps(journal[j].temps));
     Label_derniers_passages->setText(textes.isEmpty() ? QString() : QStringLiteral("Derniers passages :   ") + textes.join(QStringLiteral("     ")));
     ajuster_derniers_passages();
@@ -246,7 +265,16 @@ VueClassementPublic::VueClassementPublic(const ModeleClassementPublic& modele, Q
 }
 
 int VueClassementPublic::nbre_lignes_montrees() const {
+    if (!montrer_lignes_)
+        return 0;
     return std::min(modele_.rowCount(), colonnes_ * lignes_par_colonne_);
+}
+
+void VueClassementPublic::montrer_lignes(bool montrer) {
+    if (montrer == montrer_lignes_)
+        return;
+    montrer_lignes_ = montrer;
+    update();
 }
 
 void VueClassementPublic::resizeEvent(QResizeEvent* evenement) {

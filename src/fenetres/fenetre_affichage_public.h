@@ -18,6 +18,10 @@ class VueClassementPublic;
 // changed are drawn again) and the passages as the race session announces them, the chronometer
 // (the session's, at the platform's clock) and the names 25 times a second. It reads no other
 // window. It never takes the keyboard focus: the bib entry keeps it.
+//
+// It shows a heat's timing (ranking, passages, best lap) only from the heat's start to its
+// end: once a heat has ended, nothing of it remains; the next heat's name shows, over an
+// empty display until that heat starts (the same when the race is over).
 class TFenetre_affichage_public : public QWidget {
     Q_OBJECT
 
@@ -45,6 +49,10 @@ protected:
 
 private:
     void suivre();
+    // The display follows the heat's phase: timing shown or not (see en_piste()).
+    void suivre_manche();
+    // A heat is being timed or halted, and has not ended: its timing is shown.
+    bool en_piste() const;
     void afficher_derniers_passages();
     void ajuster_polices();
     void ajuster_derniers_passages();
@@ -77,8 +85,11 @@ public:
     // The layout of the moment: lines shown, columns of lines, and the type's pixel size.
     int nbre_colonnes() const { return colonnes_; }
     int taille_police() const { return taille_police_; }
-    // How many ranking lines are shown (the first ones).
+    // How many ranking lines are shown (the first ones); none while the lines are hidden.
     int nbre_lignes_montrees() const;
+    // Shows the ranking's lines, or hides them all (no heat being timed).
+    void montrer_lignes(bool montrer);
+    bool lignes_montrees() const { return montrer_lignes_; }
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -92,4 +103,5 @@ private:
     int colonnes_ = 1;
     int lignes_par_colonne_ = 1;
     int taille_police_ = 12;
+    bool montrer_lignes_ = true;
 };

@@ -4,6 +4,7 @@
 #include "temps.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr int compteur_debut_premiere_page = 13;
 constexpr int compteur_debut_page_categorie = 10;
 
 const QString texte_mesure = QStringLiteral("M");
+// The room between two columns of a rider line.
+const QString texte_ecart = QStringLiteral("MM");
+const QString points_suspension = QStringLiteral("…");
 
 QString suffixe_heure(const DonneesFeuille& donnees) {
     return QStringLiteral(" à ") + donnees.heure;
@@ -29,11 +33,25 @@ bool liste_sans_temps(const DonneesFeuille& donnees) {
     return donnees.impression_composition || donnees.impression_ordre_depart;
 }
 
+// The columns of the sheet's rider lines, which depend on the kind of sheet.
+struct GenreLignes {
+    std::vector<bool> a_droite; // per column: a number, aligned on its right
+    int colonne_nom;            // the column that gives way when a line is too wide
+};
+
+GenreLignes genre_lignes(const DonneesFeuille& donnees) {
+    if (donnees.impression_ordre_depart)
+        return {{true, false, false, false}, 2};
+    if (donnees.impression_composition)
+        return {{true, false}, 1};
+    return {{true, false, false, false, false}, 2};
+}
+
 // Lays the pages out, keeping the pen's line position and the line counter across pages.
 class MiseEnPage {
 public:
     MiseEnPage(CanevasImpression& canevas, const DonneesFeuille& donnees)
-        : canevas_(canevas), donnees_(donnees) {}
+        : canevas_(canevas), donnees_(donnees), genre_(genre_lignes(donnees)) {}
 
     void imprimer() {
         premiere_page();
@@ -52,6 +70,7 @@ private:
 
         canevas_.taille_police(taille_lignes);
         mesurer_h10();
+        placer_colonnes();
         // Kept as a real number: the counter is compared with it, not with its integer part.
         capacite_page_ = double(canevas_.hauteur_page()) / h10_ - 2;
 
@@ -80,12 +99,53 @@ private:
         const TableauPilotes& pilotes = *donnees_.pilotes;
         for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
             const Pilote& pilote = pilotes[rang];
-            if (donnees_.impression_ordre_depart)
-                ligne_pilote(texte_ligne_ordre_depart(rang, pilote));
-            else if (donnees_.impression_composition)
-                ligne_pilote(texte_ligne_composition(pilote));
-            else
-                ligne_pilote(texte_ligne_classement(pilote.position, pilote));
+            ligne_pilote(cellules_premiere_page(rang, pilote));
+        }
+    }
+
+    QStringList cellules_premiere_page(int rang, const Pilote& pilote) const {
+        if (donnees_.impression_ordre_depart)
+            return cellules_ligne_ordre_depart(rang, pilote);
+        if (donnees_.impression_composition)
+            return cellules_ligne_composition(pilote);
+        return cellules_ligne_classement(pilote.position, pilote);
+    }
+
+    // The x and width of each column, from its widest cell over every rider line of the sheet
+    // (the category pages number their lines from 1: no more than the rows). The name column
+    // gives way when the line would pass the right margin.
+    void placer_colonnes() {
+        const std::size_t nbre = genre_.a_droite.size();
+        std::vector<int> largeurs(nbre, 0);
+        const auto mesurer = [&](const QStringList& cellules) {
+            for (std::size_t c = 0; c < nbre && c < std::size_t(cellules.size()); ++c)
+                largeurs[c] = std::max(largeurs[c], canevas_.largeur_texte(cellules.at(qsizetype(c))));
+        };
+        if (donnees_.pilotes != nullptr) {
+            const TableauPilotes& pilotes = *donnees_.pilotes;
+            for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+                mesurer(cellules_premiere_page(rang, pilotes[rang]));
+                if (classement_par_categorie(donnees_))
+                    largeurs[0] = std::max(largeurs[0], canevas_.largeur_texte(QString::number(rang)));
+            }
+        }
+        const int ecart = canevas_.largeur_texte(texte_ecart);
+        const int limite = canevas_.largeur_page() - x_lignes_pilotes;
+        int autres = 0;
+        for (std::size_t c = 0; c < nbre; ++c) {
+            if (largeurs[c] > 0 && c != std::size_t(genre_.colonne_nom))
+                autres += largeurs[c] + ecart;
+        }
+        const int place = limite - x_lignes_pilotes - autres;
+        largeurs[genre_.colonne_nom] = std::max(0, std::min(largeurs[genre_.colonne_nom], place));
+
+        x_colonnes_.assign(nbre, x_lignes_pilotes);
+        largeurs_colonnes_ = largeurs;
+        int x = x_lignes_pilotes;
+        for (std::size_t c = 0; c < nbre; ++c) {
+            x_colonnes_[c] = x;
+            if (largeurs[c] > 0)
+                x += largeurs[c] + ecart;
         }
     }
 
@@ -108,15 +168,24 @@ private:
             mesurer_h10();
             const Pilote& pilote = pilotes[rang];
             if (pilote.categorie == element || pilote.genre == element)
-                ligne_pilote(texte_ligne_classement(++numero, pilote));
+                ligne_pilote(cellules_ligne_classement(++numero, pilote));
         }
     }
 
     // One rider line in the colour of the counter's parity (odd red, even blue), then the
     // next line position, starting a new page once the counter passes the page's capacity.
-    void ligne_pilote(const QString& texte) {
+    void ligne_pilote(const QStringList& cellules) {
         canevas_.couleur_police(compteur_lignes_ % 2 != 0 ? Couleur::Rouge : Couleur::Bleu);
-        canevas_.ecrire(x_lignes_pilotes, y_, texte);
+        for (std::size_t c = 0; c < x_colonnes_.size() && c < std::size_t(cellules.size()); ++c) {
+            QString texte = cellules.at(qsizetype(c));
+            if (int(c) == genre_.colonne_nom)
+                texte = couper_texte(canevas_, texte, largeurs_colonnes_[c]);
+            if (texte.isEmpty())
+                continue;
+            const int x = genre_.a_droite[c] ? x_colonnes_[c] + largeurs_colonnes_[c] - canevas_.largeur_texte(texte)
+                                             : x_colonnes_[c];
+            canevas_.ecrire(x, y_, texte);
+        }
         y_ += h10_;
         ++compteur_lignes_;
         if (compteur_lignes_ > capacite_page_) {
@@ -138,6 +207,9 @@ private:
 
     CanevasImpression& canevas_;
     const DonneesFeuille& donnees_;
+    const GenreLignes genre_;
+    std::vector<int> x_colonnes_;
+    std::vector<int> largeurs_colonnes_;
     int h10_ = 1;
     double capacite_page_ = 0;
     int compteur_lignes_ = 0;
@@ -176,22 +248,55 @@ QString titre_page_categorie(const DonneesFeuille& donnees, const QString& eleme
     return QStringLiteral("Classement ") + element;
 }
 
-QString texte_ligne_classement(int numero, const Pilote& pilote) {
-    return QString::number(numero) + QStringLiteral("    N° ") + QString::number(pilote.dossard)
-        + QLatin1Char(' ') + pilote.nom + QStringLiteral("  ") + QString::number(pilote.nbre_tours)
-        + QStringLiteral(" Tours  (MT: ") + convertion_temps(pilote.meilleur_tour) + QLatin1Char(')');
+QString texte_tours(qint32 nbre_tours) {
+    return QString::number(nbre_tours) + (nbre_tours > 1 ? QStringLiteral(" Tours") : QStringLiteral(" Tour"));
 }
 
-QString texte_ligne_composition(const Pilote& pilote) {
-    return QString::number(pilote.dossard) + QStringLiteral("   ") + pilote.nom;
+QString texte_meilleur_tour_pilote(const Pilote& pilote) {
+    if (pilote.nbre_tours < 1)
+        return QString();
+    return QStringLiteral("(MT: ") + convertion_temps(pilote.meilleur_tour) + QLatin1Char(')');
 }
 
-QString texte_ligne_ordre_depart(int position, const Pilote& pilote) {
-    QString texte = QString::number(position) + QStringLiteral("    N° ") + QString::number(pilote.dossard)
-        + QLatin1Char(' ') + pilote.nom;
-    if (!pilote.machine.isEmpty())
-        texte += QStringLiteral("  (") + pilote.machine + QLatin1Char(')');
-    return texte;
+QStringList cellules_ligne_classement(int numero, const Pilote& pilote) {
+    return {QString::number(numero), QStringLiteral("N° ") + QString::number(pilote.dossard), pilote.nom,
+            texte_tours(pilote.nbre_tours), texte_meilleur_tour_pilote(pilote)};
+}
+
+QStringList cellules_ligne_composition(const Pilote& pilote) {
+    return {QString::number(pilote.dossard), pilote.nom};
+}
+
+QStringList cellules_ligne_ordre_depart(int position, const Pilote& pilote) {
+    return {QString::number(position), QStringLiteral("N° ") + QString::number(pilote.dossard), pilote.nom,
+            pilote.machine.isEmpty() ? QString() : QStringLiteral("(") + pilote.machine + QLatin1Char(')')};
+}
+
+QString couper_texte(const CanevasImpression& canevas, const QString& texte, int largeur_max) {
+    if (canevas.largeur_texte(texte) <= largeur_max)
+        return texte;
+    const auto tient = [&](qsizetype longueur) {
+        return canevas.largeur_texte(texte.left(longueur) + points_suspension) <= largeur_max;
+    };
+    // Widths grow with the length: the longest that fits is searched by halves.
+    qsizetype bas = 0;
+    qsizetype haut = texte.size() - 1;
+    if (!tient(0))
+        return QString();
+    while (bas < haut) {
+        const qsizetype milieu = (bas + haut + 1) / 2;
+        if (tient(milieu))
+            bas = milieu;
+        else
+            haut = milieu - 1;
+    }
+    QString debut = texte.left(bas);
+    // Never half a character outside the basic plane, nor spaces before the ellipsis.
+    if (!debut.isEmpty() && debut.back().isHighSurrogate())
+        debut.chop(1);
+    while (!debut.isEmpty() && debut.back().isSpace())
+        debut.chop(1);
+    return debut + points_suspension;
 }
 
 int x_centre(int largeur_page, int largeur_texte) {

@@ -25,7 +25,8 @@ struct DonneesFeuille {
     QStringList liste_categories_genres;     // element 0 empty and not printed
 };
 
-// Rider lines are written at this x; continuation pages start their lines at this y.
+// Rider lines start at this x (the right margin is as wide); continuation pages start their
+// lines at this y.
 inline constexpr int x_lignes_pilotes = 200;
 inline constexpr int y_debut_page_suite = 200;
 
@@ -48,22 +49,41 @@ bool classement_par_categorie(const DonneesFeuille& donnees);
 // "Classement provisoire <element> à <time>".
 QString titre_page_categorie(const DonneesFeuille& donnees, const QString& element);
 
-// A ranking line: number, four spaces, "N° ", bib, space, name, two spaces, laps,
-// " Tours  (MT: ", best lap, ")". `numero` is the position, or the rank within a category.
-QString texte_ligne_classement(int numero, const Pilote& pilote);
+// The lap count as the sheets write it: "0 Tour", "1 Tour", "2 Tours" (French takes the
+// singular for 0 and 1).
+QString texte_tours(qint32 nbre_tours);
 
-// A composition line: bib, three spaces, name.
-QString texte_ligne_composition(const Pilote& pilote);
+// The best lap of a ranking line, "(MT: <best lap>)", or empty for a rider without a lap (his
+// best lap is a placeholder, not a time he rode).
+QString texte_meilleur_tour_pilote(const Pilote& pilote);
 
-// A start-order line: start position, four spaces, "N° ", bib, space, name, and when the
-// rider has one, two spaces and the machine in brackets.
-QString texte_ligne_ordre_depart(int position, const Pilote& pilote);
+// The cells of a rider line, one per column of the sheet; a cell may be empty. The sheet
+// writes each column at one x for all its lines (see imprimer_feuille), so that names line up
+// whatever the bib's length.
+//
+// A ranking line: number, "N° <bib>", name, laps (texte_tours), best lap
+// (texte_meilleur_tour_pilote). `numero` is the position, or the rank within a category.
+QStringList cellules_ligne_classement(int numero, const Pilote& pilote);
+// A composition line: bib, name.
+QStringList cellules_ligne_composition(const Pilote& pilote);
+// A start-order line: start position, "N° <bib>", name, and the machine in brackets when the
+// rider has one.
+QStringList cellules_ligne_ordre_depart(int position, const Pilote& pilote);
+
+// `texte` if it is at most `largeur_max` wide on `canevas`, else its longest beginning that
+// fits with "…" after it (empty when not even "…" fits).
+QString couper_texte(const CanevasImpression& canevas, const QString& texte, int largeur_max);
 
 // Left x of a line centred on the page: (page width - text width) / 2, rounded to the
 // nearest integer, halves to the even one.
 int x_centre(int largeur_page, int largeur_texte);
 
 // The whole print job: begins the document, writes every page and ends the document.
+// A rider line is written cell by cell, each column at one x on every page of the sheet: the
+// x of a column comes from its widest cell over all the sheet's lines, with the width of "MM"
+// between two columns; a number column (the position, the bib of a composition) is aligned on
+// its right, the others on their left. When a line would pass the right margin, the name
+// column gives way and its longest names are cut with "…".
 // Errors of the canvas (ErreurImpression) pass through; the caller clears its print flags
 // only after a print that completed.
 void imprimer_feuille(CanevasImpression& canevas, const DonneesFeuille& donnees);

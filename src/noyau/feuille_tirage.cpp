@@ -19,7 +19,6 @@ constexpr int marge = x_lignes_pilotes;
 const QString texte_mesure = QStringLiteral("M");
 // The room between two columns, which is also the indent of a block's lines under its heading.
 const QString texte_ecart = QStringLiteral("MM");
-const QString points_suspension = QStringLiteral("…");
 
 // The columns of a rider line.
 enum Colonne { Position, Dossard, Nom, Categorie, Genre, Machine, nbre_colonnes };
@@ -73,35 +72,6 @@ int plafond_largeurs(std::vector<int> largeurs, int place) {
         --restants;
     }
     return largeurs.empty() ? 0 : largeurs.back();
-}
-
-// `texte` if it is at most `largeur_max` wide, else its longest beginning that fits with "…"
-// after it (empty when not even "…" fits).
-QString couper(const CanevasImpression& canevas, const QString& texte, int largeur_max) {
-    if (canevas.largeur_texte(texte) <= largeur_max)
-        return texte;
-    const auto tient = [&](qsizetype longueur) {
-        return canevas.largeur_texte(texte.left(longueur) + points_suspension) <= largeur_max;
-    };
-    // Widths grow with the length: the longest that fits is searched by halves.
-    qsizetype bas = 0;
-    qsizetype haut = texte.size() - 1;
-    if (!tient(0))
-        return QString();
-    while (bas < haut) {
-        const qsizetype milieu = (bas + haut + 1) / 2;
-        if (tient(milieu))
-            bas = milieu;
-        else
-            haut = milieu - 1;
-    }
-    QString debut = texte.left(bas);
-    // Never half a character outside the basic plane, nor spaces before the ellipsis.
-    if (!debut.isEmpty() && debut.back().isHighSurrogate())
-        debut.chop(1);
-    while (!debut.isEmpty() && debut.back().isSpace())
-        debut.chop(1);
-    return debut + points_suspension;
 }
 
 // Lays the pages out, keeping the pen's line position across pages.
@@ -239,7 +209,7 @@ private:
         reserver_ligne();
         for (int c = 0; c < nbre_colonnes; ++c) {
             const int largeur = std::min(largeurs_colonnes_[c], limite_ - x_colonnes_[c]);
-            const QString texte = couper(canevas_, ligne[c], largeur);
+            const QString texte = couper_texte(canevas_, ligne[c], largeur);
             // The position is a number, aligned on its right.
             const int x = c == Position ? x_colonnes_[c] + largeurs_colonnes_[c] - canevas_.largeur_texte(texte)
                                         : x_colonnes_[c];
@@ -291,14 +261,14 @@ private:
 
     // A centred text is as far from both edges: it is cut only when wider than the page.
     void ecrire_centre(int y, const QString& texte) {
-        const QString ligne = couper(canevas_, texte, canevas_.largeur_page());
+        const QString ligne = couper_texte(canevas_, texte, canevas_.largeur_page());
         if (!ligne.isEmpty())
             canevas_.ecrire(x_centre(canevas_.largeur_page(), canevas_.largeur_texte(ligne)), y, ligne);
     }
 
     // `texte` at x on the current line, cut at the right margin.
     void ecrire_coupe(int x, const QString& texte) {
-        const QString ligne = couper(canevas_, texte, limite_ - x);
+        const QString ligne = couper_texte(canevas_, texte, limite_ - x);
         if (!ligne.isEmpty())
             canevas_.ecrire(x, y_, ligne);
     }

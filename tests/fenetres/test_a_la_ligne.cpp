@@ -5,6 +5,8 @@
 #include "fenetres/fenetre_tour_minimum.h"
 #include "noyau/historique.h"
 #include "noyau/planning.h"
+#include "support/course_deux_manches.h"
+#include "support/plateforme_factice.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -367,6 +369,77 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
     EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()) || derniers->font().pixelSize() == 8);
     EXPECT_LT(vue.nbre_lignes_montrees(), 30);
     EXPECT_GT(vue.nbre_lignes_montrees(), 0);
+}
+
+// A race of two heats run on the session alone, the public display following it.
+struct AffichagePublicEntreDeuxManches : CourseDeDeuxManches {
+    PlateformeFactice plateforme;
+    SessionCourse session{donnees.path()};
+    TFenetre_affichage_public affichage{session, plateforme};
+
+    AffichagePublicEntreDeuxManches() { plateforme.regler_heure(depart); }
+
+    QString texte(const char* label) const { return controle<QLabel>(&affichage, label)->text(); }
+    const VueClassementPublic& vue() const { return *controle<VueClassementPublic>(&affichage, "classement"); }
+
+    // Nothing of a heat's timing on the display: no ranking line, passage or best lap.
+    void attendre_rien_d_une_manche() const {
+        EXPECT_EQ(vue().nbre_lignes_montrees(), 0);
+        EXPECT_FALSE(vue().lignes_montrees());
+        EXPECT_EQ(texte("Label_meilleur_tour"), QString());
+        EXPECT_EQ(texte("Label_derniers_passages"), QString());
+    }
+};
+
+TEST_F(AffichagePublicEntreDeuxManches, UneMancheFinieNeLaissePlusRienALAffichage) {
+    affichage.resize(1024, 640);
+    affichage.show();
+    charger(session);
+    // A heat loaded, not started: its name over an empty display.
+    EXPECT_EQ(texte("Label_manche"), QStringLiteral("Manche 1"));
+    attendre_rien_d_une_manche();
+
+    // Heat 1: 12 and 7 lap, 12 holds the best lap.
+    session.demarrer(depart);
+    session.enregistrer_passage(12, 6000);
+    session.enregistrer_passage(7, 6500);
+    session.enregistrer_passage(12, 12000);
+    // The riders with a lap are ranked: 12 and 7.
+    EXPECT_TRUE(vue().lignes_montrees());
+    EXPECT_EQ(vue().nbre_lignes_montrees(), 2);
+    ATTENDRE_EQ(texte("Label_meilleur_tour"), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:01:00.00"));
+    EXPECT_TRUE(texte("Label_derniers_passages").contains(QStringLiteral("N° 12  00:02:00.00")));
+    // Halted, the heat is still the one on show.
+    session.arreter(depart.addSecs(130));
+    EXPECT_EQ(vue().nbre_lignes_montrees(), 2);
+    EXPECT_EQ(texte("Label_meilleur_tour"), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:01:00.00"));
+
+    // Its end loads heat 2: its name, and nothing left of heat 1 (the session keeps heat 1's
+    // best lap until the next start).
+    session.terminer_manche();
+    ASSERT_EQ(session.nom_manche(), QStringLiteral("Manche 2"));
+    ASSERT_FALSE(session.etat().texte_meilleur_tour.isEmpty());
+    EXPECT_EQ(texte("Label_manche"), QStringLiteral("Manche 2"));
+    attendre_rien_d_une_manche();
+    // The display's own refresh keeps it so.
+    QTest::qWait(100);
+    attendre_rien_d_une_manche();
+
+    // Heat 2 started: its own timing, from nothing.
+    session.demarrer(depart.addSecs(600));
+    EXPECT_TRUE(vue().lignes_montrees());
+    EXPECT_EQ(texte("Label_meilleur_tour"), QString());
+    session.enregistrer_passage(21, 7000);
+    EXPECT_EQ(vue().nbre_lignes_montrees(), 1);
+    ATTENDRE_EQ(texte("Label_meilleur_tour"), QStringLiteral("Meilleur tour : Dossard N° 21 en 00:01:10.00"));
+    EXPECT_EQ(texte("Label_derniers_passages"), QStringLiteral("Derniers passages :   N° 21  00:01:10.00"));
+
+    // The race over: no heat's name, nothing of heat 2.
+    session.arreter(depart.addSecs(700));
+    session.terminer_manche();
+    ASSERT_EQ(session.phase(), SessionCourse::Phase::Finie);
+    EXPECT_EQ(texte("Label_manche"), QString());
+    attendre_rien_d_une_manche();
 }
 
 } // namespace

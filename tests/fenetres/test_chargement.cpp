@@ -80,8 +80,8 @@ TEST(ChargementCourse, UnCalculEnTeteEstExecuteAuChargement) {
     // Both composition sheets were printed during "Confirmer", winners first.
     EXPECT_EQ(banc.titres_imprimes(),
               (QStringList{QStringLiteral("Composition Demi Gagnants"), QStringLiteral("Composition Demi Perdants")}));
-    EXPECT_EQ(banc.feuilles.at(0)->textes_page(1).mid(2),
-              (QStringList{QStringLiteral("12   Hélène Marchal"), QStringLiteral("3   Maëlle Thébault")}));
+    EXPECT_EQ(banc.feuilles.at(0)->lignes_page(1).mid(2),
+              (QStringList{QStringLiteral("12 Hélène Marchal"), QStringLiteral("3 Maëlle Thébault")}));
     EXPECT_EQ(banc.lire(QStringLiteral("Demi Gagnants")),
               (QStringList{QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
                            QStringLiteral("3;Quad;Junior;F;Maëlle Thébault;250 cm3;0")}));

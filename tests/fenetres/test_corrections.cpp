@@ -101,11 +101,11 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
                     QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;3"),
                     QStringLiteral("5;Quad;Junior;M;Noé Gaëtan;250 cm3;4")}));
     ASSERT_EQ(b.feuilles.size(), 1u);
-    EXPECT_EQ(b.feuilles.front()->textes_page(1).mid(4),
-              (QStringList{QStringLiteral("1    N° 12 Hélène Marchal  2 Tours  (MT: 00:01:00.00)"),
-                           QStringLiteral("2    N° 7 Zoé Lefèvre  2 Tours  (MT: 00:01:02.00)"),
-                           QStringLiteral("3    N° 21 Cédric Noël  2 Tours  (MT: 00:00:10.01)"),
-                           QStringLiteral("4    N° 5 Noé Gaëtan  1 Tours  (MT: 00:02:05.00)")}));
+    EXPECT_EQ(b.feuilles.front()->lignes_page(1).mid(4),
+              (QStringList{QStringLiteral("1 N° 12 Hélène Marchal 2 Tours (MT: 00:01:00.00)"),
+                           QStringLiteral("2 N° 7 Zoé Lefèvre 2 Tours (MT: 00:01:02.00)"),
+                           QStringLiteral("3 N° 21 Cédric Noël 2 Tours (MT: 00:00:10.01)"),
+                           QStringLiteral("4 N° 5 Noé Gaëtan 1 Tour (MT: 00:02:05.00)")}));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
 }
 

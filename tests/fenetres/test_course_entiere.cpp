@@ -93,13 +93,13 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
               (QStringList{QStringLiteral("Classement Final Manche 1 Groupe A"),
                            QStringLiteral("Classement Final Manche 1 Groupe B"), QStringLiteral("Composition Finale"),
                            QStringLiteral("Classement Final Finale")}));
-    const QStringList premiere = banc.feuilles.at(0)->textes_page(1);
+    const QStringList premiere = banc.feuilles.at(0)->lignes_page(1);
     EXPECT_EQ(premiere.at(0), QStringLiteral("Trophée des Écureuils"));
     EXPECT_EQ(premiere.mid(4),
-              (QStringList{QStringLiteral("1    N° 3 Zoé Lefèvre  2 Tours  (MT: 00:01:00.00)"),
-                           QStringLiteral("2    N° 1 Hélène Marchal  2 Tours  (MT: 00:01:01.00)"),
-                           QStringLiteral("3    N° 2 Loïc Bérard  1 Tours  (MT: 00:02:10.00)"),
-                           QStringLiteral("4    N° 4 François Dupré  0 Tours  (MT: 02:00:00.00)")}));
+              (QStringList{QStringLiteral("1 N° 3 Zoé Lefèvre 2 Tours (MT: 00:01:00.00)"),
+                           QStringLiteral("2 N° 1 Hélène Marchal 2 Tours (MT: 00:01:01.00)"),
+                           QStringLiteral("3 N° 2 Loïc Bérard 1 Tour (MT: 00:02:10.00)"),
+                           QStringLiteral("4 N° 4 François Dupré 0 Tour")}));
     EXPECT_EQ(premiere.at(2), QStringLiteral("Meilleur Tour de la manche : Dossard N° 3 en 00:01:00.00"));
 
     // "La course est finie." last, then the start-up look with the menus enabled and the

@@ -66,6 +66,22 @@ QString texte_page(const QString& pdf, int page) {
         .simplified();
 }
 
+// The lines of one page (from 1) in their physical layout, as pdftotext gives them.
+QStringList lignes_page(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return executer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                  QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf,
+                                                  QStringLiteral("-")})
+        .split(QLatin1Char('\n'));
+}
+
+// A ranking line as it reads on the page: its cells, one space apart.
+QString ligne_classement(int numero, const Pilote& pilote) {
+    QStringList cellules = cellules_ligne_classement(numero, pilote);
+    cellules.removeAll(QString());
+    return cellules.join(QLatin1Char(' '));
+}
+
 int nbre_pages(const QString& pdf) {
     const QString infos = executer(QStringLiteral("pdfinfo"), {pdf});
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
@@ -102,9 +118,7 @@ TEST(ImpressionPdf, FeuilleFinaleSprintLisibleDansLePdf) {
     for (const QString& attendu : {d.nom_course, titre_feuille(d),
                                    QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23"),
                                    QStringLiteral("Meilleur Tour Absolu : Manche 1 Dossard N° 12 en 00:01:05.23"),
-                                   texte_ligne_classement(1, t[1]).simplified(),
-                                   texte_ligne_classement(2, t[2]).simplified(),
-                                   texte_ligne_classement(3, t[3]).simplified()})
+                                   ligne_classement(1, t[1]), ligne_classement(2, t[2]), ligne_classement(3, t[3])})
         EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n dans : " << texte.toStdString();
 }
 
@@ -129,7 +143,57 @@ TEST(ImpressionPdf, EnduranceUnePageParCategorie) {
     EXPECT_TRUE(veteran.contains(QStringLiteral("Classement provisoire Vétéran à 14:05:33")));
     EXPECT_TRUE(veteran.contains(QStringLiteral("1 N° 7 Hélène Dupré 3 Tours (MT: 00:01:06.10)"))) << veteran.toStdString();
     // Numbered within the page: the second Junior is numbered 2, whatever its position.
-    EXPECT_TRUE(texte_page(chemin, 3).contains(QStringLiteral("2 N° 31 François Œuvray 0 Tours (MT: 02:00:00.00)")));
+    // The last line of the page: "0 Tour", and no best lap after it.
+    EXPECT_TRUE(texte_page(chemin, 3).endsWith(QStringLiteral("2 N° 31 François Œuvray 0 Tour")))
+        << texte_page(chemin, 3).toStdString();
+    EXPECT_FALSE(texte_page(chemin, 3).contains(QStringLiteral("02:00:00.00")));
+}
+
+TEST(ImpressionPdf, UnPiloteSansTourNAPasDeMeilleurTourEtLesNomsSAlignent) {
+    // A heat's final sheet with riders of one, two and three-digit bibs, one of them without a
+    // lap and one with a single lap, printed to a real PDF and read back.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    TableauPilotes t;
+    t.ajouter(pilote(123, QStringLiteral("Hélène Dupré"), 2, 1, 6523, QStringLiteral("Junior"), QStringLiteral("F")));
+    t.ajouter(pilote(7, QStringLiteral("Loïc Bérard"), 1, 2, 13010, QStringLiteral("Junior"), QStringLiteral("M")));
+    t.ajouter(pilote(12, QStringLiteral("François Œuvray"), 0, 3, TEMPS_SANS_TOUR, QStringLiteral("Junior"),
+                     QStringLiteral("M")));
+    const DonneesFeuille d = donnees(t, QStringLiteral("Sprint"));
+    const QString chemin = dossier.filePath(nom_fichier_pdf(titre_feuille(d)));
+    {
+        const std::unique_ptr<CanevasImpression> canevas = creer_document_pdf(chemin);
+        ASSERT_NE(canevas, nullptr);
+        imprimer_feuille(*canevas, d);
+    }
+    ASSERT_EQ(nbre_pages(chemin), 1);
+    const QStringList lignes = lignes_page(chemin, 1);
+    const auto ligne_du_nom = [&lignes](const QString& nom) {
+        for (const QString& ligne : lignes)
+            if (ligne.contains(nom))
+                return ligne;
+        ADD_FAILURE() << nom.toStdString() << " absent de :\n" << lignes.join(QLatin1Char('\n')).toStdString();
+        return QString();
+    };
+    const struct {
+        QString nom;
+        QString ligne;
+    } cas[] = {
+        {QStringLiteral("Hélène Dupré"), QStringLiteral("1 N° 123 Hélène Dupré 2 Tours (MT: 00:01:05.23)")},
+        {QStringLiteral("Loïc Bérard"), QStringLiteral("2 N° 7 Loïc Bérard 1 Tour (MT: 00:02:10.10)")},
+        {QStringLiteral("François Œuvray"), QStringLiteral("3 N° 12 François Œuvray 0 Tour")},
+    };
+    qsizetype colonne_nom = -1;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        const QString ligne = ligne_du_nom(c.nom);
+        EXPECT_EQ(ligne.simplified(), c.ligne);
+        // The names start in one column of the text, whatever the bib's length.
+        if (colonne_nom < 0)
+            colonne_nom = ligne.indexOf(c.nom);
+        EXPECT_EQ(ligne.indexOf(c.nom), colonne_nom) << ligne.toStdString();
+    }
+    EXPECT_FALSE(lignes.join(QLatin1Char('\n')).contains(QStringLiteral("02:00:00.00")));
 }
 
 TEST(ImpressionPdf, DossierAbsentLeveUneErreurDImpression) {

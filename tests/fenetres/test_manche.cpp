@@ -606,9 +606,9 @@ TEST(ImpressionOrdreDepart, LaFeuilleDOrdreDeDepartEstImprimeeEtGardeeEnPdfAuCha
         if (avec_imprimante) {
             EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Ordre de départ Manche 1")});
             ASSERT_EQ(b.feuilles.size(), 1u);
-            EXPECT_EQ(b.feuilles[0]->textes_page(1).mid(2),
-                      (QStringList{QStringLiteral("1    N° 7 Zoé Lefèvre  (450 cm3)"),
-                                   QStringLiteral("2    N° 12 Hélène Marchal  (250 cm3)")}));
+            EXPECT_EQ(b.feuilles[0]->lignes_page(1).mid(2),
+                      (QStringList{QStringLiteral("1 N° 7 Zoé Lefèvre (450 cm3)"),
+                                   QStringLiteral("2 N° 12 Hélène Marchal (250 cm3)")}));
             EXPECT_EQ(label->text(), QStringLiteral("Ordre de départ imprimé, copie « %1 » dans le répertoire de la course « %2 ».")
                                             .arg(pdf, QDir::toNativeSeparators(b.rep())));
         } else {

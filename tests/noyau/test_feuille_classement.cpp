@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,6 +68,34 @@ void attendre_ecriture(const Ecriture& e, int x, int y, const QString& texte, in
     EXPECT_EQ(e.couleur, couleur) << texte.toStdString();
 }
 
+// A rider line as written: its writings (one per non-empty cell), all at one y, in 10 points
+// and in one colour; gives them for the caller to check their x.
+std::vector<Ecriture> attendre_ligne(const std::vector<Ecriture>& ecritures, int y, const QStringList& cellules,
+                                     Couleur couleur) {
+    std::vector<Ecriture> ligne;
+    for (const Ecriture& e : ecritures)
+        if (e.y == y)
+            ligne.push_back(e);
+    QStringList textes;
+    for (const Ecriture& e : ligne) {
+        textes << e.texte;
+        EXPECT_EQ(e.taille, 10) << e.texte.toStdString();
+        EXPECT_EQ(e.couleur, couleur) << e.texte.toStdString();
+    }
+    QStringList attendus = cellules;
+    attendus.removeAll(QString());
+    EXPECT_EQ(textes, attendus) << "y = " << y;
+    return ligne;
+}
+
+// The x of the writing of `texte` at y, or -1.
+int x_de(const std::vector<Ecriture>& ecritures, int y, const QString& texte) {
+    for (const Ecriture& e : ecritures)
+        if (e.y == y && e.texte == texte)
+            return e.x;
+    return -1;
+}
+
 } // namespace
 
 TEST(FeuilleClassement, CentrageArrondiAuPairLePlusProche) {
@@ -80,19 +109,105 @@ TEST(FeuilleClassement, CentrageArrondiAuPairLePlusProche) {
         EXPECT_EQ(x_centre(c.page, c.texte), c.x) << c.page << " - " << c.texte;
 }
 
-TEST(FeuilleClassement, TexteDesLignesPilotes) {
-    EXPECT_EQ(texte_ligne_classement(1, pilote(12, QStringLiteral("PILOTE A"), 3, 1, 6523)),
-              QStringLiteral("1    N° 12 PILOTE A  3 Tours  (MT: 00:01:05.23)"));
-    // A rider without a lap: 0 laps and the no-lap best lap of two hours.
-    EXPECT_EQ(texte_ligne_classement(7, pilote(8, QStringLiteral("Éloïse"), 0, 7, TEMPS_SANS_TOUR)),
-              QStringLiteral("7    N° 8 Éloïse  0 Tours  (MT: 02:00:00.00)"));
-    EXPECT_EQ(texte_ligne_composition(pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
-              QStringLiteral("112   PILOTE B"));
-    EXPECT_EQ(texte_ligne_ordre_depart(3, pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
-              QStringLiteral("3    N° 112 PILOTE B  (250)"));
+TEST(FeuilleClassement, ToursEtMeilleurTourSelonLeNombreDeTours) {
+    // French takes the singular for 0 and 1; a rider without a lap has no best lap to print,
+    // whatever his best-lap field holds.
+    const struct {
+        qint32 tours;
+        qint32 meilleur;
+        QString texte_tours;
+        QString meilleur_tour;
+    } cas[] = {
+        {0, TEMPS_SANS_TOUR, QStringLiteral("0 Tour"), QString()},
+        {0, 6523, QStringLiteral("0 Tour"), QString()},
+        {1, 6523, QStringLiteral("1 Tour"), QStringLiteral("(MT: 00:01:05.23)")},
+        {2, 6000, QStringLiteral("2 Tours"), QStringLiteral("(MT: 00:01:00.00)")},
+        {12, 5999, QStringLiteral("12 Tours"), QStringLiteral("(MT: 00:00:59.99)")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tours);
+        const Pilote p = pilote(8, QStringLiteral("Éloïse"), c.tours, 7, c.meilleur);
+        EXPECT_EQ(texte_tours(c.tours), c.texte_tours);
+        EXPECT_EQ(texte_meilleur_tour_pilote(p), c.meilleur_tour);
+        EXPECT_EQ(cellules_ligne_classement(7, p),
+                  (QStringList{QStringLiteral("7"), QStringLiteral("N° 8"), QStringLiteral("Éloïse"), c.texte_tours,
+                               c.meilleur_tour}));
+    }
+}
+
+TEST(FeuilleClassement, CellulesDesLignesPilotes) {
+    EXPECT_EQ(cellules_ligne_composition(pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
+              (QStringList{QStringLiteral("112"), QStringLiteral("PILOTE B")}));
+    EXPECT_EQ(cellules_ligne_ordre_depart(3, pilote(112, QStringLiteral("PILOTE B"), 0, 0, 0)),
+              (QStringList{QStringLiteral("3"), QStringLiteral("N° 112"), QStringLiteral("PILOTE B"),
+                           QStringLiteral("(250)")}));
     Pilote sans_machine = pilote(8, QStringLiteral("Éloïse"), 0, 0, 0);
     sans_machine.machine.clear();
-    EXPECT_EQ(texte_ligne_ordre_depart(12, sans_machine), QStringLiteral("12    N° 8 Éloïse"));
+    EXPECT_EQ(cellules_ligne_ordre_depart(12, sans_machine),
+              (QStringList{QStringLiteral("12"), QStringLiteral("N° 8"), QStringLiteral("Éloïse"), QString()}));
+}
+
+TEST(FeuilleClassement, LesNomsSAlignentQuelleQueSoitLaLongueurDuDossard) {
+    TableauPilotes t;
+    t.ajouter(pilote(7, QStringLiteral("Zoé Lefèvre"), 3, 1, 6100));
+    t.ajouter(pilote(12, QStringLiteral("Hélène Marchal"), 2, 2, 6200));
+    t.ajouter(pilote(123, QStringLiteral("Noé Gaëtan"), 0, 3, TEMPS_SANS_TOUR));
+    const struct {
+        const char* feuille;
+        bool composition, ordre_depart, provisoire;
+        QString type;
+        int page;
+        int x_nom;
+    } cas[] = {
+        // Position (10) + 20, "N° 123" (60) + 20: the names at 310. A composition has the bib
+        // alone (30) + 20: 250.
+        {"classement final", false, false, false, QStringLiteral("Sprint"), 1, 310},
+        {"classement provisoire", false, false, true, QStringLiteral("Sprint"), 1, 310},
+        {"page de catégorie", false, false, false, QStringLiteral("Endurance"), 2, 310},
+        {"composition", true, false, false, QStringLiteral("Sprint"), 1, 250},
+        {"ordre de départ", false, true, false, QStringLiteral("Sprint"), 1, 310},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.feuille);
+        DonneesFeuille d = donnees(t, k.type);
+        d.impression_composition = k.composition;
+        d.impression_ordre_depart = k.ordre_depart;
+        d.impression_provisoire = k.provisoire;
+        d.liste_categories_genres = {QString(), QStringLiteral("Junior")};
+        const CanevasEnregistreur c = imprimer(d);
+        const std::vector<Ecriture> e = c.ecritures_page(k.page);
+        int y_precedent = -1;
+        for (int rang = 1; rang <= 3; ++rang) {
+            const auto nom = std::find_if(e.begin(), e.end(), [&](const Ecriture& w) { return w.texte == t[rang].nom; });
+            ASSERT_NE(nom, e.end()) << t[rang].nom.toStdString();
+            EXPECT_EQ(nom->x, k.x_nom) << t[rang].nom.toStdString();
+            EXPECT_GT(nom->y, y_precedent);
+            y_precedent = nom->y;
+            // Every cell left of the name ends before it.
+            for (const Ecriture& w : e)
+                if (w.y == nom->y && w.x < nom->x)
+                    EXPECT_LE(w.x + 10 * static_cast<int>(w.texte.size()), k.x_nom - 20) << w.texte.toStdString();
+        }
+    }
+}
+
+TEST(FeuilleClassement, UnNomTropLongEstCoupeALaMarge) {
+    // Page 1000 wide, margins 200: a line may reach 800. The name column gives way, the laps
+    // and best lap stay whole and in their columns.
+    TableauPilotes t;
+    t.ajouter(pilote(7, QStringLiteral("Anne-Charlotte de La Tour-Maubourg-Villeneuve"), 3, 1, 6100));
+    t.ajouter(pilote(12, QStringLiteral("Luc"), 1, 2, 6200));
+    const CanevasEnregistreur c = imprimer(donnees(t));
+    const std::vector<Ecriture> e = c.ecritures_page(1);
+    for (const Ecriture& w : e)
+        EXPECT_LE(w.x + 10 * static_cast<int>(w.texte.size()), 800) << w.texte.toStdString();
+    EXPECT_EQ(c.lignes_page(1).mid(4),
+              (QStringList{QStringLiteral("1 N° 7 Anne-Charlotte de La… 3 Tours (MT: 00:01:01.00)"),
+                           QStringLiteral("2 N° 12 Luc 1 Tour (MT: 00:01:02.00)")}));
+    // Columns: 10 + 20, 50 + 20, then the name's room: 800 - 300 - (70 + 20) - (170 + 20) = 220.
+    EXPECT_EQ(x_de(e, 1030, QStringLiteral("3 Tours")), 540);
+    EXPECT_EQ(x_de(e, 1130, QStringLiteral("1 Tour")), 540);
+    EXPECT_EQ(x_de(e, 1130, QStringLiteral("(MT: 00:01:02.00)")), 630);
 }
 
 TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
@@ -122,7 +237,8 @@ TEST(FeuilleClassement, PremierePageSprint) {
     const CanevasEnregistreur c = imprimer(d);
 
     const std::vector<Ecriture> e = c.ecritures();
-    ASSERT_EQ(e.size(), 6u);
+    // Two rider lines: five cells, then four (no best lap for the rider without a lap).
+    ASSERT_EQ(e.size(), 4u + 5u + 4u);
     const QString mt_manche = QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23");
     const QString mt_absolu = QStringLiteral("Meilleur Tour Absolu : Qualif  Dossard N° 7 en 00:01:04.10");
     // "Trophée des Étangs" is 18 characters: 270 units at 15 points, x = 365.
@@ -131,11 +247,27 @@ TEST(FeuilleClassement, PremierePageSprint) {
     attendre_ecriture(e[1], 312, y_titre, QStringLiteral("Classement Final Manche 1"), 15, Couleur::Noir);
     attendre_ecriture(e[2], centre(mt_manche, 10), y_meilleurs_tours, mt_manche, 10, Couleur::Bleu);
     attendre_ecriture(e[3], centre(mt_absolu, 10), y_meilleurs_tours + 100, mt_absolu, 10, Couleur::Bleu);
-    // Best-lap block 3 lines, then 2 more: the riders start at 530 + 300 + 200.
-    attendre_ecriture(e[4], 200, 1030, QStringLiteral("1    N° 12 PILOTE A  3 Tours  (MT: 00:01:05.23)"), 10,
-                      Couleur::Rouge);
-    attendre_ecriture(e[5], 200, 1130, QStringLiteral("2    N° 7 PILOTE B  0 Tours  (MT: 02:00:00.00)"), 10,
-                      Couleur::Bleu);
+    // Best-lap block 3 lines, then 2 more: the riders start at 530 + 300 + 200. Columns 20
+    // units apart: the position (10 wide, on its right) at 200, "N° 12" (50) at 230, the name
+    // (80) at 300, the laps (70) at 400, the best lap at 490.
+    const struct {
+        int x;
+        QString texte;
+    } ligne1[] = {{200, QStringLiteral("1")},
+                  {230, QStringLiteral("N° 12")},
+                  {300, QStringLiteral("PILOTE A")},
+                  {400, QStringLiteral("3 Tours")},
+                  {490, QStringLiteral("(MT: 00:01:05.23)")}},
+      ligne2[] = {{200, QStringLiteral("2")},
+                  {230, QStringLiteral("N° 7")},
+                  {300, QStringLiteral("PILOTE B")},
+                  {400, QStringLiteral("0 Tour")}};
+    for (std::size_t i = 0; i < std::size(ligne1); ++i)
+        attendre_ecriture(e[4 + i], ligne1[i].x, 1030, ligne1[i].texte, 10, Couleur::Rouge);
+    for (std::size_t i = 0; i < std::size(ligne2); ++i)
+        attendre_ecriture(e[9 + i], ligne2[i].x, 1130, ligne2[i].texte, 10, Couleur::Bleu);
+    EXPECT_EQ(c.lignes_page(1).mid(4), (QStringList{QStringLiteral("1 N° 12 PILOTE A 3 Tours (MT: 00:01:05.23)"),
+                                                    QStringLiteral("2 N° 7 PILOTE B 0 Tour")}));
 
     // The job opens and closes in black, on one page.
     EXPECT_EQ(c.nbre_pages(), 1);
@@ -150,11 +282,16 @@ TEST(FeuilleClassement, AutresTypesDeCourseUneSeuleLigneDeMeilleurTour) {
         d.liste_categories_genres = {QString()};
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
-        ASSERT_EQ(e.size(), 4u);
+        ASSERT_EQ(e.size(), 3u + 5u);
         const QString mt = QStringLiteral("Meilleur Tour : Dossard N° 12 en 00:01:05.23");
         attendre_ecriture(e[2], centre(mt, 10), y_meilleurs_tours, mt, 10, Couleur::Bleu);
-        attendre_ecriture(e[3], 200, y_meilleurs_tours + 200 + 200,
-                          QStringLiteral("1    N° 101 PILOTE 1  5 Tours  (MT: 00:01:00.01)"), 10, Couleur::Rouge);
+        const std::vector<Ecriture> ligne =
+            attendre_ligne(e, y_meilleurs_tours + 200 + 200,
+                           {QStringLiteral("1"), QStringLiteral("N° 101"), QStringLiteral("PILOTE 1"),
+                            QStringLiteral("5 Tours"), QStringLiteral("(MT: 00:01:00.01)")},
+                           Couleur::Rouge);
+        ASSERT_EQ(ligne.size(), 5u);
+        EXPECT_EQ(ligne[0].x, 200);
     }
 }
 
@@ -170,12 +307,15 @@ TEST(FeuilleClassement, FeuilleDeComposition) {
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
         // No best-lap lines, and no category pages even for an endurance race.
-        ASSERT_EQ(e.size(), 4u);
+        ASSERT_EQ(e.size(), 2u + 2u * 2u);
         EXPECT_EQ(c.nbre_pages(), 1);
         attendre_ecriture(e[1], centre(QStringLiteral("Composition Finale A"), 15), y_titre,
                           QStringLiteral("Composition Finale A"), 15, Couleur::Noir);
-        attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("31   GAGNANT A"), 10, Couleur::Rouge);
-        attendre_ecriture(e[3], 200, y_meilleurs_tours + 300, QStringLiteral("32   GAGNANT B"), 10, Couleur::Bleu);
+        // The bib (20 wide) at 200, the name 20 units further at 240.
+        attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("31"), 10, Couleur::Rouge);
+        attendre_ecriture(e[3], 240, y_meilleurs_tours + 200, QStringLiteral("GAGNANT A"), 10, Couleur::Rouge);
+        attendre_ecriture(e[4], 200, y_meilleurs_tours + 300, QStringLiteral("32"), 10, Couleur::Bleu);
+        attendre_ecriture(e[5], 240, y_meilleurs_tours + 300, QStringLiteral("GAGNANT B"), 10, Couleur::Bleu);
     }
 }
 
@@ -193,13 +333,28 @@ TEST(FeuilleClassement, FeuilleDOrdreDeDepart) {
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
         // No best-lap lines, and no category pages even for an endurance race.
-        ASSERT_EQ(e.size(), 5u);
+        ASSERT_EQ(e.size(), 2u + 3u * 4u);
         EXPECT_EQ(c.nbre_pages(), 1);
         const QString titre = QStringLiteral("Ordre de départ Manche 2");
         attendre_ecriture(e[1], centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
-        attendre_ecriture(e[2], 200, y_meilleurs_tours + 200, QStringLiteral("1    N° 21 PILOTE C  (250)"), 10, Couleur::Rouge);
-        attendre_ecriture(e[3], 200, y_meilleurs_tours + 300, QStringLiteral("2    N° 7 PILOTE B  (250)"), 10, Couleur::Bleu);
-        attendre_ecriture(e[4], 200, y_meilleurs_tours + 400, QStringLiteral("3    N° 12 PILOTE A  (250)"), 10, Couleur::Rouge);
+        const struct {
+            QStringList cellules;
+            Couleur couleur;
+        } lignes[] = {
+            {{QStringLiteral("1"), QStringLiteral("N° 21"), QStringLiteral("PILOTE C"), QStringLiteral("(250)")}, Couleur::Rouge},
+            {{QStringLiteral("2"), QStringLiteral("N° 7"), QStringLiteral("PILOTE B"), QStringLiteral("(250)")}, Couleur::Bleu},
+            {{QStringLiteral("3"), QStringLiteral("N° 12"), QStringLiteral("PILOTE A"), QStringLiteral("(250)")}, Couleur::Rouge},
+        };
+        for (std::size_t i = 0; i < std::size(lignes); ++i) {
+            const int y = y_meilleurs_tours + 200 + 100 * static_cast<int>(i);
+            const std::vector<Ecriture> ligne = attendre_ligne(e, y, lignes[i].cellules, lignes[i].couleur);
+            ASSERT_EQ(ligne.size(), 4u);
+            // Position (10) at 200, bib (50) at 230, name (80) at 300, machine at 400.
+            EXPECT_EQ(ligne[0].x, 200);
+            EXPECT_EQ(ligne[1].x, 230);
+            EXPECT_EQ(ligne[2].x, 300);
+            EXPECT_EQ(ligne[3].x, 400);
+        }
         EXPECT_EQ(nom_fichier_pdf(titre_feuille(d)), QStringLiteral("Ordre de départ Manche 2.pdf"));
     }
 }
@@ -218,24 +373,24 @@ TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
     const TableauPilotes t = pilotes_numerotes(110);
     const CanevasEnregistreur c = imprimer(donnees(t));
     ASSERT_EQ(c.nbre_pages(), 3);
-    const std::vector<Ecriture> page1 = c.ecritures_page(1);
-    const std::vector<Ecriture> page2 = c.ecritures_page(2);
-    const std::vector<Ecriture> page3 = c.ecritures_page(3);
-    ASSERT_EQ(page1.size(), 4u + 48u);
-    ASSERT_EQ(page2.size(), 60u);
-    ASSERT_EQ(page3.size(), 2u);
+    ASSERT_EQ(c.lignes_page(1).size(), 4u + 48u);
+    ASSERT_EQ(c.lignes_page(2).size(), 60u);
+    ASSERT_EQ(c.lignes_page(3).size(), 2u);
 
     int rang = 1;
-    const auto verifier = [&](const std::vector<Ecriture>& lignes, std::size_t debut, int y0) {
-        for (std::size_t i = debut; i < lignes.size(); ++i, ++rang) {
-            const int k = static_cast<int>(i - debut);
-            attendre_ecriture(lignes[i], 200, y0 + 100 * k, texte_ligne_classement(rang, t[rang]), 10,
-                              k % 2 == 0 ? Couleur::Rouge : Couleur::Bleu);
+    const auto verifier = [&](int page, int nbre_lignes, int y0) {
+        const std::vector<Ecriture> ecritures = c.ecritures_page(page);
+        for (int k = 0; k < nbre_lignes; ++k, ++rang) {
+            const std::vector<Ecriture> ligne = attendre_ligne(ecritures, y0 + 100 * k, cellules_ligne_classement(rang, t[rang]),
+                                                               k % 2 == 0 ? Couleur::Rouge : Couleur::Bleu);
+            ASSERT_FALSE(ligne.empty());
+            // The numbers (up to 30 wide) on their right at 230: the first cell's right edge.
+            EXPECT_EQ(ligne[0].x + 10 * static_cast<int>(ligne[0].texte.size()), 230);
         }
     };
-    verifier(page1, 4, 1030);
-    verifier(page2, 0, 200);
-    verifier(page3, 0, 200);
+    verifier(1, 48, 1030);
+    verifier(2, 60, 200);
+    verifier(3, 2, 200);
     EXPECT_EQ(rang, 111);
 }
 
@@ -250,8 +405,9 @@ TEST(FeuilleClassement, PageVideQuandLaDerniereLigneRemplitUnePage) {
         const TableauPilotes t = pilotes_numerotes(k.pilotes);
         const CanevasEnregistreur c = imprimer(donnees(t));
         EXPECT_EQ(c.nbre_pages(), k.pages);
-        EXPECT_EQ(c.ecritures_page(k.pages).size(), static_cast<std::size_t>(k.lignes_derniere_page));
-        EXPECT_EQ(c.ecritures().size(), static_cast<std::size_t>(4 + k.pilotes));
+        EXPECT_EQ(c.lignes_page(k.pages).size(), static_cast<std::size_t>(k.lignes_derniere_page));
+        // Five cells per rider line.
+        EXPECT_EQ(c.ecritures().size(), static_cast<std::size_t>(4 + 5 * k.pilotes));
     }
 }
 
@@ -283,7 +439,7 @@ TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
                                  QStringLiteral("Senior"), QStringLiteral("Vétéran")};
     const CanevasEnregistreur c = imprimer(d);
     ASSERT_EQ(c.nbre_pages(), 6);
-    EXPECT_EQ(c.ecritures_page(1).size(), 3u + 4u);
+    EXPECT_EQ(c.lignes_page(1).size(), 3u + 4u);
 
     const struct {
         QString element;
@@ -296,17 +452,19 @@ TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
     int page = 2;
     for (const auto& p : pages) {
         SCOPED_TRACE(p.element.toStdString());
-        const std::vector<Ecriture> e = c.ecritures_page(page++);
-        ASSERT_EQ(e.size(), 2 + p.rangs.size());
+        const std::vector<Ecriture> e = c.ecritures_page(page);
+        ASSERT_EQ(c.lignes_page(page++).size(), 2 + p.rangs.size());
         const QString titre = QStringLiteral("Classement ") + p.element;
         attendre_ecriture(e[0], 365, 80, d.nom_course, 15, Couleur::Noir);
         attendre_ecriture(e[1], centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
         // Numbered from 1 on each page; the first line of a category page is blue (counter 10).
+        // The columns are the first page's: the name at 300 after "N° 12" (50) at 230.
         for (std::size_t i = 0; i < p.rangs.size(); ++i) {
             const int numero = static_cast<int>(i) + 1;
-            attendre_ecriture(e[2 + i], 200, 80 + 5 * 150 + 100 * static_cast<int>(i),
-                              texte_ligne_classement(numero, t[p.rangs[i]]), 10,
-                              i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
+            const int y = 80 + 5 * 150 + 100 * static_cast<int>(i);
+            const Pilote& pilote = t[p.rangs[i]];
+            attendre_ligne(e, y, cellules_ligne_classement(numero, pilote), i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
+            EXPECT_EQ(x_de(e, y, pilote.nom), 300);
         }
     }
 }
@@ -338,11 +496,10 @@ TEST(FeuilleClassement, SautDePageDansUnePageDeCategorie) {
     const CanevasEnregistreur c = imprimer(d);
     // First page: 48 lines then a page with 4 lines, then the category page and its follower.
     ASSERT_EQ(c.nbre_pages(), 4);
-    EXPECT_EQ(c.ecritures_page(2).size(), 4u);
-    EXPECT_EQ(c.ecritures_page(3).size(), 2u + 51u);
-    const std::vector<Ecriture> suite = c.ecritures_page(4);
-    ASSERT_EQ(suite.size(), 1u);
-    attendre_ecriture(suite[0], 200, 200, texte_ligne_classement(52, t[52]), 10, Couleur::Rouge);
+    EXPECT_EQ(c.lignes_page(2).size(), 4u);
+    EXPECT_EQ(c.lignes_page(3).size(), 2u + 51u);
+    ASSERT_EQ(c.lignes_page(4).size(), 1u);
+    EXPECT_EQ(attendre_ligne(c.ecritures_page(4), 200, cellules_ligne_classement(52, t[52]), Couleur::Rouge).size(), 5u);
 }
 
 TEST(FeuilleClassement, PageVideAvantLaPremierePageDeCategorie) {
@@ -353,7 +510,7 @@ TEST(FeuilleClassement, PageVideAvantLaPremierePageDeCategorie) {
     ASSERT_EQ(c.nbre_pages(), 3);
     EXPECT_TRUE(c.ecritures_page(2).empty());
     EXPECT_EQ(c.textes_page(3).at(1), QStringLiteral("Classement M"));
-    EXPECT_EQ(c.ecritures_page(3).size(), 2u + 48u);
+    EXPECT_EQ(c.lignes_page(3).size(), 2u + 48u);
 }
 
 TEST(FeuilleClassement, CapaciteDePageNonArrondie) {
@@ -370,7 +527,7 @@ TEST(FeuilleClassement, CapaciteDePageNonArrondie) {
         CanevasEnregistreur c;
         c.hauteur_page_ = k.hauteur;
         imprimer_feuille(c, donnees(t));
-        EXPECT_EQ(c.ecritures_page(1).size(), 4 + k.lignes_page1);
+        EXPECT_EQ(c.lignes_page(1).size(), 4 + k.lignes_page1);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "noyau/erreurs.h"
 
+#include <algorithm>
+
 CanevasEnregistreur::Appel CanevasEnregistreur::appel(Genre genre) const {
     Appel a;
     a.genre = genre;
@@ -92,6 +94,29 @@ QStringList CanevasEnregistreur::textes_page(int page) const {
     QStringList resultat;
     for (const Ecriture& e : ecritures_page(page))
         resultat << e.texte;
+    return resultat;
+}
+
+QStringList CanevasEnregistreur::lignes_page(int page) const {
+    std::vector<int> ordonnees;
+    std::vector<std::vector<Ecriture>> lignes;
+    for (const Ecriture& e : ecritures_page(page)) {
+        const auto it = std::find(ordonnees.begin(), ordonnees.end(), e.y);
+        if (it == ordonnees.end()) {
+            ordonnees.push_back(e.y);
+            lignes.push_back({e});
+        } else {
+            lignes[std::size_t(it - ordonnees.begin())].push_back(e);
+        }
+    }
+    QStringList resultat;
+    for (std::vector<Ecriture>& ligne : lignes) {
+        std::stable_sort(ligne.begin(), ligne.end(), [](const Ecriture& a, const Ecriture& b) { return a.x < b.x; });
+        QStringList textes;
+        for (const Ecriture& e : ligne)
+            textes << e.texte;
+        resultat << textes.join(QLatin1Char(' '));
+    }
     return resultat;
 }
 

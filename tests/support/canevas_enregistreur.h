@@ -66,6 +66,9 @@ public:
     std::vector<Ecriture> ecritures_page(int page) const;
     QStringList textes() const;
     QStringList textes_page(int page) const;
+    // The page's texts line by line: the writings at one y, from left to right, joined by one
+    // space (a sheet writes a rider line one column at a time), lines in the order written.
+    QStringList lignes_page(int page) const;
     int nbre_pages() const { return page_; }
     int nbre_documents() const;
     bool document_termine() const { return termine_; }
