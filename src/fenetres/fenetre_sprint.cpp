@@ -391,6 +391,12 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_detail_tours->setVisible(visibles);
     ui.Groupe_en_course->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
+    // While timing, the room goes to the chronometer and the lists; otherwise the panel shown
+    // alone (the loading panel, the race's summary) stands in the middle of the window.
+    ui.colonnes->setStretch(2, visibles ? 1 : 0);
+    ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
+    for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
+        ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
 }
 
 void TFenetre_Sprint::afficher_labels_meilleur_tour(bool visibles) {

@@ -27,6 +27,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include "fenetres/vues_course.h"
+
 #include <QLineEdit>
 #include <QComboBox>
 #include <QSpinBox>
@@ -116,6 +118,16 @@ int main(int argc, char** argv) {
     plateforme.avancer(2340);
     controle<QLineEdit>(&s, "saisie_dossard")->setText(QStringLiteral("24"));
     capturer(dossier, QStringLiteral("manche_en_cours"));
+    // The same heat in high contrast, a passage of the log selected.
+    controle<QAction>(&s, "Contraste_eleve1")->trigger();
+    controle<ListeJournal>(&s, "chronologie_de_passage")->selectionner(5);
+    capturer(dossier, QStringLiteral("contraste_eleve"));
+    controle<ListeJournal>(&s, "chronologie_de_passage")->clearSelection();
+    controle<QAction>(&s, "Contraste_eleve1")->trigger();
+    // Maximised on this screen.
+    s.showMaximized();
+    capturer(dossier, QStringLiteral("manche_en_cours_agrandie"));
+    s.showNormal();
 
     controle<QLineEdit>(&s, "saisie_dossard")->clear();
 
@@ -325,5 +337,25 @@ int main(int argc, char** argv) {
             rapport->close();
     });
     controle<QAction>(&s, "Verifier1")->trigger();
+
+    // A one-heat race run to its end: the window's summary of the race.
+    QTemporaryDir courte;
+    const QString rep_courte = courte.path() + QLatin1Char('/');
+    reecrire_fichier(rep_courte + QStringLiteral("Engagés"), engages.mid(0, 4));
+    reecrire_fichier(rep_courte + NOM_FICHIER_PLANNING, {QStringLiteral("Manche unique;Engagés")});
+    reecrire_fichier(rep_courte + QStringLiteral("course.cfg"),
+                     {QStringLiteral("Coupe des Dunes"), rep_courte + QStringLiteral("Engagés"), rep_courte, QStringLiteral("Sprint")});
+    s.show();
+    plateforme.reponses_choix.push_back(rep_courte + QStringLiteral("course.cfg"));
+    controle<QAction>(&s, "Course_a_lancer")->trigger();
+    controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();
+    controle<QPushButton>(&s, "Start")->click();
+    plateforme.regler_heure(session.heure_depart().addMSecs(64000));
+    QTest::keyClicks(controle<QLineEdit>(&s, "saisie_dossard"), QStringLiteral("17"));
+    QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Return);
+    controle<QPushButton>(&s, "Arrivee")->click();
+    QTimer::singleShot(300, [&]() { confirmer_fin_manche(*fenetres); });
+    controle<QPushButton>(&s, "Stop")->click();
+    capturer(dossier, QStringLiteral("course_finie"));
     return 0;
 }
