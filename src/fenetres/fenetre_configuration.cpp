@@ -38,7 +38,7 @@ void deselectionner(QRadioButton* bouton) {
 TFenetre_Configuration::TFenetre_Configuration(Plateforme& plateforme, Fenetres& fenetres, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme), fenetres_(fenetres) {
     ui.setupUi(this);
-    // As wide as the screen the program is designed for: top-left corner, like the race window.
+    // At the top-left corner of the screen, like the race window.
     move(0, 0);
 
     // Every handler runs under the error model of executer().

@@ -12,13 +12,20 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QShowEvent>
 
 TFenetre_configuration_groupes::TFenetre_configuration_groupes(Plateforme& plateforme, QWidget* parent)
     : QDialog(parent), plateforme_(plateforme) {
     ui.setupUi(this);
-    // As wide as the screen the program is designed for: top-left corner, like the race window.
+    // At the top-left corner of the screen, like the race window.
     move(0, 0);
+    // The options scroll up and down only (when the window is made too short for them): their
+    // area is as wide as they are in the window's fonts, with room for its scroll bar.
+    ui.contenu_options->ensurePolished();
+    ui.zone_options->setMinimumWidth(ui.contenu_options->minimumSizeHint().width()
+                                     + ui.zone_options->verticalScrollBar()->sizeHint().width()
+                                     + 2 * ui.zone_options->frameWidth());
 
     const auto relier = [this](QPushButton* bouton, void (TFenetre_configuration_groupes::*gestionnaire)()) {
         connect(bouton, &QPushButton::clicked, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });

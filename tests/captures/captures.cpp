@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
     reecrire_fichier(rep + QStringLiteral("engages.csv"), engages_configuration);
     TFenetre_Configuration& c = *fenetres->Fenetre_Configuration;
     c.show();
+    capturer(dossier, QStringLiteral("configuration_ouverture"));
     plateforme.reponses_choix.push_back(rep + QStringLiteral("course.cfg"));
     cliquer(c, "boutton_modification_course");
     capturer(dossier, QStringLiteral("configuration_modification_sprint"));

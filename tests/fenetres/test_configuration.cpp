@@ -67,7 +67,12 @@ protected:
 
 TEST_F(Configuration, TextesDesControles) {
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Trelvane Configuration") + QString(67, QLatin1Char(' ')) + QStringLiteral("Ostaric"));
-    EXPECT_EQ(c.size(), QSize(1024, 780));
+    // Opens at a size that fits a 1366 x 768 laptop (title bar and task bar left out), and can
+    // be made smaller or larger.
+    EXPECT_LE(c.width(), 1366);
+    EXPECT_LE(c.height(), 690);
+    EXPECT_LT(c.minimumHeight(), c.height());
+    EXPECT_GT(c.maximumHeight(), c.height());
     const std::pair<const char*, const char*> groupes[] = {
         {"Groupe_creation_course", "Création / Modification Course"}, {"groupe_nom_course", "Nom de la course"},
         {"groupe_type_de_course", "Type de course"}, {"groupe_nbre_manche_endurance", "Nbre de Manche"},
@@ -81,7 +86,7 @@ TEST_F(Configuration, TextesDesControles) {
         {"boutton_sprint", "Sprint"}, {"boutton_endurance", "Endurance"},
         {"Boutton_Constitution_des_groupes", "Constitution et Configuration des groupes"},
         {"chercher_fichier_pilotes", "Chercher"}, {"chercher_rep_de_travail", "Chercher"},
-        {"Boutton_enregistrer_sous", "Enregister sous..."}, {"Boutton_enregistrer", "Enregister"},
+        {"Boutton_enregistrer_sous", "Enregistrer sous..."}, {"Boutton_enregistrer", "Enregistrer"},
     };
     for (const auto& [bouton, texte] : boutons)
         EXPECT_EQ(controle<QAbstractButton>(&c, bouton)->text(), QString::fromUtf8(texte)) << bouton;

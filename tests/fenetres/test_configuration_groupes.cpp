@@ -47,7 +47,12 @@ TEST_F(ConfigurationGroupes, TextesEtValeursParDefaut) {
     avec_fenetre_groupes([this]() {
         EXPECT_EQ(g.windowTitle(), QStringLiteral("Trelvane  Configuration des catégories et des groupes")
                                        + QString(21, QLatin1Char(' ')) + QStringLiteral("Ostaric"));
-        EXPECT_EQ(g.size(), QSize(1023, 780));
+        // Opens at a size that fits a 1366 x 768 laptop (title bar and task bar left out), and
+        // can be made smaller or larger.
+        EXPECT_LE(g.width(), 1366);
+        EXPECT_LE(g.height(), 690);
+        EXPECT_LT(g.minimumHeight(), g.height());
+        EXPECT_GT(g.maximumHeight(), g.height());
         const std::pair<const char*, const char*> valeurs[] = {
             {"Edit_Nbre_pilotes_groupe", "8"}, {"Edit_Nbre_pilotes_quart", "10"}, {"Edit_Nbre_pilotes_demi", "12"},
             {"Edit_Nbre_pilotes_finale", "15"}, {"Nbre_manches_qualif", "3"},
@@ -72,9 +77,9 @@ TEST_F(ConfigurationGroupes, TextesEtValeursParDefaut) {
             {"RadioButton11", "Oui", false}, {"RadioButton10", "Non", true},
             {"RadioButton4", "Oui", false}, {"RadioButton3", "Non", true},
             {"Button1", "Valider les Options + Tirage au sort", false},
-            {"Button9", "Discipline précédante", false}, {"Button8", "Discipline Suivante", false},
-            {"categorie_suivante", "Suivante", false}, {"categorie_precedante", "Précedante", false},
-            {"Boutton_groupe_precedant", "Groupe Précédant", false}, {"Bouton_groupe_suivant", "Groupe Suivant", false},
+            {"Button9", "Discipline précédente", false}, {"Button8", "Discipline Suivante", false},
+            {"categorie_suivante", "Suivante", false}, {"categorie_precedante", "Précédente", false},
+            {"Boutton_groupe_precedant", "Groupe Précédent", false}, {"Bouton_groupe_suivant", "Groupe Suivant", false},
         };
         for (const auto& [nom, texte, selectionne] : boutons) {
             const QAbstractButton* bouton = controle<QAbstractButton>(&g, nom);
@@ -117,7 +122,7 @@ TEST_F(ConfigurationGroupes, NavigationDesCategoriesEtDesDisciplines) {
         cliquer(&g, "categorie_precedante");
         EXPECT_EQ(memo2(), categorie_2);
 
-        // "Discipline précédante" on the first discipline beeps and redoes the census: the first
+        // "Discipline précédente" on the first discipline beeps and redoes the census: the first
         // category again, the group panel hidden.
         cliquer(&g, "Button1");
         cliquer(&g, "Button9");
