@@ -148,12 +148,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
                                            QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
-    // The rider panel is disabled (its labels take no input) but must stay readable from
-    // afar: its disabled texts keep the colours of enabled ones.
-    QPalette palette = ui.Groupe_affichage_info_pilote->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    ui.Groupe_affichage_info_pilote->setPalette(palette);
+    lisible_de_loin();
 
     // Every handler runs under the error model of executer().
     const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Sprint::*gestionnaire)()) {
@@ -296,6 +291,15 @@ void TFenetre_Sprint::afficher_meilleurs_tours() {
                      || session_.phase() == SessionCourse::Phase::Arretee;
     ui.Label_meilleur_tour->setText(manche ? session_.etat().texte_meilleur_tour : QString());
     ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
+}
+
+void TFenetre_Sprint::lisible_de_loin() {
+    // The rider panel is disabled (its labels take no input) but must stay readable from
+    // afar: its disabled texts keep the colours of enabled ones.
+    QPalette palette = ui.Groupe_affichage_info_pilote->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    ui.Groupe_affichage_info_pilote->setPalette(palette);
 }
 
 QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style) {

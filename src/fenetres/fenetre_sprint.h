@@ -146,6 +146,7 @@ private:
     void placer_fenetre();
     void ajuster_chrono();
     void appliquer_contraste(bool eleve);
+    void lisible_de_loin();
     // After the last heat: the heats run and where their sheets, results and files are.
     void afficher_fin_course();
     void affichage_detail_tours();

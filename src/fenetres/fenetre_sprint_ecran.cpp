@@ -95,8 +95,21 @@ void TFenetre_Sprint::ajuster_chrono() {
 
 void TFenetre_Sprint::appliquer_contraste(bool eleve) {
     ui.centralwidget->setStyleSheet(eleve ? STYLE_CONTRASTE_ELEVE : QString());
-    ui.chronologie_de_passage->regler_selection_epaisse(eleve);
-    ui.chronologie_de_temps->regler_selection_epaisse(eleve);
+    for (ListeJournal* journal : {ui.chronologie_de_passage, ui.chronologie_de_temps}) {
+        journal->regler_selection_epaisse(eleve);
+        // The log paints its own lines: back to the window's type and colours, which the style
+        // sheet leaves set on it when it goes.
+        if (!eleve) {
+            for (QWidget* partie : {static_cast<QWidget*>(journal), journal->viewport()}) {
+                partie->setFont(font());
+                partie->setPalette(QPalette());
+            }
+        }
+    }
+    if (!eleve) {
+        ui.Groupe_affichage_info_pilote->setPalette(QPalette());
+        lisible_de_loin();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
     reecrire_fichier(rep_courte + QStringLiteral("course.cfg"),
                      {QStringLiteral("Coupe des Dunes"), rep_courte + QStringLiteral("Engagés"), rep_courte, QStringLiteral("Sprint")});
     s.show();
+    plateforme.reponses_choix.clear();
     plateforme.reponses_choix.push_back(rep_courte + QStringLiteral("course.cfg"));
     controle<QAction>(&s, "Course_a_lancer")->trigger();
     controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();

@@ -96,8 +96,8 @@ TEST_P(EcranConfiguration, FenetreDansLEcranEtListingQuiGrandit) {
 INSTANTIATE_TEST_SUITE_P(Configuration, EcranConfiguration,
                          ::testing::Values(EtatConfiguration{"creation", ""}, EtatConfiguration{"sprint", "Sprint"},
                                            EtatConfiguration{"endurance", "Endurance"}),
-                         [](const ::testing::TestParamInfo<EtatConfiguration>& info) {
-                             return std::string(info.param.nom);
+                         [](const ::testing::TestParamInfo<EtatConfiguration>& etat) {
+                             return std::string(etat.param.nom);
                          });
 
 // The categories and groups window opened from the configuration of a sprint race.

@@ -174,7 +174,7 @@ TEST(Finitions, LeContrasteEleveEstGardeEtLaisseLAffichagePublicCommeIlEst) {
     EXPECT_EQ(classement->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(controle<QLabel>(&s, "info_nom")->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_TRUE(journal->selection_epaisse());
-    EXPECT_GT(journal->fontInfo().pixelSize(), type_avant);
+    EXPECT_GT(journal->viewport()->fontInfo().pixelSize(), type_avant);
     // The keys stay at the line.
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(affichage_public->styleSheet(), style_public);
@@ -184,9 +184,18 @@ TEST(Finitions, LeContrasteEleveEstGardeEtLaisseLAffichagePublicCommeIlEst) {
     b.relancer_programme();
     EXPECT_TRUE(controle<QAction>(&b.sprint(), "Contraste_eleve1")->isChecked());
     EXPECT_TRUE(controle<ListeJournal>(&b.sprint(), "chronologie_de_passage")->selection_epaisse());
+    // Taken off: the window's own look again, the rider panel readable although disabled.
+    ListeJournal* nouveau_journal = controle<ListeJournal>(&b.sprint(), "chronologie_de_passage");
     controle<QAction>(&b.sprint(), "Contraste_eleve1")->trigger();
+    QApplication::processEvents();
     EXPECT_EQ(b.plateforme.reglages.value(QStringLiteral("affichage/contraste_eleve")), QVariant(false));
     EXPECT_TRUE(controle<QWidget>(&b.sprint(), "centralwidget")->styleSheet().isEmpty());
+    // (Its lines are painted on its viewport, in the viewport's type.)
+    EXPECT_EQ(nouveau_journal->viewport()->fontInfo().pixelSize(), type_avant);
+    EXPECT_FALSE(nouveau_journal->viewport()->font().bold());
+    EXPECT_FALSE(nouveau_journal->selection_epaisse());
+    const QPalette panneau = controle<QWidget>(&b.sprint(), "Groupe_affichage_info_pilote")->palette();
+    EXPECT_EQ(panneau.color(QPalette::Disabled, QPalette::WindowText), panneau.color(QPalette::Active, QPalette::WindowText));
 }
 
 } // namespace

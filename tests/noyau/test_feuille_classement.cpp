@@ -184,9 +184,11 @@ TEST(FeuilleClassement, LesNomsSAlignentQuelleQueSoitLaLongueurDuDossard) {
             EXPECT_GT(nom->y, y_precedent);
             y_precedent = nom->y;
             // Every cell left of the name ends before it.
-            for (const Ecriture& w : e)
-                if (w.y == nom->y && w.x < nom->x)
+            for (const Ecriture& w : e) {
+                if (w.y == nom->y && w.x < nom->x) {
                     EXPECT_LE(w.x + 10 * static_cast<int>(w.texte.size()), k.x_nom - 20) << w.texte.toStdString();
+                }
+            }
         }
     }
 }
