@@ -1,5 +1,7 @@
 #include "fenetres/code_qr.h"
 
+#include <algorithm>
+
 #include <qrencode.h>
 
 #include <QPainter>
@@ -26,5 +28,12 @@ QImage image_code_qr(const QString& texte, int taille_module) {
             // Bit 0 of each byte is the module's colour (1: dark).
             if (code->data[y * modules + x] & 1)
                 peintre.drawRect((x + marge) * taille_module, (y + marge) * taille_module, taille_module, taille_module);
+    return image;
+}
+
+QPixmap pixmap_code_qr(const QString& texte, int taille_module, qreal densite) {
+    const int module = std::max(1, qRound(taille_module * densite));
+    QPixmap image = QPixmap::fromImage(image_code_qr(texte, module));
+    image.setDevicePixelRatio(double(module) / taille_module);
     return image;
 }

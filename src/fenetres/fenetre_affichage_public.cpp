@@ -135,7 +135,7 @@ void TFenetre_affichage_public::afficher_adresse_directe(const QString& adresse)
         Label_adresse_directe->hide();
         return;
     }
-    Label_code_direct->setPixmap(QPixmap::fromImage(image_code_qr(adresse, 4)));
+    Label_code_direct->setPixmap(pixmap_code_qr(adresse, 4, devicePixelRatioF()));
     Label_adresse_directe->setFont(police(std::max(12, height() / 40)));
     Label_adresse_directe->setText(QStringLiteral("Résultats en direct :\n") + adresse);
     Label_code_direct->show();

@@ -144,9 +144,9 @@ void TFenetre_resultats_direct::afficher_etat() {
         auto* ligne = new QWidget(Groupe_adresses);
         auto* disposition = new QHBoxLayout(ligne);
         auto* code = new QLabel(ligne);
-        const QPixmap image = QPixmap::fromImage(image_code_qr(adresse, 4));
+        const QPixmap image = pixmap_code_qr(adresse, 4, devicePixelRatioF());
         code->setPixmap(image);
-        code->setFixedSize(image.size());
+        code->setFixedSize(image.deviceIndependentSize().toSize());
         auto* lien = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(adresse.toHtmlEscaped()), ligne);
         lien->setOpenExternalLinks(true);
         lien->setTextInteractionFlags(Qt::TextBrowserInteraction);

@@ -128,4 +128,16 @@ TEST(ResultatsDirect, ImageDuCodeQr) {
     EXPECT_EQ(image, image_code_qr(QStringLiteral("http://192.168.1.20:8080/"), k));
 }
 
+// On a scaled screen the code keeps its size in the program's units and is drawn with whole
+// device pixels per module (sharp, never stretched by the screen).
+TEST(ResultatsDirect, CodeQrNetAChaqueEchelle) {
+    const QString adresse = QStringLiteral("http://192.168.1.20:8080/");
+    const QSize logique = image_code_qr(adresse, 4).size();
+    for (const qreal densite : {1.0, 1.5, 2.0}) {
+        const QPixmap image = pixmap_code_qr(adresse, 4, densite);
+        EXPECT_EQ(image.deviceIndependentSize().toSize(), logique) << densite;
+        EXPECT_EQ(image.toImage(), image_code_qr(adresse, qRound(4 * densite))) << densite;
+    }
+}
+
 } // namespace
