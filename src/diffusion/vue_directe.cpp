@@ -36,6 +36,9 @@ VueDirecte vue_directe(const SessionCourse& session, const QDateTime& maintenant
     vue.chrono = chrono.texte();
     vue.chrono_centiemes = chrono.temps_passage();
     vue.chrono_en_marche = session.en_course();
+    // Nothing of a heat that is over: between heats the page shows the next heat's name only.
+    if (!session.manche_en_piste())
+        return vue;
     vue.meilleur_tour = etat.texte_meilleur_tour;
 
     // The ranked riders are the first rows of the table (scratch order puts the riders with

@@ -146,10 +146,7 @@ void TFenetre_affichage_public::afficher_adresse_directe(const QString& adresse)
 }
 
 bool TFenetre_affichage_public::en_piste() const {
-    // A heat whose results are written has ended, even while the next one waits to be prepared.
-    const SessionCourse::Phase phase = session_.phase();
-    return phase == SessionCourse::Phase::EnCours
-        || (phase == SessionCourse::Phase::Arretee && !session_.resultats_en_attente());
+    return session_.manche_en_piste();
 }
 
 void TFenetre_affichage_public::suivre_manche() {

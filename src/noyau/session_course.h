@@ -99,6 +99,12 @@ public:
     // The heat's results are written but the next heat could not be prepared yet: ending the
     // heat again goes on from there, without counting it twice.
     bool resultats_en_attente() const { return resultats_enregistres_.has_value(); }
+    // A heat on the track: running, or halted before its results are written (a heat whose
+    // results are written has ended, even while the next one waits to be prepared). The views
+    // show a heat's ranking, passages and best lap only then.
+    bool manche_en_piste() const {
+        return phase_ == Phase::EnCours || (phase_ == Phase::Arretee && !resultats_en_attente());
+    }
 
     // The heats ended since the race was chosen, loaded or resumed, in the order they ended,
     // with the results files written beside each one's final sheet (a file name is empty when

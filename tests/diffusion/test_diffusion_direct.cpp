@@ -159,6 +159,9 @@ TEST(DiffusionDirecte, UnFluxRecoitChaqueChangementEnMoinsDUneSeconde) {
     EXPECT_EQ(suivante.value(QStringLiteral("etat")).toString(), QStringLiteral("Prête au départ"));
     EXPECT_EQ(suivante.value(QStringLiteral("chrono")).toString(), QStringLiteral("00:00:00.00"));
     EXPECT_TRUE(suivante.value(QStringLiteral("classement")).toArray().isEmpty());
+    // Nothing of the heat that is over: neither its best lap nor its passages.
+    EXPECT_EQ(suivante.value(QStringLiteral("meilleur_tour")).toString(), QString());
+    EXPECT_TRUE(suivante.value(QStringLiteral("derniers_passages")).toArray().isEmpty());
 }
 
 TEST(DiffusionDirecte, UneRafaleDePassagesFaitPeuDeMessages) {
