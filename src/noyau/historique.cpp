@@ -103,10 +103,11 @@ void HistoriqueManche::rattraper(const JournalPassages& journal) {
     if (!en_retard_)
         return;
     QStringList lignes;
-    lignes.reserve(journal.taille() + 1);
+    lignes.reserve(journal.taille() + 1 + lignes_penalites_.size());
     lignes.append(entete_);
     for (const Passage& passage : journal)
         lignes.append(ligne_passage(passage));
+    lignes.append(lignes_penalites_);
     // Closed first: a file still open could not be replaced on every system, and the
     // handle would keep writing to the replaced file.
     fichier_.fermer();

@@ -73,6 +73,10 @@ public:
     // is behind until the next reecrire or rattraper rewrites it from the log.
     void reprendre(const QString& chemin, const QDateTime& heure_depart);
 
+    // The penalty lines of the heat (lignes_penalites of every penalised rider), written after
+    // the passages by every whole rewrite from now on. Nothing is written by this call.
+    void regler_penalites(const QStringList& lignes) { lignes_penalites_ = lignes; }
+
     // Closes the file; the object then names no file until the next creer or reecrire.
     // Lines written so far are already on disk; a file behind stays behind on disk (call
     // rattraper first to bring it up to date).
@@ -89,6 +93,7 @@ private:
     FichierAjout fichier_;
     QString chemin_;
     QString entete_;
+    QStringList lignes_penalites_;
     bool en_retard_ = false;
 };
 
@@ -126,6 +131,11 @@ public:
     void reecrire(const QDateTime& heure_depart, const JournalPassages& journal);
     // Tries the working folder again when it is behind; nothing otherwise.
     void rattraper(const JournalPassages& journal);
+    // The penalty lines that every whole rewrite of both files writes after the passages.
+    void regler_penalites(const QStringList& lignes) {
+        principal_.regler_penalites(lignes);
+        secours_.regler_penalites(lignes);
+    }
 
     // The heat is over: the history closed and the fallback copy, which nothing needs any
     // more, removed (when the working folder holds the whole log; otherwise it is kept).

@@ -98,10 +98,25 @@ std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_mi
     return marques;
 }
 
+qint32 tours_retenus(const Pilote& pilote) {
+    if (pilote.penalites.non_partant)
+        return 0;
+    return std::max(0, pilote.nbre_tours - pilote.penalites.tours);
+}
+
+qint64 temps_retenu(const Pilote& pilote) {
+    return qint64(pilote.temps_cumule) + qint64(pilote.penalites.secondes) * CENTIEMES_PAR_SECONDE;
+}
+
 bool avant_au_scratch(const Pilote& a, const Pilote& b) {
-    if (a.nbre_tours != b.nbre_tours)
-        return a.nbre_tours > b.nbre_tours;
-    return a.temps_cumule < b.temps_cumule;
+    // A disqualified rider comes after every other one.
+    if (a.penalites.disqualifie != b.penalites.disqualifie)
+        return b.penalites.disqualifie;
+    const qint32 tours_a = tours_retenus(a);
+    const qint32 tours_b = tours_retenus(b);
+    if (tours_a != tours_b)
+        return tours_a > tours_b;
+    return temps_retenu(a) < temps_retenu(b);
 }
 
 DeplacementClassement replacer_pilote(EtatCourse& etat, int rang) {

@@ -57,6 +57,13 @@ std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_mi
 
 // Scratch order: more laps first; for equal laps, the smaller temps_cumule (the rider who
 // completed his last lap earlier) first. Rows equal on both keys keep their relative order.
+// The laps that count for the ranking and the points: none for a non-starter, otherwise the laps
+// ridden less the laps taken off (never below 0).
+qint32 tours_retenus(const Pilote& pilote);
+// The time that orders riders with as many laps: the race time of his last passage plus his
+// time penalty.
+qint64 temps_retenu(const Pilote& pilote);
+
 bool avant_au_scratch(const Pilote& a, const Pilote& b);
 
 // Where replacer_pilote moved a row: from rank `de` to rank `vers` (equal when it stayed).

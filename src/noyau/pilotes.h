@@ -1,5 +1,6 @@
 #pragma once
 
+#include "penalites.h"
 #include "temps.h"
 
 #include <QHash>
@@ -27,6 +28,8 @@ struct Pilote {
     QString categorie;
     QString genre;
     QString machine;
+    // What the race director handed him in this heat.
+    Penalites penalites;
 
     bool operator==(const Pilote&) const = default;
 };

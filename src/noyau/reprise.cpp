@@ -28,6 +28,16 @@ HistoriqueLu lire_historique(const QString& chemin) {
 
     for (int i = 1; i < lignes.size(); ++i) {
         const QString& ligne = lignes.at(i);
+        if (est_ligne_penalite(ligne)) {
+            LignePenalite lue;
+            try {
+                lue = lire_ligne_penalite(ligne);
+            } catch (const ErreurFormat& e) {
+                throw erreur_de_ligne(nom, i + 1, ligne, e.message());
+            }
+            historique.penalites[lue.dossard] = appliquer_ligne_penalite(historique.penalites.value(lue.dossard), lue);
+            continue;
+        }
         const Tmonarray champs = decoupage_champs(ligne);
         if (champs.size() < 2)
             throw erreur_de_ligne(nom, i + 1, ligne,

@@ -3,6 +3,8 @@
 #include "configuration_course.h"
 #include "pilotes.h"
 
+#include <QMap>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct HistoriqueLu {
     QTime heure_depart;
     // The passages, bib and time read as integers ("007" in the file is bib 7).
     JournalPassages passages;
+    // The penalties given in the heat, by bib, as its penalty lines leave them.
+    QMap<qint32, Penalites> penalites;
     // A last line without its line end: a passage whose write was cut when the program
     // stopped. It is not restored; its text is kept here so that the operator can be told.
     std::optional<QString> ligne_coupee;

@@ -1,6 +1,7 @@
 #include "resultats.h"
 
 #include "engages.h"
+#include "passages.h"
 #include "texte.h"
 
 #include <QStringList>
@@ -12,7 +13,7 @@ void position_arrivee(TableauPilotes& pilotes) {
     int dernier_avec_tour = 1;
     for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
         Pilote& pilote = pilotes[rang];
-        if (pilote.nbre_tours != 0) {
+        if (tours_retenus(pilote) != 0 && !pilote.penalites.disqualifie) {
             pilote.position = rang;
             dernier_avec_tour = rang;
         } else {
@@ -25,7 +26,8 @@ void attribution_points(TableauPilotes& pilotes) {
     const int nbre = pilotes.nbre_pilotes();
     for (int rang = 1; rang <= nbre; ++rang) {
         Pilote& pilote = pilotes[rang];
-        const qint64 gain = pilote.nbre_tours != 0 ? rang : nbre;
+        // A rider without a lap that counts gets the number of riders; a disqualified one, one more.
+        const qint64 gain = pilote.penalites.disqualifie ? qint64(nbre) + 1 : tours_retenus(pilote) != 0 ? rang : nbre;
         // A total read from a hand-edited file may sit near the top of the 32-bit range; it
         // stays at the maximum (the worst total) rather than wrapping round to the best one.
         const qint64 total = std::min<qint64>(qint64(pilote.points) + gain,

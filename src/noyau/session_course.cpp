@@ -332,8 +332,13 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     // The rebuild recomputes the heat from the passages and rewrites the history file, which
     // the next passages are appended to (a log read from the fallback copy is so copied back
     // into the working folder).
+    // The penalties given before the stop go back to their riders (a bib without a row has none).
+    for (auto p = historique.penalites.cbegin(); p != historique.penalites.cend(); ++p)
+        if (const int rang = etat_.pilotes.rang_du_dossard(p.key()); rang != 0)
+            etat_.pilotes[rang].penalites = p.value();
     const QString chemin_historique = chemin_fichier_historique(etat_.repertoire_travail, nom_manche_);
     historique_.reprendre(chemin_historique, chemin_secours(), etat_.heure_depart);
+    historique_.regler_penalites(lignes_penalites_manche());
     historique_actif_ = true;
     recalculer(true);
 
@@ -369,6 +374,7 @@ QString SessionCourse::chemin_secours() const {
 void SessionCourse::demarrer(const QDateTime& depart) {
     // The heat never runs without its history file: it is created first, and if the disk
     // refuses it nothing is started (the heat stays ready).
+    historique_.regler_penalites(lignes_penalites_manche());
     historique_.creer(chemin_fichier_historique(etat_.repertoire_travail, nom_manche_), chemin_secours(), depart);
     historique_actif_ = true;
     suivre_historique();
@@ -558,6 +564,33 @@ void SessionCourse::abandonner_correction() {
     recalculer(false);
     pointer_pilote_courant();
     emit pilote_courant_change(true);
+}
+
+void SessionCourse::penaliser(qint32 dossard, const Penalites& penalites) {
+    const int rang = etat_.pilotes.rang_du_dossard(dossard);
+    if (rang == 0)
+        return;
+    etat_.pilotes[rang].penalites = penalites;
+    historique_.regler_penalites(lignes_penalites_manche());
+    recalculer(true);
+    pointer_pilote_courant();
+    emit pilote_courant_change(true);
+}
+
+Penalites SessionCourse::penalites_de(qint32 dossard) const {
+    const int rang = etat_.pilotes.rang_du_dossard(dossard);
+    return rang == 0 ? Penalites{} : etat_.pilotes[rang].penalites;
+}
+
+QStringList SessionCourse::lignes_penalites_manche() const {
+    QMap<qint32, Penalites> par_dossard;
+    for (int rang = 1; rang <= etat_.pilotes.nbre_pilotes(); ++rang)
+        if (!etat_.pilotes[rang].penalites.aucune())
+            par_dossard.insert(etat_.pilotes[rang].dossard, etat_.pilotes[rang].penalites);
+    QStringList lignes;
+    for (auto p = par_dossard.cbegin(); p != par_dossard.cend(); ++p)
+        lignes << lignes_penalites(p.key(), p.value());
+    return lignes;
 }
 
 void SessionCourse::designer(qint32 dossard) {

@@ -179,6 +179,13 @@ public:
     // of the current bib.
     void abandonner_correction();
 
+    // The rider of `dossard` given exactly `penalites` (a choice of the "Pénalité" dialog, or its
+    // undo and redo), then the heat rebuilt through the same path as a correction: the history
+    // rewritten whole with every penalty line. Does nothing for a bib without a row.
+    void penaliser(qint32 dossard, const Penalites& penalites);
+    // What the rider of `dossard` has been given (none for a bib without a row).
+    Penalites penalites_de(qint32 dossard) const;
+
     // The rider `dossard` designated in the ranking: "Pénalité" designates him only; the lap
     // detail shows his laps with montrer_tours().
     void designer(qint32 dossard);
@@ -258,6 +265,8 @@ private:
     void recalculer(bool journal_change);
     // The rider panel's row: the row now holding the current bib.
     void pointer_pilote_courant();
+    // The penalty lines of every penalised rider, bib by bib, for the history file.
+    QStringList lignes_penalites_manche() const;
     QString chemin_secours() const;
 
     EtatCourse etat_;
