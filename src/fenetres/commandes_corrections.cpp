@@ -62,3 +62,15 @@ void CommandeFiche::redo() {
 void CommandeFiche::undo() {
     session_.corriger_fiches(editions_, false);
 }
+
+CommandePenalite::CommandePenalite(SessionCourse& session, qint32 dossard, const Penalites& avant, const Penalites& apres)
+    : QUndoCommand(textes_commande(QStringLiteral("la "), QStringLiteral("pénalité du dossard %1").arg(dossard))),
+      session_(session), dossard_(dossard), avant_(avant), apres_(apres) {}
+
+void CommandePenalite::redo() {
+    session_.penaliser(dossard_, apres_);
+}
+
+void CommandePenalite::undo() {
+    session_.penaliser(dossard_, avant_);
+}

@@ -57,3 +57,18 @@ private:
     SessionCourse& session_;
     QList<EditionFiche> editions_;
 };
+
+// A rider's penalties changed by the "Pénalité" dialog: redo gives him `apres`, undo gives him
+// back `avant`, each through the session's rebuild and history rewrite.
+class CommandePenalite : public QUndoCommand {
+public:
+    CommandePenalite(SessionCourse& session, qint32 dossard, const Penalites& avant, const Penalites& apres);
+    void redo() override;
+    void undo() override;
+
+private:
+    SessionCourse& session_;
+    qint32 dossard_;
+    Penalites avant_;
+    Penalites apres_;
+};

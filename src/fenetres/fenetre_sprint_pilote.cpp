@@ -2,6 +2,8 @@
 // double click) and the lap comparison of chosen riders for the lap-chart viewer.
 #include "fenetres/fenetre_sprint.h"
 
+#include "fenetres/fenetre_penalite.h"
+
 #include "fenetres/fenetre_modif_info_pilote.h"
 #include "fenetres/fenetres.h"
 #include "noyau/comparaison.h"
@@ -18,9 +20,17 @@ void TFenetre_Sprint::M1Click() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
-    // No penalty is applied: the rider is only designated, with the beep.
+    // The rider designated, with the beep; then the penalty asked for him.
     session_.designer(*dossard);
     plateforme_.bip();
+    TFenetre_penalite dialogue(this);
+    const Penalites avant = session_.penalites_de(*dossard);
+    dialogue.preparer(*dossard, avant);
+    if (dialogue.exec() == QDialog::Accepted) {
+        const Penalites apres = dialogue.resultat();
+        if (apres != avant)
+            pile_corrections->push(new CommandePenalite(session_, *dossard, avant, apres));
+    }
     regle_focus();
 }
 

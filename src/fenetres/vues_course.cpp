@@ -278,10 +278,12 @@ QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
 }
 
 int ModeleClassement::nbre_classes() const {
-    int n = 0;
-    while (n < pilotes_.nbre_pilotes() && pilotes_[n + 1].nbre_tours >= 1)
-        ++n;
-    return n;
+    // Down to the last rider listed: one with laps, or one with a penalty (a disqualified rider
+    // stands after the riders without a lap, who are then listed with him).
+    for (int n = pilotes_.nbre_pilotes(); n >= 1; --n)
+        if (pilote_liste(pilotes_[n]))
+            return n;
+    return 0;
 }
 
 void ModeleClassement::deplacement(int de, int vers) {
@@ -341,7 +343,7 @@ QVariant ModeleClassementPublic::data(const QModelIndex& index, int role) const 
     case Dossard:
         return QString::number(pilote.dossard);
     case Nom:
-        return pilote.nom;
+        return pilote.penalites.aucune() ? pilote.nom : pilote.nom + QStringLiteral("  ") + texte_penalites(pilote.penalites);
     case Tours:
         return QString::number(pilote.nbre_tours);
     case DernierTour: {

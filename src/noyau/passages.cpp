@@ -152,14 +152,21 @@ void boucle_de_triage(EtatCourse& etat) {
 }
 
 QString ligne_classement(int rang, const Pilote& pilote) {
-    return QString::number(rang) + QStringLiteral("  N° ") + QString::number(pilote.dossard)
-        + QStringLiteral("  ") + pilote.nom;
+    QString ligne = QString::number(rang) + QStringLiteral("  N° ") + QString::number(pilote.dossard)
+                  + QStringLiteral("  ") + pilote.nom;
+    if (!pilote.penalites.aucune())
+        ligne += QStringLiteral("  ") + texte_penalites(pilote.penalites);
+    return ligne;
+}
+
+bool pilote_liste(const Pilote& pilote) {
+    return pilote.nbre_tours >= 1 || !pilote.penalites.aucune();
 }
 
 QStringList lignes_classement(const TableauPilotes& pilotes) {
     QStringList lignes;
     for (int r = 1; r <= pilotes.nbre_pilotes(); ++r)
-        if (pilotes[r].nbre_tours >= 1)
+        if (pilote_liste(pilotes[r]))
             lignes.append(ligne_classement(r, pilotes[r]));
     return lignes;
 }
@@ -188,6 +195,24 @@ QStringList test_si_dossard_inconnu(EtatCourse& etat) {
     return messages;
 }
 
+namespace {
+
+// What the rider panel adds after the laps: the laps taken off and the rider's status.
+QString penalites_des_tours(const Penalites& penalites) {
+    Penalites statut = penalites;
+    statut.secondes = 0;
+    return statut.aucune() ? QString() : QStringLiteral("  (") + texte_penalites(statut) + QLatin1Char(')');
+}
+
+// The cumulative time with the time penalty added, the penalty named.
+QString temps_cumule_penalise(const Pilote& pilote) {
+    if (pilote.penalites.secondes == 0)
+        return convertion_temps(pilote.temps_cumule);
+    return convertion_temps(static_cast<qint32>(temps_retenu(pilote))) + QStringLiteral("  (+%1 s)").arg(pilote.penalites.secondes);
+}
+
+} // namespace
+
 QStringList textes_info_pilote(const Pilote& pilote) {
     return {
         QStringLiteral("Dossard N° : ") + QString::number(pilote.dossard),
@@ -195,8 +220,8 @@ QStringList textes_info_pilote(const Pilote& pilote) {
         QStringLiteral("Catégorie : ") + pilote.categorie,
         QStringLiteral("Genre : ") + pilote.genre,
         QStringLiteral("Machine : ") + pilote.machine,
-        QStringLiteral("Nbre de Tours : ") + QString::number(pilote.nbre_tours),
-        QStringLiteral("Temps Cumulé : ") + convertion_temps(pilote.temps_cumule),
+        QStringLiteral("Nbre de Tours : ") + QString::number(pilote.nbre_tours) + penalites_des_tours(pilote.penalites),
+        QStringLiteral("Temps Cumulé : ") + temps_cumule_penalise(pilote),
         QStringLiteral("Meilleur Tour : ") + convertion_temps(pilote.meilleur_tour),
     };
 }

@@ -59,6 +59,8 @@ std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_mi
 // completed his last lap earlier) first. Rows equal on both keys keep their relative order.
 // The laps that count for the ranking and the points: none for a non-starter, otherwise the laps
 // ridden less the laps taken off (never below 0).
+// Whether the scratch ranking lists the rider: he has laps, or a penalty.
+bool pilote_liste(const Pilote& pilote);
 qint32 tours_retenus(const Pilote& pilote);
 // The time that orders riders with as many laps: the race time of his last passage plus his
 // time penalty.

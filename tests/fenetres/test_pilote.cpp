@@ -156,18 +156,25 @@ TEST(FichePilote, DeuxLignesPourUnDossardOuvrentDeuxFois) {
     EXPECT_EQ(b.session.etat().pilotes[b.session.etat().pilotes.nbre_pilotes()].nom, QStringLiteral("Double (corrigé)"));
 }
 
-TEST(Penalite, BipeEtNeChangeRien) {
+TEST(Penalite, BipeEtSaFenetreFermeeNeChangeRien) {
     BancPilote b;
     TFenetre_Sprint& s = b.sprint();
     const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
     const QStringList detail = items(controle<QListView>(&s, "List_detail_tours"));
+    // The penalty's window for the rider designated, closed with its close box.
+    QString titre;
+    quand_modal([&titre](QWidget* modal) {
+        titre = modal->windowTitle();
+        modal->close();
+    });
     b.penalite(1);
+    EXPECT_EQ(titre, QStringLiteral("Pénalité du dossard N° 7"));
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(b.session.dossard_courant(), 7);
     EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), detail);
     EXPECT_EQ(controle<QListView>(&s, "affichage_classement")->currentIndex().row(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     // With no line selected, nothing at all.
     controle<QListView>(&s, "affichage_classement")->clearSelection();
     controle<QAction>(&s, "M1")->trigger();

@@ -1,0 +1,99 @@
+// The race director's story: penalties handed during a heat, undone and given again, kept
+// through a kill and a resume, and scored at the end of the heat.
+#include "banc.h"
+
+#include <QListView>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList lignes(QListView* liste) {
+    QStringList textes;
+    for (int r = 0; r < liste->model()->rowCount(); ++r)
+        textes << liste->model()->index(r, 0).data().toString();
+    return textes;
+}
+
+struct BancPenalites : BancTroisPilotes {
+    // 12 at 1:00 and 1:59, 7 at 1:01, 21 at 2:05: 12 (2 laps), 7, 21.
+    BancPenalites() { passage(QStringLiteral("21"), 125000); }
+
+    QListView* classement() { return controle<QListView>(&sprint(), "affichage_classement"); }
+    // "Pénalité" on the ranking line of `dossard`, the choice `radio` (and its number) validated.
+    void penaliser(qint32 dossard, const char* radio, int nombre = 0) {
+        const QStringList vus = lignes(classement());
+        int ligne = -1;
+        for (int r = 0; r < vus.size(); ++r)
+            if (dossard_de_ligne_classement(vus.at(r)) == dossard)
+                ligne = r;
+        ASSERT_GE(ligne, 0) << dossard;
+        const QPoint point = classement()->visualRect(classement()->model()->index(ligne, 0)).center();
+        QTest::mouseClick(classement()->viewport(), Qt::LeftButton, {}, point);
+        quand_modal([radio, nombre](QWidget* modal) {
+            if (modal->objectName() != QLatin1String("Fenetre_penalite"))
+                return;
+            controle<QRadioButton>(modal, radio)->click();
+            if (nombre > 0)
+                controle<QSpinBox>(modal, "Edit_valeur_penalite")->setValue(nombre);
+            cliquer(modal, "boutton_valider");
+        });
+        controle<QAction>(&sprint(), "M1")->trigger();
+    }
+};
+
+TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
+    BancPenalites b;
+    TFenetre_Sprint& s = b.sprint();
+    ASSERT_EQ(lignes(b.classement()), (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre"),
+                                                  QStringLiteral("3  N° 21  Cédric Noël")}));
+
+    // 70 s for 7: behind 21, who has as many laps (2:11 against 2:05).
+    b.penaliser(7, "Radio_temps", 70);
+    EXPECT_EQ(lignes(b.classement()), (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 21  Cédric Noël"),
+                                                  QStringLiteral("3  N° 7  Zoé Lefèvre  +70 s")}));
+    // Two laps off 12: no lap left, last of the riders with a lap.
+    b.penaliser(12, "Radio_tours", 2);
+    EXPECT_EQ(lignes(b.classement()), (QStringList{QStringLiteral("1  N° 21  Cédric Noël"), QStringLiteral("2  N° 7  Zoé Lefèvre  +70 s"),
+                                                  QStringLiteral("3  N° 12  Hélène Marchal  −2 tours")}));
+    // 21 disqualified: after everyone.
+    b.penaliser(21, "Radio_disqualifie");
+    const QStringList avec_dsq{QStringLiteral("1  N° 7  Zoé Lefèvre  +70 s"), QStringLiteral("2  N° 12  Hélène Marchal  −2 tours"),
+                               QStringLiteral("3  N° 21  Cédric Noël  DSQ")};
+    EXPECT_EQ(lignes(b.classement()), avec_dsq);
+    EXPECT_TRUE(b.lire(nom_fichier_historique(QStringLiteral("Manche 1"))).contains(QStringLiteral("Pénalité;21;Disqualifié")));
+
+    // Undone, then given again, named as any correction is.
+    controle<QAction>(&s, "Annuler1")->trigger();
+    EXPECT_EQ(controle<QLabel>(&s, "Label_annulation")->text(), QStringLiteral("Annulé : pénalité du dossard 21"));
+    EXPECT_EQ(lignes(b.classement()).first(), QStringLiteral("1  N° 21  Cédric Noël"));
+    EXPECT_FALSE(b.lire(nom_fichier_historique(QStringLiteral("Manche 1"))).contains(QStringLiteral("Pénalité;21;Disqualifié")));
+    controle<QAction>(&s, "Retablir1")->trigger();
+    EXPECT_EQ(lignes(b.classement()), avec_dsq);
+
+    // Killed, then "Reprise": the penalties are back with their riders.
+    b.relancer_programme();
+    b.montrer();
+    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
+    quand_modal([](QWidget* dialogue) {
+        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
+            return;
+        controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
+        controle<QPushButton>(dialogue, "Button_confirmer")->click();
+    });
+    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
+    EXPECT_EQ(lignes(b.classement()), avec_dsq);
+
+    // The end of the heat: 7 one point, 12 without a lap the number of riders, the disqualified
+    // 21 one more.
+    b.top(130000);
+    controle<QPushButton>(&b.sprint(), "Arrivee")->click();
+    b.stop(true);
+    EXPECT_EQ(b.lire(QStringLiteral("Engagés")),
+              (QStringList{QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"), QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;3"),
+                           QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;4")}));
+}
+
+} // namespace
