@@ -58,7 +58,7 @@ const char* const SCRIPT = R"(
   function texte(id, valeur) { document.getElementById(id).textContent = valeur; }
   function ligne(p) {
     var tr = document.createElement("tr");
-    [p.rang, p.dossard, p.nom, p.tours].forEach(function (v) {
+    [p.rang, p.dossard, p.penalite ? p.nom + "  " + p.penalite : p.nom, p.tours].forEach(function (v) {
       var td = document.createElement("td");
       td.textContent = String(v);
       tr.appendChild(td);
@@ -177,7 +177,8 @@ QByteArray page_directe(const VueDirecte& vue) {
                             "<th>Pilote</th><th>Tours</th><th><span>Dernier tour</span><span class=\"meilleur\">"
                             "Meilleur tour</span></th></tr></thead>\n<tbody id=\"lignes\">\n");
     for (const LigneDirecte& ligne : vue.classement) {
-        QString texte = cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,
+        QString texte = cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard),
+                                        ligne.penalite.isEmpty() ? ligne.nom : ligne.nom + QStringLiteral("  ") + ligne.penalite,
                                         QString::number(ligne.tours)});
         texte.chop(6); // "</tr>\n"
         corps += texte + QStringLiteral("<td><span>") + echapper(ligne.dernier_tour)

@@ -45,7 +45,8 @@ VueDirecte vue_directe(const SessionCourse& session, const QDateTime& maintenant
     // laps first), as in the race window's ranking.
     const TableauPilotes& pilotes = session.pilotes();
     const JournalPassages& journal = session.journal();
-    for (int rang = 1; rang <= pilotes.nbre_pilotes() && pilotes[rang].nbre_tours >= 1; ++rang) {
+    const int listes = nbre_pilotes_listes(pilotes);
+    for (int rang = 1; rang <= listes; ++rang) {
         const Pilote& pilote = pilotes[rang];
         LigneDirecte ligne;
         ligne.rang = rang;
@@ -57,6 +58,7 @@ VueDirecte vue_directe(const SessionCourse& session, const QDateTime& maintenant
         if (!entrees.empty())
             ligne.dernier_tour = convertion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
         ligne.meilleur_tour = convertion_temps(pilote.meilleur_tour);
+        ligne.penalite = texte_penalites(pilote.penalites);
         vue.classement << ligne;
     }
 
@@ -79,7 +81,8 @@ QJsonObject en_json(const VueDirecte& vue) {
                                       {QStringLiteral("nom"), ligne.nom},
                                       {QStringLiteral("tours"), ligne.tours},
                                       {QStringLiteral("dernier_tour"), ligne.dernier_tour},
-                                      {QStringLiteral("meilleur_tour"), ligne.meilleur_tour}});
+                                      {QStringLiteral("meilleur_tour"), ligne.meilleur_tour},
+                                      {QStringLiteral("penalite"), ligne.penalite}});
     QJsonArray passages;
     for (const PassageDirect& passage : vue.derniers_passages)
         passages.append(QJsonObject{{QStringLiteral("dossard"), passage.dossard},

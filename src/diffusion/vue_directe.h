@@ -21,6 +21,8 @@ struct LigneDirecte {
     qint32 tours = 0;
     QString dernier_tour;
     QString meilleur_tour;
+    // His penalties ("+10 s", "DSQ"…), empty without any.
+    QString penalite;
 };
 
 // One of the last passages of the log.

@@ -278,12 +278,7 @@ QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
 }
 
 int ModeleClassement::nbre_classes() const {
-    // Down to the last rider listed: one with laps, or one with a penalty (a disqualified rider
-    // stands after the riders without a lap, who are then listed with him).
-    for (int n = pilotes_.nbre_pilotes(); n >= 1; --n)
-        if (pilote_liste(pilotes_[n]))
-            return n;
-    return 0;
+    return nbre_pilotes_listes(pilotes_);
 }
 
 void ModeleClassement::deplacement(int de, int vers) {

@@ -44,7 +44,7 @@ GenreLignes genre_lignes(const DonneesFeuille& donnees) {
         return {{true, false, false, false}, 2};
     if (donnees.impression_composition)
         return {{true, false}, 1};
-    return {{true, false, false, false, false}, 2};
+    return {{true, false, false, false, false, false}, 2};
 }
 
 // Lays the pages out, keeping the pen's line position and the line counter across pages.
@@ -259,8 +259,9 @@ QString texte_meilleur_tour_pilote(const Pilote& pilote) {
 }
 
 QStringList cellules_ligne_classement(int numero, const Pilote& pilote) {
+    // The penalty, if any, in a column of its own at the end of the line.
     return {QString::number(numero), QStringLiteral("N° ") + QString::number(pilote.dossard), pilote.nom,
-            texte_tours(pilote.nbre_tours), texte_meilleur_tour_pilote(pilote)};
+            texte_tours(pilote.nbre_tours), texte_meilleur_tour_pilote(pilote), texte_penalites(pilote.penalites)};
 }
 
 QStringList cellules_ligne_composition(const Pilote& pilote) {

@@ -2,6 +2,7 @@
 
 #include "decoupage.h"
 #include "erreurs.h"
+#include "passages.h"
 #include "temps.h"
 #include "texte.h"
 
@@ -17,7 +18,7 @@ const char* const encodage_csv = "windows-1252";
 
 // The columns whose cells are numbers or times: right-aligned on the page, in figures of one
 // width so that they line up.
-constexpr std::array<bool, 10> colonne_chiffree = {true, true, false, false, false, false, true, true, true, true};
+constexpr std::array<bool, 11> colonne_chiffree = {true, true, false, false, false, false, true, true, true, true, false};
 
 // A rider's cells, in the order of colonnes_resultats(). `numero` is the Pos. cell.
 QStringList cellules_pilote(int numero, const Pilote& pilote) {
@@ -29,9 +30,11 @@ QStringList cellules_pilote(int numero, const Pilote& pilote) {
             pilote.genre,
             pilote.machine,
             QString::number(pilote.nbre_tours),
-            a_tourne ? convertion_temps(pilote.temps_cumule) : QString(),
+            // The time with his time penalty, as the ranking counts it.
+            a_tourne ? convertion_temps(static_cast<qint32>(temps_retenu(pilote))) : QString(),
             a_tourne ? convertion_temps(pilote.meilleur_tour) : QString(),
-            QString::number(pilote.points)};
+            QString::number(pilote.points),
+            texte_penalites(pilote.penalites)};
 }
 
 // The rows of a table: every rider of the sheet with his position, or, for the table of a
@@ -160,7 +163,7 @@ QStringList colonnes_resultats() {
     return {QStringLiteral("Pos."),   QStringLiteral("Dossard"), QStringLiteral("Nom"),
             QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Machine"),
             QStringLiteral("Tours"),  QStringLiteral("Temps"),   QStringLiteral("Meilleur tour"),
-            QStringLiteral("Points")};
+            QStringLiteral("Points"), QStringLiteral("Pénalité")};
 }
 
 QString page_resultats_html(const DonneesFeuille& donnees) {

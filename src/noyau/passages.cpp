@@ -163,6 +163,13 @@ bool pilote_liste(const Pilote& pilote) {
     return pilote.nbre_tours >= 1 || !pilote.penalites.aucune();
 }
 
+int nbre_pilotes_listes(const TableauPilotes& pilotes) {
+    for (int n = pilotes.nbre_pilotes(); n >= 1; --n)
+        if (pilote_liste(pilotes[n]))
+            return n;
+    return 0;
+}
+
 QStringList lignes_classement(const TableauPilotes& pilotes) {
     QStringList lignes;
     for (int r = 1; r <= pilotes.nbre_pilotes(); ++r)

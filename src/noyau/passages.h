@@ -61,6 +61,9 @@ std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_mi
 // ridden less the laps taken off (never below 0).
 // Whether the scratch ranking lists the rider: he has laps, or a penalty.
 bool pilote_liste(const Pilote& pilote);
+// How many rows the scratch ranking lists: down to the last rider listed (a disqualified rider
+// stands after the riders without a lap, who are then listed with him).
+int nbre_pilotes_listes(const TableauPilotes& pilotes);
 qint32 tours_retenus(const Pilote& pilote);
 // The time that orders riders with as many laps: the race time of his last passage plus his
 // time penalty.
