@@ -17,10 +17,11 @@ namespace {
 using Reglages = ServeurResultats::Reglages;
 
 QJsonObject ligne(int rang, qint32 dossard, const QString& nom, qint32 tours, const QString& dernier,
-                  const QString& meilleur) {
+                  const QString& meilleur, const QString& penalite = QString()) {
     return QJsonObject{{QStringLiteral("rang"), rang},        {QStringLiteral("dossard"), dossard},
                        {QStringLiteral("nom"), nom},          {QStringLiteral("tours"), tours},
-                       {QStringLiteral("dernier_tour"), dernier}, {QStringLiteral("meilleur_tour"), meilleur}};
+                       {QStringLiteral("dernier_tour"), dernier}, {QStringLiteral("meilleur_tour"), meilleur},
+                       {QStringLiteral("penalite"), penalite}};
 }
 
 QJsonObject passage(qint32 dossard, const QString& nom, const QString& temps) {

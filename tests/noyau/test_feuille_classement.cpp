@@ -131,7 +131,7 @@ TEST(FeuilleClassement, ToursEtMeilleurTourSelonLeNombreDeTours) {
         EXPECT_EQ(texte_meilleur_tour_pilote(p), c.meilleur_tour);
         EXPECT_EQ(cellules_ligne_classement(7, p),
                   (QStringList{QStringLiteral("7"), QStringLiteral("N° 8"), QStringLiteral("Éloïse"), c.texte_tours,
-                               c.meilleur_tour}));
+                               c.meilleur_tour, QString()}));
     }
 }
 

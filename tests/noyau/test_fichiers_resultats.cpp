@@ -60,20 +60,20 @@ QStringList entete() {
     return {QStringLiteral("Pos."),   QStringLiteral("Dossard"), QStringLiteral("Nom"),
             QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Machine"),
             QStringLiteral("Tours"),  QStringLiteral("Temps"),   QStringLiteral("Meilleur tour"),
-            QStringLiteral("Points")};
+            QStringLiteral("Points"), QStringLiteral("Pénalité")};
 }
 
 // The rows of the sprint heat above, as the page and the CSV give them.
 const QStringList ligne_12 = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("Hélène Marchal"),
                               QStringLiteral("Junior"), QStringLiteral("F"), QStringLiteral("250 cm3"), QStringLiteral("3"),
-                              QStringLiteral("00:03:20.50"), QStringLiteral("00:01:05.23"), QStringLiteral("1")};
+                              QStringLiteral("00:03:20.50"), QStringLiteral("00:01:05.23"), QStringLiteral("1"), QString()};
 const QStringList ligne_7 = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("Zoé Lefèvre"),
                              QStringLiteral("Vétéran"), QStringLiteral("F"), QStringLiteral("250 cm3"), QStringLiteral("3"),
-                             QStringLiteral("00:03:23.10"), QStringLiteral("00:01:06.10"), QStringLiteral("2")};
+                             QStringLiteral("00:03:23.10"), QStringLiteral("00:01:06.10"), QStringLiteral("2"), QString()};
 // No lap: neither a time nor a best lap.
 const QStringList ligne_31 = {QStringLiteral("3"), QStringLiteral("31"), QStringLiteral("François Œuvray"),
                               QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250 cm3"), QStringLiteral("0"),
-                              QString(), QString(), QStringLiteral("3")};
+                              QString(), QString(), QStringLiteral("3"), QString()};
 
 // The page read back as a browser's document would hold it: the texts of its headings and
 // paragraphs, and its tables as rows of cell texts (header row first).
@@ -244,7 +244,7 @@ TEST(FichiersResultats, LesChampsDuCsvSontEntreGuillemetsQuandIlLeFaut) {
         const QByteArray champ(c.champ);
         EXPECT_EQ(octets_resultats_csv(donnees(t, QStringLiteral("Sprint"))),
                   encoder_windows1252(entete().join(';')) + "\r\n1;5;" + champ
-                      + ";Junior;M;" + champ + ";1;00:01:00.00;00:01:00.00;1\r\n");
+                      + ";Junior;M;" + champ + ";1;00:01:00.00;00:01:00.00;1;\r\n");
     }
 }
 
@@ -268,9 +268,9 @@ TEST(FichiersResultats, LeCsvEstEnWindows1252EtRemplaceCeQuIlNePeutPasTenir) {
         t.ajouter(pilote(5, nom, 0, 1, 0, TEMPS_SANS_TOUR, 1, QStringLiteral("Vétéran"), QStringLiteral("M")));
         QStringList remplaces;
         const QByteArray csv = octets_resultats_csv(donnees(t, QStringLiteral("Sprint")), &remplaces);
-        EXPECT_EQ(csv, QByteArray("Pos.;Dossard;Nom;Cat\xE9gorie;Genre;Machine;Tours;Temps;Meilleur tour;Points\r\n"
+        EXPECT_EQ(csv, QByteArray("Pos.;Dossard;Nom;Cat\xE9gorie;Genre;Machine;Tours;Temps;Meilleur tour;Points;P\xE9nalit\xE9\r\n"
                                   "1;5;")
-                           + c.octets + QByteArray(";V\xE9t\xE9ran;M;250 cm3;0;;;1\r\n"));
+                           + c.octets + QByteArray(";V\xE9t\xE9ran;M;250 cm3;0;;;1;\r\n"));
         EXPECT_EQ(remplaces, c.remplace ? QStringList{nom} : QStringList{});
         // The page keeps every character.
         EXPECT_TRUE(page_resultats_html(donnees(t, QStringLiteral("Sprint"))).toUtf8().contains(nom.toUtf8()));
@@ -411,9 +411,9 @@ TEST_F(CourseAvecSite, ChaqueFinDeMancheEcritSesFichiersEtLesListe) {
     // Finishing order, with the totals the entrants file now holds.
     EXPECT_EQ(octets(QStringLiteral("Classement Final Manche 1.csv")),
               octets_crlf({entete().join(';'),
-                           QStringLiteral("1;12;Hélène Marchal;Junior;M;250 cm3;2;00:01:59.00;00:00:59.00;1"),
-                           QStringLiteral("2;7;Zoé Lefèvre;Senior;F;450 cm3;1;00:01:01.00;00:01:01.00;2"),
-                           QStringLiteral("3;21;Cédric Noël;Senior;M;450 cm3;0;;;3")}));
+                           QStringLiteral("1;12;Hélène Marchal;Junior;M;250 cm3;2;00:01:59.00;00:00:59.00;1;"),
+                           QStringLiteral("2;7;Zoé Lefèvre;Senior;F;450 cm3;1;00:01:01.00;00:01:01.00;2;"),
+                           QStringLiteral("3;21;Cédric Noël;Senior;M;450 cm3;0;;;3;")}));
     const PageLue page = lire_page(QString::fromUtf8(octets(QStringLiteral("Classement Final Manche 1.html"))));
     ASSERT_TRUE(page.erreur.isEmpty()) << page.erreur.toStdString();
     EXPECT_EQ(page.h1, QStringList{QStringLiteral("Trophée")});
