@@ -10,15 +10,23 @@
 #include <limits>
 
 void position_arrivee(TableauPilotes& pilotes) {
+    // The riders without a lap share the place after the last rider with one; a disqualified
+    // rider comes after them all.
     int dernier_avec_tour = 1;
+    int derniere_position = 0;
     for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
         Pilote& pilote = pilotes[rang];
-        if (tours_retenus(pilote) != 0 && !pilote.penalites.disqualifie) {
+        if (pilote.penalites.disqualifie) {
+            pilote.position = derniere_position + 1;
+            continue;
+        }
+        if (tours_retenus(pilote) != 0) {
             pilote.position = rang;
             dernier_avec_tour = rang;
         } else {
             pilote.position = dernier_avec_tour + 1;
         }
+        derniere_position = pilote.position;
     }
 }
 

@@ -90,7 +90,20 @@ TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
     // 21 one more.
     b.top(130000);
     controle<QPushButton>(&b.sprint(), "Arrivee")->click();
+    b.feuilles.clear();
     b.stop(true);
+    // The sheet names each rider's penalty after his line.
+    ASSERT_FALSE(b.feuilles.empty());
+    // (The test's canvas is narrow: the names may be cut to leave the penalty its column.)
+    const QStringList feuille = b.feuilles.back()->lignes_page(1).mid(4);
+    ASSERT_EQ(feuille.size(), 3);
+    const QStringList debuts{QStringLiteral("1 N° 7 "), QStringLiteral("2 N° 12 "), QStringLiteral("3 N° 21 ")};
+    const QStringList fins{QStringLiteral("1 Tour (MT: 00:01:01.00) +70 s"), QStringLiteral("2 Tours (MT: 00:00:59.00) −2 tours"),
+                           QStringLiteral("1 Tour (MT: 00:02:05.00) DSQ")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(feuille.at(i).startsWith(debuts.at(i))) << feuille.at(i).toStdString();
+        EXPECT_TRUE(feuille.at(i).endsWith(fins.at(i))) << feuille.at(i).toStdString();
+    }
     EXPECT_EQ(b.lire(QStringLiteral("Engagés")),
               (QStringList{QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"), QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;3"),
                            QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;4")}));

@@ -103,6 +103,17 @@ TEST(Penalites, ClassementEtPointsSousChaqueGenre) {
     }
 }
 
+TEST(Penalites, LeDisqualifieEstPlaceApresLesPilotesSansTour) {
+    TableauPilotes pilotes = tableau(QUATRE, {{1, genre(GenrePenalite::Disqualifie)}, {2, genre(GenrePenalite::NonPartant)}});
+    std::stable_sort(pilotes.lignes().begin() + 1, pilotes.lignes().end(), avant_au_scratch);
+    position_arrivee(pilotes);
+    // 3 first; 4 (no lap) and the non-starter 2 share the next place; the disqualified 1 after them.
+    QMap<qint32, qint32> positions;
+    for (int r = 1; r <= pilotes.nbre_pilotes(); ++r)
+        positions.insert(pilotes[r].dossard, pilotes[r].position);
+    EXPECT_EQ(positions, (QMap<qint32, qint32>{{3, 1}, {4, 2}, {2, 2}, {1, 3}}));
+}
+
 TEST(Penalites, UnChoixRemplaceLeMemeGenreEtAucuneReprendTout) {
     Penalites p = avec_penalite({}, GenrePenalite::Temps, 10);
     p = avec_penalite(p, GenrePenalite::Tours, 2);
