@@ -121,7 +121,7 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     // A heat started, halted, ended or loaded: what is shown of its timing follows.
     connect(&session, &SessionCourse::phase_changee, this, &TFenetre_affichage_public::suivre_manche);
     connect(&session, &SessionCourse::manche_chargee, this, &TFenetre_affichage_public::suivre_manche);
-    classement->montrer_lignes(en_piste());
+    classement->montrer_lignes(session_.manche_en_piste());
 
     suivi_ = new QTimer(this);
     suivi_->setInterval(40);
@@ -145,19 +145,15 @@ void TFenetre_affichage_public::afficher_adresse_directe(const QString& adresse)
     ajuster_derniers_passages();
 }
 
-bool TFenetre_affichage_public::en_piste() const {
-    return session_.manche_en_piste();
-}
-
 void TFenetre_affichage_public::suivre_manche() {
-    classement->montrer_lignes(en_piste());
+    classement->montrer_lignes(session_.manche_en_piste());
     suivre();
     afficher_derniers_passages();
 }
 
 void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {
     QWidget::showEvent(evenement);
-    classement->montrer_lignes(en_piste());
+    classement->montrer_lignes(session_.manche_en_piste());
     suivre();
     afficher_derniers_passages();
     ajuster_polices();
@@ -185,7 +181,7 @@ void TFenetre_affichage_public::suivre() {
     mettre(Label_manche, session_.nom_manche());
     mettre(Label_chrono, session_.chronometre(plateforme_.maintenant()).texte());
     // The session keeps an ended heat's best lap until the next start: it is not shown then.
-    mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty() || !en_piste()
+    mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty() || !session_.manche_en_piste()
                                     ? QString()
                                     : QStringLiteral("Meilleur tour : ") + etat.texte_meilleur_tour);
 }
@@ -193,9 +189,11 @@ void TFenetre_affichage_public::suivre() {
 void TFenetre_affichage_public::afficher_derniers_passages() {
     if (!isVisible())
         return;
+    // Nothing of a heat that is over.
     const JournalPassages& journal = session_.journal();
+    const int premier = session_.manche_en_piste() ? journal.taille() - 1 : -1;
     QStringList textes;
-    for (int j = journal.taille() - 1; en_piste() && j >= 0 && textes.size() < nbre_derniers_passages; --j)
+    for (int j = premier; j >= 0 && textes.size() < nbre_derniers_passages; --j)
         textes << QStringLiteral("N° %1  %2").arg(QString::number(journal[j].dossard), convertion_temps(journal[j].temps));
     Label_derniers_passages->setText(textes.isEmpty() ? QString() : QStringLiteral("Derniers passages :   ") + textes.join(QStringLiteral("     ")));
     ajuster_derniers_passages();

@@ -49,10 +49,9 @@ protected:
 
 private:
     void suivre();
-    // The display follows the heat's phase: timing shown or not (see en_piste()).
+    // The display follows the heat's phase: its timing shown only while it is on the track
+    // (SessionCourse::manche_en_piste()).
     void suivre_manche();
-    // A heat is being timed or halted, and has not ended: its timing is shown.
-    bool en_piste() const;
     void afficher_derniers_passages();
     void ajuster_polices();
     void ajuster_derniers_passages();

@@ -17,8 +17,7 @@
 
 namespace {
 
-// The window's designed size, where the chronometer has its designed type (43 px).
-constexpr QSize TAILLE_PREVUE(1022, 780);
+// The chronometer's designed type, its smallest.
 constexpr int TYPE_CHRONO_PREVU = 43;
 
 // High contrast: dark text on white, larger bold type in the lists and a thick selection. The
@@ -48,16 +47,14 @@ void TFenetre_Sprint::placer_fenetre() {
     // moves the window onto one that is).
     if (!gardee.isEmpty() && restoreGeometry(gardee))
         return;
+    // Not shown yet, the window has the size its form gives it.
     const QScreen* ecran = screen();
-    if (ecran == nullptr) {
-        resize(TAILLE_PREVUE);
+    if (ecran == nullptr)
         return;
-    }
     // The title bar is not there yet: its height is taken from the style.
     const QRect libre = ecran->availableGeometry();
     const int barre_titre = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    if (libre.width() >= TAILLE_PREVUE.width() && libre.height() >= TAILLE_PREVUE.height() + barre_titre) {
-        resize(TAILLE_PREVUE);
+    if (libre.width() >= width() && libre.height() >= height() + barre_titre) {
         move(libre.topLeft());
     } else {
         // A laptop's screen: the whole area left by the task bar.

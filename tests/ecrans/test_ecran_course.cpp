@@ -36,7 +36,6 @@ struct BancLigneComplete : BancTroisPilotes {
         supprimer(0);
         controle<QAction>(&sprint(), "Annuler1")->trigger();
         passage(QStringLiteral("101"), 185000);
-        sprint().findChild<QListView*>(QStringLiteral("affichage_classement"))->setFocus();
     }
 };
 

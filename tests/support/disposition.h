@@ -30,8 +30,8 @@ inline QRect rect_global(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-// Everything wrong with the window's layout as it stands, one French-free line per fault,
-// naming the controls; empty when the window is right.
+// Everything wrong with the window's layout as it stands, one line per fault naming the
+// controls (for the test's report); empty when the window is right.
 inline QStringList defauts_disposition(QWidget* fenetre) {
     QStringList defauts;
     const QList<QWidget*> controles = controles_visibles(fenetre);
