@@ -6,7 +6,9 @@
 #include "engages.h"
 #include "erreurs.h"
 #include "historique.h"
+#include "penalites.h"
 #include "planning.h"
+#include "reprise.h"
 #include "texte.h"
 
 #include <QDir>
@@ -236,14 +238,61 @@ private:
             historiques.insert(historique, numero);
 
         const QString chemin = repertoire + manche.fichier_engages;
-        if (produits.contains(cle_fichier(chemin)))
-            return; // written by the computation line before it
+        const bool premiere_manche = r_.nbre_manches == 1;
+        if (produits.contains(cle_fichier(chemin))) {
+            // Written by the computation line before it: its riders are not known yet.
+            if (premiere_manche)
+                historique_reprise(repertoire, manche.nom_manche, nullptr);
+            return;
+        }
         if (!QFileInfo::exists(chemin)) {
             defaut(defaut_de_ligne(numero, ligne, QStringLiteral("%1 « %2 »")
                                                       .arg(MESSAGE_PILOTE_INTROUVABLE, citation(manche.fichier_engages))));
+            if (premiere_manche)
+                historique_reprise(repertoire, manche.nom_manche, nullptr);
             return;
         }
         engages(repertoire, manche.fichier_engages);
+        if (premiere_manche)
+            historique_reprise(repertoire, manche.nom_manche, &dossards_lus_[cle_fichier(chemin)]);
+    }
+
+    // The history of the planning's first heat, when it has one: the heat "Reprise Course"
+    // would resume, read as the resume reads it (its passages and its penalty lines). `dossards`
+    // are the heat's bibs, or null when its entrants file is not there to be read.
+    void historique_reprise(const QString& repertoire, const QString& nom_manche, const QSet<qint32>* dossards) {
+        const QString chemin = chemin_fichier_historique(repertoire, nom_manche);
+        if (!QFileInfo::exists(chemin))
+            return; // the heat was never started
+        const QString nom = nom_fichier_historique(nom_manche);
+        HistoriqueLu historique;
+        try {
+            historique = lire_historique(chemin);
+        } catch (const ErreurTrelvane& e) {
+            defaut(QStringLiteral("%1 « Reprise Course » ne pourrait pas reprendre la manche « %2 » : corrigez cette "
+                                  "ligne, ou courez la manche de nouveau par « Start ».")
+                       .arg(e.message(), citation(nom_manche)));
+            return;
+        }
+        ++r_.nbre_fichiers_lus;
+        if (historique.ligne_coupee)
+            avertissement(QStringLiteral("Fichier « %1 » : la dernière ligne « %2 » est incomplète (l'écriture d'un "
+                                         "passage coupée par l'arrêt du programme) ; « Reprise Course » ne reprendrait "
+                                         "pas ce passage.")
+                              .arg(citation(nom), citation(*historique.ligne_coupee)));
+        int penalises = 0;
+        for (auto p = historique.penalites.cbegin(); p != historique.penalites.cend(); ++p) {
+            if (p.value().aucune())
+                continue;
+            if (!dossards || dossards->contains(p.key()))
+                ++penalises;
+            else
+                avertissement(QStringLiteral("Fichier « %1 » : la pénalité du dossard %2 (%3) ne serait pas reprise, "
+                                             "aucun pilote de la manche « %4 » ne porte ce dossard.")
+                                  .arg(citation(nom), QString::number(p.key()), texte_penalites(p.value()),
+                                       citation(nom_manche)));
+        }
+        r_.reprise = RepriseVerifiee{nom_manche, historique.passages.taille(), penalises};
     }
 
     // Checks an entrants file once (the result is kept); returns its number of riders, or -1
@@ -277,6 +326,7 @@ private:
                                .message());
                 else
                     dossards.insert(pilote.dossard, i + 1);
+                dossards_lus_[cle].insert(pilote.dossard);
             } catch (const ErreurTrelvane& e) {
                 defaut(e.message());
             }
@@ -287,6 +337,7 @@ private:
 
     RapportVerification& r_;
     QHash<QString, int> engages_lus_;
+    QHash<QString, QSet<qint32>> dossards_lus_; // the bibs of each entrants file read
 };
 
 } // namespace
@@ -320,6 +371,12 @@ QStringList RapportVerification::lignes() const {
                                     : QStringLiteral("Vérification de la course « %1 » (%2)").arg(citation(nom_course), chemin));
     for (const Constat& c : constats)
         lignes << (c.gravite == Constat::Defaut ? QStringLiteral("Défaut : ") : QStringLiteral("Avertissement : ")) + c.message;
+    if (reprise)
+        lignes << QStringLiteral("Reprise : « Reprise Course » reprendrait la manche « %1 » avec %2 et %3.")
+                      .arg(citation(reprise->nom_manche),
+                           pluriel(reprise->passages, QStringLiteral("passage"), QStringLiteral("passages")),
+                           pluriel(reprise->pilotes_penalises, QStringLiteral("pilote pénalisé"),
+                                   QStringLiteral("pilotes pénalisés")));
     lignes << QStringLiteral("Résumé : %1, %2, %3 ; %4, %5 : %6")
                   .arg(pluriel(nbre_manches, QStringLiteral("manche"), QStringLiteral("manches")),
                        pluriel(nbre_calculs, QStringLiteral("calcul"), QStringLiteral("calculs")),

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The race checker: a race's files read as the race would read them, the night before, without
 // changing any of them, every fault listed at once (one line each, naming the file and the
 // line), in file order: the configuration, the planning, then the files its lines name.
@@ -16,6 +18,13 @@ struct Constat {
     bool operator==(const Constat&) const = default;
 };
 
+// The interrupted heat that "Reprise Course" would resume, as its history file holds it.
+struct RepriseVerifiee {
+    QString nom_manche;
+    int passages = 0;
+    int pilotes_penalises = 0;
+};
+
 struct RapportVerification {
     QString chemin_configuration;
     QString nom_course;
@@ -23,6 +32,8 @@ struct RapportVerification {
     int nbre_manches = 0;
     int nbre_calculs = 0;
     int nbre_fichiers_lus = 0;
+    // Set when the planning's first heat has a history file that can be read.
+    std::optional<RepriseVerifiee> reprise;
 
     int nbre_defauts() const;
     int nbre_avertissements() const;
@@ -47,6 +58,10 @@ struct RapportVerification {
 //   as many riders as the count (a warning otherwise), no output named like a ranking file;
 // - a heat line whose start order asks for a new draw ("Tirage …") without a readable draw
 //   number (a warning: the heat runs without its start-order sheet);
-// - no two heats whose history files would have the same name.
+// - no two heats whose history files would have the same name;
+// - the history file of the planning's first heat, when there is one (an interrupted heat, which
+//   "Reprise Course" would resume): read as the resume reads it, its passage and penalty lines
+//   included; a penalty of a bib that is not among the heat's riders, or a last line cut short,
+//   is a warning (the resume would leave it aside).
 // Characters a race file cannot hold are faults of their lines. Nothing is written.
 RapportVerification verifier_course(const QString& chemin_configuration);

@@ -215,6 +215,83 @@ TEST(Verification, LesOrdresDeDepartDesLignesDeManche) {
     EXPECT_EQ(r.nbre_manches, 8);
 }
 
+// The history of the heat that "Reprise Course" would resume (the planning's first heat) is read
+// as the resume reads it, penalty lines included; the history of a later heat is not ("Start"
+// replaces it).
+TEST(Verification, LHistoriqueDeLaMancheAReprendre) {
+    const QString entete = QStringLiteral("14:00:00");
+    const QStringList passages = {entete, QStringLiteral("1;6000"), QStringLiteral("2;6100"), QStringLiteral("1;12000")};
+    const QString reprise_a = QStringLiteral("Reprise : « Reprise Course » reprendrait la manche « Manche A » avec %1.");
+    struct Cas {
+        const char* quoi;
+        QStringList planning; // empty: the race's own
+        QString historique;   // the history file written
+        QByteArray contenu;
+        QStringList constats; // "D "/"A " then the start of each message
+        QString reprise;      // the report's resume line, empty when none
+    };
+    const auto octets = [](const QStringList& lignes) { return (lignes.join('\n') + '\n').toUtf8(); };
+    const Cas cas[] = {
+        {"passages and penalties", {}, QStringLiteral("Historique Manche A"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;1;Aucune"), QStringLiteral("Pénalité;1;Temps;10"),
+                                       QStringLiteral("Pénalité;3;Aucune"), QStringLiteral("Pénalité;3;Disqualifié"),
+                                       QStringLiteral("Pénalité;2;Aucune"), QStringLiteral("2;18000")}),
+         {}, reprise_a.arg(QStringLiteral("4 passages et 2 pilotes pénalisés"))},
+        {"passages only", {}, QStringLiteral("Historique Manche A"), octets(passages), {},
+         reprise_a.arg(QStringLiteral("3 passages et 0 pilote pénalisé"))},
+        {"a penalty of no rider of the heat", {}, QStringLiteral("Historique Manche A"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;9;Aucune"), QStringLiteral("Pénalité;9;Tours;2"),
+                                       QStringLiteral("Pénalité;2;Aucune"), QStringLiteral("Pénalité;2;Abandon")}),
+         {QStringLiteral("A Fichier « Historique Manche A » : la pénalité du dossard 9 (−2 tours) ne serait pas reprise, "
+                         "aucun pilote de la manche « Manche A » ne porte ce dossard.")},
+         reprise_a.arg(QStringLiteral("3 passages et 1 pilote pénalisé"))},
+        {"a penalty line out of range", {}, QStringLiteral("Historique Manche A"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;1;Temps;0")}),
+         {QStringLiteral("D Fichier « Historique Manche A », ligne 5 « Pénalité;1;Temps;0 » : une pénalité « Temps » demande un "
+                         "nombre de 1 à 3600")},
+         {}},
+        {"an unknown penalty", {}, QStringLiteral("Historique Manche A"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;1;Carton")}),
+         {QStringLiteral("D Fichier « Historique Manche A », ligne 5 « Pénalité;1;Carton » : « Carton » n'est pas une pénalité "
+                         "connue")},
+         {}},
+        {"a header that is not a time", {}, QStringLiteral("Historique Manche A"), octets({QStringLiteral("midi"), QStringLiteral("1;6000")}),
+         {QStringLiteral("D Fichier « Historique Manche A », ligne 1 « midi » : ")}, {}},
+        {"a last passage cut short", {}, QStringLiteral("Historique Manche A"), octets(passages) + "2;1",
+         {QStringLiteral("A Fichier « Historique Manche A » : la dernière ligne « 2;1 » est incomplète")},
+         reprise_a.arg(QStringLiteral("3 passages et 0 pilote pénalisé"))},
+        {"a broken history of a later heat", {}, QStringLiteral("Historique Manche B"),
+         octets({entete, QStringLiteral("Pénalité;1;Carton")}), {}, {}},
+        {"a heat whose riders come from the computation in front of it",
+         {QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2"), QStringLiteral("Finale;Finale")},
+         QStringLiteral("Historique Finale"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;99;Aucune"), QStringLiteral("Pénalité;99;Abandon")}), {},
+         QStringLiteral("Reprise : « Reprise Course » reprendrait la manche « Finale » avec 3 passages et 1 pilote pénalisé.")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierCourse d;
+        if (!c.planning.isEmpty())
+            d.ecrire(NOM_FICHIER_PLANNING, c.planning);
+        ecrire_octets(d.rep() + c.historique, c.contenu);
+        const RapportVerification r = verifier_course(d.cfg());
+        const QStringList liste = constats(r);
+        ASSERT_EQ(liste.size(), c.constats.size()) << liste.join('\n').toStdString();
+        for (int i = 0; i < liste.size(); ++i)
+            EXPECT_TRUE(liste.at(i).startsWith(c.constats.at(i))) << liste.at(i).toStdString();
+        if (!liste.isEmpty() && liste.first().startsWith(QStringLiteral("D "))) {
+            EXPECT_TRUE(liste.first().endsWith(QStringLiteral("« Reprise Course » ne pourrait pas reprendre la manche « Manche A » : "
+                                                              "corrigez cette ligne, ou courez la manche de nouveau par « Start ».")))
+                << liste.first().toStdString();
+        }
+        const QStringList lignes = r.lignes();
+        EXPECT_EQ(lignes.filter(QStringLiteral("Reprise : ")), c.reprise.isEmpty() ? QStringList{} : QStringList{c.reprise});
+        if (!c.reprise.isEmpty()) {
+            EXPECT_EQ(lignes.at(lignes.size() - 2), c.reprise); // just before the summary
+        }
+    }
+}
+
 TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
     DossierCourse d;
     d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep(), QStringLiteral("Rallye")});
