@@ -185,12 +185,15 @@ void HistoriqueAvecSecours::creer(const QString& chemin, const QString& chemin_s
     // be taken for this run's by a resume.
     if (!chemin_secours_.isEmpty())
         QFile::remove(chemin_secours_);
+    secours_sur_disque_ = false;
     principal_.creer(chemin, heure_depart);
 }
 
 void HistoriqueAvecSecours::reprendre(const QString& chemin, const QString& chemin_secours,
                                       const QDateTime& heure_depart) {
     nommer_secours(chemin_secours, heure_depart);
+    // The copy a resume may have read goes once the working folder holds the whole log again.
+    secours_sur_disque_ = !chemin_secours_.isEmpty() && QFileInfo::exists(chemin_secours_);
     principal_.reprendre(chemin, heure_depart);
 }
 
@@ -228,9 +231,13 @@ void HistoriqueAvecSecours::rattraper(const JournalPassages& journal) {
 
 void HistoriqueAvecSecours::apres_ecriture(const JournalPassages& journal, bool ajout) {
     if (!principal_.en_retard()) {
-        // The working folder holds the whole log. The fallback copy, if any, stays on disk until
-        // the heat ends, but a new fault rewrites it whole.
+        // The working folder holds the whole log: the fallback copy holds nothing more and goes,
+        // so that a copy found by a resume is always newer than the working folder's history (a
+        // penalty it holds and the history lacks was refused by the working folder). A new
+        // fault writes it whole again.
         erreur_.clear();
+        if (secours_sur_disque_)
+            retirer_secours();
         secours_a_jour_ = false;
         erreur_secours_.clear();
         return;
@@ -247,6 +254,7 @@ void HistoriqueAvecSecours::apres_ecriture(const JournalPassages& journal, bool 
             secours_.ajouter_passage(journal);
         else
             secours_.reecrire(chemin_secours_, heure_depart_, journal);
+        secours_sur_disque_ = true;
         secours_a_jour_ = true;
         erreur_secours_.clear();
     } catch (const ErreurTrelvane& e) {
@@ -264,12 +272,8 @@ void HistoriqueAvecSecours::terminer(const JournalPassages& journal) {
     } catch (const ErreurTrelvane&) {
         // Every line was synced when it was written: a failing close loses nothing.
     }
-    if (complet && !chemin_secours_.isEmpty()) {
-        QFile::remove(chemin_secours_);
-        // The race's folder of fallback copies goes once it holds no copy (rmdir refuses
-        // a folder that is not empty).
-        QDir().rmdir(QFileInfo(chemin_secours_).absolutePath());
-    }
+    if (complet && !chemin_secours_.isEmpty())
+        retirer_secours();
     chemin_secours_.clear();
     erreur_.clear();
 }
@@ -279,6 +283,15 @@ void HistoriqueAvecSecours::fermer() {
     chemin_secours_.clear();
     erreur_.clear();
     principal_.fermer();
+}
+
+void HistoriqueAvecSecours::retirer_secours() {
+    fermer_secours();
+    // A copy that cannot be removed now is tried again after the next write of the history.
+    secours_sur_disque_ = !QFile::remove(chemin_secours_) && QFileInfo::exists(chemin_secours_);
+    // The race's folder of fallback copies goes once it holds no copy (rmdir refuses a folder
+    // that is not empty).
+    QDir().rmdir(QFileInfo(chemin_secours_).absolutePath());
 }
 
 void HistoriqueAvecSecours::fermer_secours() {

@@ -111,7 +111,9 @@ QString chemin_historique_secours(const QString& dossier_donnees, const QString&
 // copy of the same format on the machine's own disk, written and synced like the history
 // itself, and every later write tries the working folder again: the first one that succeeds
 // rewrites its history whole from the log (one atomic rewrite) and the fault is over. No call
-// throws for a refused write: the fault is the object's state, for the window to show.
+// throws for a refused write: the fault is the object's state, for the window to show. Once the
+// working folder holds the whole log again, the fallback copy is removed: a copy on disk is
+// always at least as recent as the working folder's history.
 class HistoriqueAvecSecours {
 public:
     HistoriqueAvecSecours();
@@ -160,6 +162,8 @@ private:
     // The fallback copy of the heat that starts or resumes, no fault yet.
     void nommer_secours(const QString& chemin_secours, const QDateTime& heure_depart);
     void fermer_secours();
+    // The fallback copy closed and removed from the disk, with its race's folder once empty.
+    void retirer_secours();
 
     HistoriqueManche principal_;
     HistoriqueManche secours_;
@@ -169,4 +173,7 @@ private:
     QString erreur_secours_;
     // The fallback copy holds the whole log (appending to it is enough).
     bool secours_a_jour_ = false;
+    // A fallback copy of this heat stands on the disk (to be removed once the working folder
+    // holds the whole log).
+    bool secours_sur_disque_ = false;
 };

@@ -63,18 +63,29 @@ QDateTime heure_depart_reprise(const QTime& heure, const QDateTime& maintenant) 
 
 namespace {
 
+// The riders' penalties of a history, riders left without any penalty set aside.
+QMap<qint32, Penalites> penalites_donnees(const HistoriqueLu& historique) {
+    QMap<qint32, Penalites> donnees;
+    for (auto p = historique.penalites.cbegin(); p != historique.penalites.cend(); ++p)
+        if (!p.value().aucune())
+            donnees.insert(p.key(), p.value());
+    return donnees;
+}
+
 // Whether the fallback copy `secours` goes further than the working folder's history
-// `principal` (absent: no file) and begins with all of it.
+// `principal` (absent: no file): it begins with all of its passages and holds more passages, or
+// other penalties. The copy stands on disk only while the working folder is behind the log, so
+// penalties that differ are the ones the working folder refused.
 bool secours_plus_complet(const std::optional<HistoriqueLu>& principal, const HistoriqueLu& secours) {
     if (!principal)
         return true;
-    if (principal->heure_depart != secours.heure_depart
-        || principal->passages.taille() >= secours.passages.taille())
+    if (principal->heure_depart != secours.heure_depart || principal->passages.taille() > secours.passages.taille())
         return false;
     for (int j = 0; j < principal->passages.taille(); ++j)
         if (!(principal->passages[j] == secours.passages[j]))
             return false;
-    return true;
+    return principal->passages.taille() < secours.passages.taille()
+        || penalites_donnees(*principal) != penalites_donnees(secours);
 }
 
 } // namespace
@@ -113,6 +124,8 @@ LectureReprise lire_reprise(const QString& chemin_configuration, const QString& 
     if (secours_plus_complet(lecture.historique, *secours)) {
         lecture.passages_de_plus =
             secours->passages.taille() - (lecture.historique ? lecture.historique->passages.taille() : 0);
+        lecture.autres_penalites = penalites_donnees(*secours)
+            != (lecture.historique ? penalites_donnees(*lecture.historique) : QMap<qint32, Penalites>{});
         lecture.historique = std::move(secours);
         lecture.historique_secours = chemin_secours;
     }

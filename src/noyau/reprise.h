@@ -55,9 +55,11 @@ struct LectureReprise {
     // between two heats: the heat was never started).
     std::optional<HistoriqueLu> historique;
     // The fallback copy of the history that was read in place of the working folder's file
-    // (empty when that file was read), and how many passages more it holds.
+    // (empty when that file was read), how many passages more it holds, and whether its
+    // penalties differ from the file's.
     QString historique_secours;
     int passages_de_plus = 0;
+    bool autres_penalites = false;
 };
 
 // Reads the race configuration file, the planning file and the history file of the heat it
@@ -65,8 +67,9 @@ struct LectureReprise {
 //
 // With the application data folder `dossier_donnees`, the heat's fallback copy (see
 // chemin_historique_secours) is read too, and taken in place of the working folder's history
-// when it begins with that file's header and passages and holds more passages (the working
-// folder refused the last ones), or when the working folder has no history at all. A copy that
+// when it begins with that file's header and passages and holds more passages or other
+// penalties (the working folder refused the last writes), or when the working folder has no
+// history at all. A copy that
 // cannot be read, or that differs otherwise, is left aside: the working folder's file is the
 // reference.
 LectureReprise lire_reprise(const QString& chemin_configuration, const QString& dossier_donnees = QString());

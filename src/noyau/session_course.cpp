@@ -342,20 +342,25 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     historique_actif_ = true;
     recalculer(true);
 
-    if (!lecture.historique_secours.isEmpty())
+    if (!lecture.historique_secours.isEmpty()) {
+        QStringList de_plus;
+        if (lecture.passages_de_plus > 0)
+            de_plus << pluriel(lecture.passages_de_plus, QStringLiteral("passage de plus"), QStringLiteral("passages de plus"));
+        if (lecture.autres_penalites)
+            de_plus << QStringLiteral("les dernières pénalités données");
         reprise.avis << QStringLiteral("La manche a été reprise de la copie de secours de son historique, « %1 », plus "
-                                       "complète que « %2 » (%3) : le répertoire de la course avait refusé les "
-                                       "derniers passages. %4")
+                                       "complète que « %2 »%3 : le répertoire de la course avait refusé les "
+                                       "dernières écritures. %4")
                             .arg(QDir::toNativeSeparators(lecture.historique_secours),
                                  QDir::toNativeSeparators(chemin_historique),
-                                 pluriel(lecture.passages_de_plus, QStringLiteral("passage de plus"),
-                                         QStringLiteral("passages de plus")),
+                                 de_plus.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(de_plus.join(QStringLiteral(", "))),
                                  historique_.en_retard()
                                      ? QStringLiteral("Le répertoire de la course refuse encore l'historique : les "
                                                       "passages vont dans la copie de secours jusqu'à ce qu'il puisse "
                                                       "être réécrit.")
                                      : QStringLiteral("L'historique complet a été recopié dans le répertoire de la "
                                                       "course."));
+    }
     if (historique.ligne_coupee)
         reprise.avis << QStringLiteral("La dernière ligne de l'historique « %1 » était incomplète : l'écriture du "
                                        "passage « %2 » a été coupée par l'arrêt du programme. Ce passage n'a pas été "

@@ -386,6 +386,9 @@ TEST_F(HistoriqueSecours, UneCleRetireeEnCoursDeMancheNePerdAucunPassage) {
     EXPECT_FALSE(historique.en_retard());
     EXPECT_TRUE(historique.erreur().isEmpty());
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n"));
+    // The copy holds nothing more than the history now: it goes, so that a copy found by a
+    // resume is never older than the history.
+    EXPECT_FALSE(QFile::exists(secours));
     ajouter(journal, 12, 9000);
     historique.ajouter_passage(journal);
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n7;6610\r\n21;6700\r\n12;9000\r\n"));

@@ -178,8 +178,9 @@ TEST_F(LectureDeReprise, UnFichierDeConfigurationAbsent) {
 }
 
 // The fallback copy of the history, kept on the machine's own disk while the working folder
-// refused the history, is taken when it goes further than the working folder's file and
-// begins with all of it; otherwise the working folder's file is the reference.
+// refused the history, is taken when it goes further than the working folder's file (more
+// passages, or other penalties) and begins with all of its passages; otherwise the working
+// folder's file is the reference.
 TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
     QTemporaryDir donnees;
     const QString dossier_donnees = donnees.path() + QLatin1Char('/');
@@ -195,6 +196,7 @@ TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
         QStringList passages;
         bool de_secours;
         int de_plus;
+        bool autres_penalites = false;
     } cas[] = {
         {"the copy goes further", "14:00:00\r\n12;6000\r\n", "14:00:00\r\n12;6000\r\n7;6100\r\n21;6200\r\n",
          {"12;6000", "7;6100", "21;6200"}, true, 2},
@@ -208,6 +210,20 @@ TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
         {"the copy cannot be read", "14:00:00\r\n12;6000\r\n", "quatorze heures\r\n12;6000\r\n7;6100\r\n",
          {"12;6000"}, false, 0},
         {"no copy", "14:00:00\r\n12;6000\r\n", std::nullopt, {"12;6000"}, false, 0},
+        {"the copy holds a penalty the folder refused", "14:00:00\r\n12;6000\r\n7;6100\r\n",
+         "14:00:00\r\n12;6000\r\n7;6100\r\nPénalité;7;Aucune\r\nPénalité;7;Temps;10\r\n", {"12;6000", "7;6100"}, true, 0,
+         true},
+        {"the copy took a penalty back", "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\nPénalité;12;Disqualifié\r\n",
+         "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\n", {"12;6000"}, true, 0, true},
+        {"a passage and a penalty more", "14:00:00\r\n12;6000\r\n",
+         "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\nPénalité;12;Tours;1\r\n7;6100\r\n", {"12;6000", "7;6100"}, true, 1,
+         true},
+        {"the same passages and penalties", "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\nPénalité;12;Abandon\r\n",
+         "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\nPénalité;12;Abandon\r\n", {"12;6000"}, false, 0},
+        {"a rider left without penalty is no penalty", "14:00:00\r\n12;6000\r\n",
+         "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\n", {"12;6000"}, false, 0},
+        {"a penalty of the copy, a passage fewer", "14:00:00\r\n12;6000\r\n7;6100\r\n",
+         "14:00:00\r\n12;6000\r\nPénalité;12;Aucune\r\nPénalité;12;Abandon\r\n", {"12;6000", "7;6100"}, false, 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -222,6 +238,7 @@ TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
         EXPECT_EQ(dossards(lecture.historique->passages), c.passages);
         EXPECT_EQ(lecture.historique_secours, c.de_secours ? secours : QString());
         EXPECT_EQ(lecture.passages_de_plus, c.de_plus);
+        EXPECT_EQ(lecture.autres_penalites, c.autres_penalites);
     }
     // Without the application data folder, only the working folder is read.
     ecrire_octets(principal, "14:00:00\r\n12;6000\r\n");

@@ -4,6 +4,7 @@
 #include "panne/panne_systeme.h"
 
 #include "noyau/historique.h"
+#include "noyau/penalites.h"
 #include "noyau/planning.h"
 
 #include <QLabel>
@@ -100,6 +101,8 @@ TEST(PanneALaLigne, LaCleQuiLachePendantLaMancheNePerdAucunPassage) {
     EXPECT_EQ(controle<QLabel>(&s, "Bandeau_defaut")->styleSheet(), STYLE_BANDEAU_RETABLI);
     EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(QStringLiteral("Le problème est réglé")));
     EXPECT_FALSE(controle<QTimer>(&b.session, "Timer_rattrapage")->isActive());
+    // The copy held nothing more: it is gone.
+    EXPECT_FALSE(QFile::exists(b.secours()));
     b.au_clavier(QStringLiteral("2"), 130000);
     EXPECT_EQ(octets_du_fichier(b.historique()), BancPanne::historique_de(tous + QStringList{QStringLiteral("2;13000")}));
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
@@ -149,6 +152,45 @@ TEST(PanneALaLigne, UnArretPendantLaPanneEstReprisDeLaCopieDeSecours) {
     b.stop(true);
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
     EXPECT_FALSE(QFile::exists(secours));
+}
+
+// A penalty given while the stick refuses the history, then a kill: "Reprise" finds it in the
+// fallback copy (which holds as many passages as the working folder's history) and gives it back.
+TEST(PanneALaLigne, UnePenaliteDonneePendantLaPanneEstReprise) {
+    BancPanne b;
+    b.au_clavier(QStringLiteral("1"), 60000);
+    b.au_clavier(QStringLiteral("2"), 61000);
+    panne_systeme_activer(b.rep(), EIO);
+    b.session.penaliser(1, avec_penalite({}, GenrePenalite::Temps, 10));
+    EXPECT_TRUE(b.session.historique().en_retard());
+    const QStringList passages{QStringLiteral("1;6000"), QStringLiteral("2;6100")};
+    EXPECT_EQ(octets_du_fichier(b.historique()), BancPanne::historique_de(passages));
+    const QByteArray avec_penalite_10 =
+        BancPanne::historique_de(passages + QStringList{QStringLiteral("Pénalité;1;Aucune"), QStringLiteral("Pénalité;1;Temps;10")});
+    EXPECT_EQ(octets_du_fichier(b.secours()), avec_penalite_10);
+
+    panne_systeme_desactiver();
+    b.relancer_programme();
+    b.montrer();
+    b.plateforme.regler_heure(b.depart.addSecs(600));
+    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
+    quand_modal([](QWidget* dialogue) {
+        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
+            return;
+        cliquer(dialogue, "Button_cherche_course1");
+        cliquer(dialogue, "Button_confirmer");
+    });
+    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
+
+    EXPECT_EQ(b.session.penalites_de(1), avec_penalite({}, GenrePenalite::Temps, 10));
+    EXPECT_EQ(b.session.pilotes()[1].dossard, 2); // 1:00 + 10 s behind 1:01
+    EXPECT_EQ(octets_du_fichier(b.historique()), avec_penalite_10);
+    ASSERT_EQ(b.plateforme.informations.size(), 1);
+    EXPECT_TRUE(b.plateforme.informations.at(0).contains(QStringLiteral("« %1 » (les dernières pénalités données)")
+                                                             .arg(QDir::toNativeSeparators(b.historique()))))
+        << b.plateforme.informations.at(0).toStdString();
+    // The working folder holds it all again: the copy is gone.
+    EXPECT_FALSE(QFile::exists(b.secours()));
 }
 
 // A full disk at the end of the heat: the heat stays halted, nothing counted or printed, and
