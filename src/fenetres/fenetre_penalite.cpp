@@ -29,6 +29,13 @@ const Choix CHOIX[] = {
 
 TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fenetre_penalite"));
+    // The rider in large type: the title bar alone is easily overlooked at the line.
+    Label_pilote_penalise = new QLabel(this);
+    Label_pilote_penalise->setObjectName(QStringLiteral("Label_pilote_penalise"));
+    QFont grand = Label_pilote_penalise->font();
+    grand.setPointSizeF(grand.pointSizeF() * 1.4);
+    grand.setBold(true);
+    Label_pilote_penalise->setFont(grand);
     Label_penalites_actuelles = new QLabel(this);
     Label_penalites_actuelles->setObjectName(QStringLiteral("Label_penalites_actuelles"));
     Label_penalites_actuelles->setWordWrap(true);
@@ -58,6 +65,7 @@ TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* colonne = new QVBoxLayout(this);
+    colonne->addWidget(Label_pilote_penalise);
     colonne->addWidget(Label_penalites_actuelles);
     colonne->addLayout(grille);
     colonne->addLayout(ligne);
@@ -68,9 +76,11 @@ TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void TFenetre_penalite::preparer(qint32 dossard, const Penalites& actuelles) {
+void TFenetre_penalite::preparer(qint32 dossard, const QString& nom, const Penalites& actuelles) {
     actuelles_ = actuelles;
     setWindowTitle(QStringLiteral("Pénalité du dossard N° %1").arg(dossard));
+    Label_pilote_penalise->setText(nom.isEmpty() ? QStringLiteral("N° %1").arg(dossard)
+                                                 : QStringLiteral("N° %1  %2").arg(QString::number(dossard), nom));
     Label_penalites_actuelles->setText(actuelles.aucune()
                                            ? QStringLiteral("Aucune pénalité pour l'instant.")
                                            : QStringLiteral("Pénalités actuelles : %1").arg(texte_penalites(actuelles)));

@@ -17,8 +17,8 @@ class TFenetre_penalite : public QDialog {
 public:
     explicit TFenetre_penalite(QWidget* parent = nullptr);
 
-    // Ready for the rider `dossard`, who has `actuelles`.
-    void preparer(qint32 dossard, const Penalites& actuelles);
+    // Ready for the rider `dossard` named `nom`, who has `actuelles`.
+    void preparer(qint32 dossard, const QString& nom, const Penalites& actuelles);
     // What the rider has once the choice is given.
     Penalites resultat() const;
 
@@ -28,5 +28,6 @@ private:
     Penalites actuelles_;
     QButtonGroup* choix_ = nullptr;
     QSpinBox* Edit_valeur_penalite = nullptr;
+    QLabel* Label_pilote_penalise = nullptr;
     QLabel* Label_penalites_actuelles = nullptr;
 };

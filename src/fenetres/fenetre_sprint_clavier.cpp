@@ -97,13 +97,12 @@ void TFenetre_Sprint::relier_clavier() {
     connect(Retablir1, &QAction::triggered, this, [this]() {
         annoncer_correction(QStringLiteral("Rétabli : ") + pile_corrections->text(pile_corrections->index() - 1));
     });
-    // Emptied when a heat starts or ends: what was said of its corrections goes with them.
+    // Hidden at every move of the stack: a new correction or penalty makes what was said of
+    // the last undo stale, and so does a heat that starts or ends and empties the stack. An
+    // undo or a redo shows it again just after (the stack handles the action first).
     // (The line is the context: the window's children go before the stack, which is emptied
     // once more as it is destroyed.)
-    connect(pile_corrections, &QUndoStack::indexChanged, Label_annulation, [this]() {
-        if (pile_corrections->count() == 0)
-            Label_annulation->hide();
-    });
+    connect(pile_corrections, &QUndoStack::indexChanged, Label_annulation, [this]() { Label_annulation->hide(); });
 }
 
 void TFenetre_Sprint::rendre_clavier() {

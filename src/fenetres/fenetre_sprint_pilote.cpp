@@ -25,7 +25,9 @@ void TFenetre_Sprint::M1Click() {
     plateforme_.bip();
     TFenetre_penalite dialogue(this);
     const Penalites avant = session_.penalites_de(*dossard);
-    dialogue.preparer(*dossard, avant);
+    const TableauPilotes& pilotes = session_.pilotes();
+    const int rang = pilotes.rang_du_dossard(*dossard);
+    dialogue.preparer(*dossard, rang != 0 ? pilotes[rang].nom : QString(), avant);
     if (dialogue.exec() == QDialog::Accepted) {
         const Penalites apres = dialogue.resultat();
         if (apres != avant)

@@ -185,6 +185,26 @@ int main(int argc, char** argv) {
     controle<QLineEdit>(&s, "Edit_comparatif")->hide();
     controle<QPushButton>(&s, "Boutton_valider_comparatif")->hide();
 
+    // Penalties handed by the race director: 10 s for the rider of the second ranking line (the
+    // dialog shown), then the fourth disqualified.
+    const auto penaliser = [&](int rang, const char* choix, bool montrer) {
+        QTest::mouseClick(classement->viewport(), Qt::LeftButton, {},
+                          classement->visualRect(classement->model()->index(rang, 0)).center());
+        QTimer::singleShot(300, [&, choix, montrer]() {
+            QWidget* dialogue = QApplication::activeModalWidget();
+            if (!dialogue)
+                return;
+            cliquer(*dialogue, choix);
+            if (montrer)
+                capturer(dossier, QStringLiteral("penalite"));
+            cliquer(*dialogue, "boutton_valider");
+        });
+        controle<QAction>(&s, "M1")->trigger();
+    };
+    penaliser(1, "Radio_temps", true);
+    penaliser(3, "Radio_disqualifie", false);
+    capturer(dossier, QStringLiteral("manche_penalisee"));
+
 #ifdef TRELVANE_PANNE_SYSTEME
     // The race's folder fails (a USB stick that stops answering) while riders come: the
     // banner; then the folder writes again and the banner says so.

@@ -8,6 +8,7 @@
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_modif_dossard.h"
 #include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_reprise_course.h"
 #include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_tour_minimum.h"
@@ -116,6 +117,14 @@ const CasDialogue cas_dialogues[] = {
      [](Banc& b) -> QWidget* {
          b.plateforme.reglages.insert(TFenetre_tour_minimum::cle, 3600);
          return ouvrir(new TFenetre_tour_minimum(b.plateforme, &b.sprint()));
+     }},
+    {"Penalite",
+     [](Banc& b) -> QWidget* {
+         // A rider with a long name and every kind of penalty at once.
+         auto* d = new TFenetre_penalite(&b.sprint());
+         d->preparer(10470, QStringLiteral("Jean-Baptiste de La Tour-d'Auvergne-Lauraguais"),
+                     Penalites{3600, 99, true, true, true});
+         return ouvrir(d);
      }},
     {"Verification",
      [](Banc& b) -> QWidget* { return ouvrir(new TFenetre_verification(rapport_long(), &b.sprint())); }},

@@ -162,13 +162,15 @@ TEST(Penalite, BipeEtSaFenetreFermeeNeChangeRien) {
     const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
     const QStringList detail = items(controle<QListView>(&s, "List_detail_tours"));
     // The penalty's window for the rider designated, closed with its close box.
-    QString titre;
-    quand_modal([&titre](QWidget* modal) {
+    QString titre, pilote;
+    quand_modal([&titre, &pilote](QWidget* modal) {
         titre = modal->windowTitle();
+        pilote = controle<QLabel>(modal, "Label_pilote_penalise")->text();
         modal->close();
     });
     b.penalite(1);
     EXPECT_EQ(titre, QStringLiteral("Pénalité du dossard N° 7"));
+    EXPECT_EQ(pilote, QStringLiteral("N° 7  Zoé Lefèvre"));
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(b.session.dossard_courant(), 7);
     EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
