@@ -108,6 +108,18 @@ struct Banc {
         std::construct_at(&session, plateforme.dossier_donnees());
         fenetres = creer_fenetres(plateforme, session);
     }
+    // "Reprise Course" > "Reprise", the configuration `chemin` chosen with "Chargement", then
+    // "Confirmer".
+    void reprendre(const QString& chemin) {
+        plateforme.reponses_choix.push_back(chemin);
+        quand_modal([](QWidget* dialogue) {
+            if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
+                return;
+            controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
+            controle<QPushButton>(dialogue, "Button_confirmer")->click();
+        });
+        controle<QAction>(&sprint(), "Reprise1")->trigger();
+    }
     // The end-of-heat confirmation when it is the modal dialog shown, otherwise null.
     static QWidget* fin_manche() { return modal_nomme("Fenetre_fin_manche"); }
 

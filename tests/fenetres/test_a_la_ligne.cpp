@@ -133,14 +133,7 @@ TEST(DoubleSaisie, UneMancheRepriseEstMarqueeAussi) {
     Banc c;
     c.montrer();
     c.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(15, 5, 0)));
-    c.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([](QWidget* dialogue) {
-        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
-            return;
-        controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
-        controle<QPushButton>(dialogue, "Button_confirmer")->click();
-    });
-    controle<QAction>(&c.sprint(), "Reprise1")->trigger();
+    c.reprendre(b.rep() + QStringLiteral("course.cfg"));
     EXPECT_TRUE(c.session.marque(1));
     EXPECT_FALSE(c.session.marque(0));
     EXPECT_TRUE(controle<QLabel>(&c.sprint(), "Label_double_saisie")->text().startsWith(QStringLiteral("Dossard 7 repassé 2,00 s")));

@@ -76,14 +76,7 @@ TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
     // Killed, then "Reprise": the penalties are back with their riders.
     b.relancer_programme();
     b.montrer();
-    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([](QWidget* dialogue) {
-        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
-            return;
-        controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
-        controle<QPushButton>(dialogue, "Button_confirmer")->click();
-    });
-    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
+    b.reprendre(b.rep() + QStringLiteral("course.cfg"));
     EXPECT_EQ(lignes(b.classement()), avec_dsq);
 
     // The end of the heat: 7 one point, 12 without a lap the number of riders, the disqualified

@@ -24,18 +24,6 @@ struct BancReprise : Banc {
     QString cfg() const { return rep() + QStringLiteral("course.cfg"); }
     void historique(const QByteArray& octets) const { ecrire_octets(rep() + QStringLiteral("Historique Manche 2"), octets); }
     QByteArray historique() const { return octets(QStringLiteral("Historique Manche 2")); }
-
-    // "Reprise Course" > "Reprise", the file chosen with "Chargement", then "Confirmer".
-    void reprendre(const QString& chemin) {
-        plateforme.reponses_choix.push_back(chemin);
-        quand_modal([](QWidget* dialogue) {
-            if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
-                return;
-            controle<QPushButton>(dialogue, "Button_cherche_course1")->click();
-            controle<QPushButton>(dialogue, "Button_confirmer")->click();
-        });
-        controle<QAction>(&sprint(), "Reprise1")->trigger();
-    }
 };
 
 TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {

@@ -125,14 +125,7 @@ TEST(PanneALaLigne, UnArretPendantLaPanneEstReprisDeLaCopieDeSecours) {
     b.relancer_programme();
     b.montrer();
     b.plateforme.regler_heure(b.depart.addSecs(600));
-    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([](QWidget* dialogue) {
-        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
-            return;
-        cliquer(dialogue, "Button_cherche_course1");
-        cliquer(dialogue, "Button_confirmer");
-    });
-    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
+    b.reprendre(b.rep() + QStringLiteral("course.cfg"));
 
     TFenetre_Sprint& s = b.sprint();
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
@@ -173,14 +166,7 @@ TEST(PanneALaLigne, UnePenaliteDonneePendantLaPanneEstReprise) {
     b.relancer_programme();
     b.montrer();
     b.plateforme.regler_heure(b.depart.addSecs(600));
-    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
-    quand_modal([](QWidget* dialogue) {
-        if (dialogue->objectName() != QLatin1String("Fenetre_reprise_course"))
-            return;
-        cliquer(dialogue, "Button_cherche_course1");
-        cliquer(dialogue, "Button_confirmer");
-    });
-    controle<QAction>(&b.sprint(), "Reprise1")->trigger();
+    b.reprendre(b.rep() + QStringLiteral("course.cfg"));
 
     EXPECT_EQ(b.session.penalites_de(1), avec_penalite({}, GenrePenalite::Temps, 10));
     EXPECT_EQ(b.session.pilotes()[1].dossard, 2); // 1:00 + 10 s behind 1:01
