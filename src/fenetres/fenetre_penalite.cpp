@@ -1,7 +1,10 @@
 #include "fenetres/fenetre_penalite.h"
 
+#include "fenetres/placement_ecran.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +32,9 @@ const Choix CHOIX[] = {
 
 TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fenetre_penalite"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Placed beside the race window, or over its corner on a small screen: never off the screen.
+    garder_dans_l_ecran(this);
     // The rider in large type: the title bar alone is easily overlooked at the line.
     Label_pilote_penalise = new QLabel(this);
     Label_pilote_penalise->setObjectName(QStringLiteral("Label_pilote_penalise"));
@@ -62,7 +68,12 @@ TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
     QPushButton* valider = boutons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
     valider->setObjectName(QStringLiteral("boutton_valider"));
     valider->setDefault(true);
-    connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::accepted, this, [this]() {
+        const auto genre = static_cast<GenrePenalite>(choix_->checkedId());
+        const qint32 valeur = Edit_valeur_penalite->value();
+        accept();
+        emit penalite_validee(dossard_, genre, valeur);
+    });
 
     auto* colonne = new QVBoxLayout(this);
     colonne->addWidget(Label_pilote_penalise);
@@ -77,6 +88,7 @@ TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
 }
 
 void TFenetre_penalite::preparer(qint32 dossard, const QString& nom, const Penalites& actuelles) {
+    dossard_ = dossard;
     actuelles_ = actuelles;
     setWindowTitle(QStringLiteral("Pénalité du dossard N° %1").arg(dossard));
     Label_pilote_penalise->setText(nom.isEmpty() ? QStringLiteral("N° %1").arg(dossard)
@@ -86,6 +98,14 @@ void TFenetre_penalite::preparer(qint32 dossard, const QString& nom, const Penal
                                            : QStringLiteral("Pénalités actuelles : %1").arg(texte_penalites(actuelles)));
     choix_->button(static_cast<int>(GenrePenalite::Temps))->setChecked(true);
     suivre_choix();
+    // Its size for this rider's name, known before the race window places it.
+    if (!isVisible())
+        adjustSize();
+    // The field used last time is forgotten.
+    if (QWidget* champ = focusWidget())
+        champ->clearFocus();
+    if (isVisible() && isActiveWindow())
+        prendre_clavier();
 }
 
 void TFenetre_penalite::suivre_choix() {
@@ -98,9 +118,21 @@ void TFenetre_penalite::suivre_choix() {
     Edit_valeur_penalite->setSuffix(secondes ? QStringLiteral(" s") : tours ? QStringLiteral(" tour(s)") : QString());
     Edit_valeur_penalite->setValue(secondes ? (actuelles_.secondes > 0 ? actuelles_.secondes : 10)
                                             : tours ? (actuelles_.tours > 0 ? actuelles_.tours : 1) : 1);
-    Edit_valeur_penalite->selectAll();
 }
 
-Penalites TFenetre_penalite::resultat() const {
-    return avec_penalite(actuelles_, static_cast<GenrePenalite>(choix_->checkedId()), Edit_valeur_penalite->value());
+void TFenetre_penalite::showEvent(QShowEvent* evenement) {
+    QDialog::showEvent(evenement);
+    if (isActiveWindow())
+        prendre_clavier();
+}
+
+void TFenetre_penalite::changeEvent(QEvent* evenement) {
+    QDialog::changeEvent(evenement);
+    if (evenement->type() == QEvent::ActivationChange && isActiveWindow())
+        prendre_clavier();
+}
+
+void TFenetre_penalite::prendre_clavier() {
+    if (focusWidget() == nullptr)
+        choix_->checkedButton()->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
 class TFenetre_resultats_direct;
+class TFenetre_penalite;
 class ServeurResultats;
 
 // The banner's looks: a fault (white on red) and a fault cleared (dark green on light green).
@@ -242,6 +243,11 @@ private:
     void fiche_suivante();
     void fiche_validee(const FichePilote& apres);
     void fiche_fermee(int resultat);
+    // The penalty window of "Pénalité" (made at its first use), and its "Valider".
+    TFenetre_penalite* Fenetre_penalite = nullptr;
+    void penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur);
+    // `fenetre` placed where it hides neither the bib entry nor the passage log.
+    void placer_a_cote(QWidget& fenetre) const;
 
     // ---- The keyboard at the line (fenetre_sprint_clavier.cpp) --------------------------
 

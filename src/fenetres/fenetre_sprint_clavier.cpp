@@ -6,6 +6,7 @@
 #include "fenetres/fenetre_sprint.h"
 
 #include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetres.h"
 
 #include <QApplication>
@@ -74,14 +75,16 @@ void TFenetre_Sprint::relier_clavier() {
         return true;
     });
 
-    // The record edit belongs to the ranking it was opened from: once the ranking is disabled
-    // (end of the heat, false start) the records are final, and an edit still open is closed
-    // without change.
+    // The record edit and the penalty window belong to the ranking they were opened from: once
+    // the ranking is disabled (end of the heat, false start) the records and the points are
+    // final, and a window still open is closed without change.
     observateurs_clavier_ << new Observateur(ui.affichage_classement, [this](QEvent* evenement) {
         if (evenement->type() == QEvent::EnabledChange && !ui.affichage_classement->isEnabled()) {
             fiches_a_modifier_.clear();
             if (fenetres_.Fenetre_modif_info_pilote)
                 fenetres_.Fenetre_modif_info_pilote->hide();
+            if (Fenetre_penalite)
+                Fenetre_penalite->hide();
         }
         return false;
     });

@@ -2,9 +2,8 @@
 // double click) and the lap comparison of chosen riders for the lap-chart viewer.
 #include "fenetres/fenetre_sprint.h"
 
-#include "fenetres/fenetre_penalite.h"
-
 #include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetres.h"
 #include "noyau/comparaison.h"
 #include "noyau/engages.h"
@@ -20,20 +19,44 @@ void TFenetre_Sprint::M1Click() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
-    // The rider designated, with the beep; then the penalty asked for him.
+    // The rider designated, with the beep; then the penalty window for him, beside the race
+    // window, the keys staying at the line.
     session_.designer(*dossard);
     plateforme_.bip();
-    TFenetre_penalite dialogue(this);
-    const Penalites avant = session_.penalites_de(*dossard);
+    if (!Fenetre_penalite) {
+        Fenetre_penalite = new TFenetre_penalite(this);
+        connect(Fenetre_penalite, &TFenetre_penalite::penalite_validee, this, &TFenetre_Sprint::penalite_validee);
+        connect(Fenetre_penalite, &QDialog::finished, this, &TFenetre_Sprint::regle_focus);
+    }
     const TableauPilotes& pilotes = session_.pilotes();
     const int rang = pilotes.rang_du_dossard(*dossard);
-    dialogue.preparer(*dossard, rang != 0 ? pilotes[rang].nom : QString(), avant);
-    if (dialogue.exec() == QDialog::Accepted) {
-        const Penalites apres = dialogue.resultat();
-        if (apres != avant)
-            pile_corrections->push(new CommandePenalite(session_, *dossard, avant, apres));
-    }
+    Fenetre_penalite->preparer(*dossard, rang != 0 ? pilotes[rang].nom : QString(), session_.penalites_de(*dossard));
+    if (!Fenetre_penalite->isVisible())
+        placer_a_cote(*Fenetre_penalite);
+    Fenetre_penalite->show();
     regle_focus();
+}
+
+void TFenetre_Sprint::penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur) {
+    // Given to what the rider has now: an undo or a redo may have changed it since the window
+    // opened.
+    executer([&]() {
+        const Penalites avant = session_.penalites_de(dossard);
+        const Penalites apres = avec_penalite(avant, genre, valeur);
+        if (apres != avant)
+            pile_corrections->push(new CommandePenalite(session_, dossard, avant, apres));
+    });
+    regle_focus();
+}
+
+void TFenetre_Sprint::placer_a_cote(QWidget& fenetre) const {
+    // Never over the bib entry and the passage log: beside the race window where the screen
+    // leaves room, otherwise over its lap detail, in its bottom right corner.
+    const QRect course = frameGeometry();
+    const QSize taille = fenetre.frameGeometry().size();
+    fenetre.move(course.right() + taille.width() < screen()->availableGeometry().right()
+                     ? QPoint(course.right() + 1, course.top())
+                     : QPoint(course.right() + 1 - taille.width(), course.bottom() + 1 - taille.height()));
 }
 
 void TFenetre_Sprint::affichage_classementDblClick() {
@@ -60,15 +83,8 @@ void TFenetre_Sprint::fiche_suivante() {
     TFenetre_modif_info_pilote& dialogue = *fenetres_.Fenetre_modif_info_pilote;
     dialogue.remplir(fiche.dossard, fiche.avant.nom, fiche.avant.categorie, fiche.avant.genre, fiche.avant.machine,
                      session_.etat().liste_categories_genres);
-    if (!dialogue.isVisible()) {
-        // Never over the bib entry and the passage log: beside the race window where the
-        // screen leaves room, otherwise over its lap detail, in its bottom right corner.
-        const QRect course = frameGeometry();
-        const QSize taille = dialogue.frameGeometry().size();
-        dialogue.move(course.right() + taille.width() < screen()->availableGeometry().right()
-                          ? QPoint(course.right() + 1, course.top())
-                          : QPoint(course.right() + 1 - taille.width(), course.bottom() + 1 - taille.height()));
-    }
+    if (!dialogue.isVisible())
+        placer_a_cote(dialogue);
     // Shown without taking the keyboard, which goes back to the bib entry from the ranking
     // that was double-clicked: the operator clicks into the window to type in it.
     dialogue.show();

@@ -55,20 +55,22 @@ bool double_saisie(const JournalPassages& journal, int j, qint32 tour_minimum);
 // The marks of the whole log in one pass: element j for entry j.
 std::vector<bool> doubles_saisies(const JournalPassages& journal, qint32 tour_minimum);
 
-// Scratch order: more laps first; for equal laps, the smaller temps_cumule (the rider who
-// completed his last lap earlier) first. Rows equal on both keys keep their relative order.
 // The laps that count for the ranking and the points: none for a non-starter, otherwise the laps
 // ridden less the laps taken off (never below 0).
+qint32 tours_retenus(const Pilote& pilote);
+// The time that orders riders with as many laps: the race time of his last passage plus his
+// time penalty.
+qint64 temps_retenu(const Pilote& pilote);
 // Whether the scratch ranking lists the rider: he has laps, or a penalty.
 bool pilote_liste(const Pilote& pilote);
 // How many rows the scratch ranking lists: down to the last rider listed (a disqualified rider
 // stands after the riders without a lap, who are then listed with him).
 int nbre_pilotes_listes(const TableauPilotes& pilotes);
-qint32 tours_retenus(const Pilote& pilote);
-// The time that orders riders with as many laps: the race time of his last passage plus his
-// time penalty.
-qint64 temps_retenu(const Pilote& pilote);
 
+// Scratch order: a disqualified rider after every other one; then more laps that count
+// (tours_retenus) first; for as many, the smaller temps_retenu (the rider who completed his
+// last lap earlier, his time penalty added) first. Rows equal on these keys keep their
+// relative order.
 bool avant_au_scratch(const Pilote& a, const Pilote& b);
 
 // Where replacer_pilote moved a row: from rank `de` to rank `vers` (equal when it stayed).

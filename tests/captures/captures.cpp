@@ -190,16 +190,14 @@ int main(int argc, char** argv) {
     const auto penaliser = [&](int rang, const char* choix, bool montrer) {
         QTest::mouseClick(classement->viewport(), Qt::LeftButton, {},
                           classement->visualRect(classement->model()->index(rang, 0)).center());
-        QTimer::singleShot(300, [&, choix, montrer]() {
-            QWidget* dialogue = QApplication::activeModalWidget();
-            if (!dialogue)
-                return;
-            cliquer(*dialogue, choix);
-            if (montrer)
-                capturer(dossier, QStringLiteral("penalite"));
-            cliquer(*dialogue, "boutton_valider");
-        });
         controle<QAction>(&s, "M1")->trigger();
+        QWidget* fenetre = s.findChild<QWidget*>(QStringLiteral("Fenetre_penalite"));
+        if (!fenetre)
+            return;
+        cliquer(*fenetre, choix);
+        if (montrer)
+            capturer(dossier, QStringLiteral("penalite"));
+        cliquer(*fenetre, "boutton_valider");
     };
     penaliser(1, "Radio_temps", true);
     penaliser(3, "Radio_disqualifie", false);

@@ -241,6 +241,13 @@ struct Banc {
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
     }
+    // "Pénalité" of the ranking's pop-up menu on the line `ligne` (from 0).
+    void penalite_classement(int ligne) {
+        QListView* liste = controle<QListView>(&sprint(), "affichage_classement");
+        const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
+        controle<QAction>(&sprint(), "M1")->trigger();
+    }
 
     // "Stop", answering the end-of-heat question with Confirmer (true) or Annuler (false).
     void stop(bool confirmer) {

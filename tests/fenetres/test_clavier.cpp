@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -252,6 +254,58 @@ TEST(ClavierALaLigne, LaFicheOuverteNePrendPasLesTouches) {
     EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 1);
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("21"), 127000);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(ClavierALaLigne, LaFenetreDePenaliteNePrendPasLesTouches) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    // "Pénalité" on Zoé Lefèvre's line (7), then a rider crosses: the operator types his bib
+    // before touching the penalty window.
+    b.penalite_classement(1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QWidget* fenetre = fenetre_nommee<QWidget>("Fenetre_penalite");
+    ASSERT_NE(fenetre, nullptr);
+    montree_sans_activation(fenetre, &s);
+    const QList<QWidget*> vus{controle<QLineEdit>(&s, "saisie_dossard"), controle<ListeJournal>(&s, "chronologie_de_passage")};
+    for (QWidget* vu : vus)
+        EXPECT_FALSE(fenetre->frameGeometry().intersects(QRect(vu->mapToGlobal(QPoint(0, 0)), vu->size())))
+            << vu->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    b.passage_au_clavier(QStringLiteral("31"), 125000);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(controle<QSpinBox>(fenetre, "Edit_valeur_penalite")->value(), 10);
+    EXPECT_TRUE(b.session.penalites_de(7).aucune());
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
+
+    // Clicked into, 25 s typed and validated: the penalty given, undoable, the keys back at the
+    // line.
+    cliquer_dans(controle<QSpinBox>(fenetre, "Edit_valeur_penalite"));
+    taper_touche(Qt::Key_A, Qt::ControlModifier);
+    taper(QStringLiteral("25"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_EQ(b.session.penalites_de(7).secondes, 25);
+    EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler la pénalité du dossard 7"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
+    b.passage_au_clavier(QStringLiteral("7"), 126000);
+
+    // Opened again, clicked into, then Escape: nothing given, the keys back at the line.
+    b.penalite_classement(0);
+    montree_sans_activation(fenetre, &s);
+    cliquer_dans(controle<QRadioButton>(fenetre, "Radio_disqualifie"));
+    taper_touche(Qt::Key_Escape);
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 1);
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
+    b.passage_au_clavier(QStringLiteral("21"), 127000);
+
+    // Left open at the end of the heat: closed, nothing given.
+    b.penalite_classement(0);
+    ASSERT_TRUE(fenetre->isVisible());
+    controle<QPushButton>(&s, "Arrivee")->click();
+    b.stop(true);
+    EXPECT_FALSE(fenetre->isVisible());
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
 }
 

@@ -30,17 +30,16 @@ struct BancPenalites : BancTroisPilotes {
             if (dossard_de_ligne_classement(vus.at(r)) == dossard)
                 ligne = r;
         ASSERT_GE(ligne, 0) << dossard;
-        const QPoint point = classement()->visualRect(classement()->model()->index(ligne, 0)).center();
-        QTest::mouseClick(classement()->viewport(), Qt::LeftButton, {}, point);
-        quand_modal([radio, nombre](QWidget* modal) {
-            if (modal->objectName() != QLatin1String("Fenetre_penalite"))
-                return;
-            controle<QRadioButton>(modal, radio)->click();
-            if (nombre > 0)
-                controle<QSpinBox>(modal, "Edit_valeur_penalite")->setValue(nombre);
-            cliquer(modal, "boutton_valider");
-        });
-        controle<QAction>(&sprint(), "M1")->trigger();
+        penalite_classement(ligne);
+        QWidget* fenetre = fenetre_nommee<QWidget>("Fenetre_penalite");
+        ASSERT_NE(fenetre, nullptr);
+        ASSERT_TRUE(fenetre->isVisible());
+        EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Pénalité du dossard N° %1").arg(dossard));
+        controle<QRadioButton>(fenetre, radio)->click();
+        if (nombre > 0)
+            controle<QSpinBox>(fenetre, "Edit_valeur_penalite")->setValue(nombre);
+        cliquer(fenetre, "boutton_valider");
+        EXPECT_FALSE(fenetre->isVisible());
     }
 };
 

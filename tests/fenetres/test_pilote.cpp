@@ -28,12 +28,6 @@ struct BancPilote : BancTroisPilotes {
         QApplication::processEvents();
     }
     // A right click on ranking line `ligne`, then "Pénalité".
-    void penalite(int ligne) {
-        QListView* liste = controle<QListView>(&sprint(), "affichage_classement");
-        const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
-        controle<QAction>(&sprint(), "M1")->trigger();
-    }
 };
 
 TEST(FichePilote, CorrigerLeNomLeClassementPuisLeFichierDesEngages) {
@@ -162,15 +156,15 @@ TEST(Penalite, BipeEtSaFenetreFermeeNeChangeRien) {
     const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
     const QStringList detail = items(controle<QListView>(&s, "List_detail_tours"));
     // The penalty's window for the rider designated, closed with its close box.
-    QString titre, pilote;
-    quand_modal([&titre, &pilote](QWidget* modal) {
-        titre = modal->windowTitle();
-        pilote = controle<QLabel>(modal, "Label_pilote_penalise")->text();
-        modal->close();
-    });
-    b.penalite(1);
-    EXPECT_EQ(titre, QStringLiteral("Pénalité du dossard N° 7"));
-    EXPECT_EQ(pilote, QStringLiteral("N° 7  Zoé Lefèvre"));
+    b.penalite_classement(1);
+    QApplication::processEvents();
+    QWidget* fenetre = fenetre_nommee<QWidget>("Fenetre_penalite");
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_FALSE(fenetre->isModal());
+    EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Pénalité du dossard N° 7"));
+    EXPECT_EQ(controle<QLabel>(fenetre, "Label_pilote_penalise")->text(), QStringLiteral("N° 7  Zoé Lefèvre"));
+    fenetre->close();
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(b.session.dossard_courant(), 7);
     EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
