@@ -5,11 +5,8 @@
 #include "plateforme/plateforme.h"
 
 TFenetre_modif_info_pilote::TFenetre_modif_info_pilote(Plateforme& plateforme, QWidget* parent)
-    : QDialog(parent), plateforme_(plateforme) {
+    : DialogueALaLigne(parent), plateforme_(plateforme) {
     ui.setupUi(this);
-    // Opened while riders are being timed: the keys typed at the line must keep reaching the
-    // bib entry until the operator chooses to work in this window.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     connect(ui.boutton_valider, &QPushButton::clicked, this, &TFenetre_modif_info_pilote::boutton_validerClick);
     connect(ui.boutton_annuler, &QPushButton::clicked, this, &QDialog::reject);
     ui.boutton_valider->setDefault(true);
@@ -35,18 +32,6 @@ void TFenetre_modif_info_pilote::remplir(qint32 dossard, const QString& nom, con
         champ->clearFocus();
     nom_en_premier_ = true;
     if (isVisible() && isActiveWindow())
-        FormActivate();
-}
-
-void TFenetre_modif_info_pilote::showEvent(QShowEvent* evenement) {
-    QDialog::showEvent(evenement);
-    if (isActiveWindow())
-        FormActivate();
-}
-
-void TFenetre_modif_info_pilote::changeEvent(QEvent* evenement) {
-    QDialog::changeEvent(evenement);
-    if (evenement->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fenetres/commandes_corrections.h"
+#include "fenetres/dialogue_a_la_ligne.h"
 #include "ui_fenetre_modif_info_pilote.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -16,7 +16,7 @@ class Plateforme;
 // fiche_validee, then closes it (finished(Accepted)); "Annuler", Escape and the close box close
 // it without change (finished(Rejected)). "Valider" refuses a text that the entrants file could
 // not hold, naming the field; the window then stays open with what was typed.
-class TFenetre_modif_info_pilote : public QDialog {
+class TFenetre_modif_info_pilote : public DialogueALaLigne {
     Q_OBJECT
 
 public:
@@ -32,8 +32,7 @@ signals:
     void fiche_validee(const FichePilote& fiche);
 
 protected:
-    void showEvent(QShowEvent* evenement) override;
-    void changeEvent(QEvent* evenement) override;
+    void quand_active() override { FormActivate(); }
 
 private:
     // The window made active (clicked into): the first time after remplir(), typing starts in

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,9 +29,8 @@ const Choix CHOIX[] = {
 
 } // namespace
 
-TFenetre_penalite::TFenetre_penalite(QWidget* parent) : QDialog(parent) {
+TFenetre_penalite::TFenetre_penalite(QWidget* parent) : DialogueALaLigne(parent) {
     setObjectName(QStringLiteral("Fenetre_penalite"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     // Placed beside the race window, or over its corner on a small screen: never off the screen.
     garder_dans_l_ecran(this);
     // The rider in large type: the title bar alone is easily overlooked at the line.
@@ -105,7 +103,7 @@ void TFenetre_penalite::preparer(qint32 dossard, const QString& nom, const Penal
     if (QWidget* champ = focusWidget())
         champ->clearFocus();
     if (isVisible() && isActiveWindow())
-        prendre_clavier();
+        quand_active();
 }
 
 void TFenetre_penalite::suivre_choix() {
@@ -120,19 +118,7 @@ void TFenetre_penalite::suivre_choix() {
                                             : tours ? (actuelles_.tours > 0 ? actuelles_.tours : 1) : 1);
 }
 
-void TFenetre_penalite::showEvent(QShowEvent* evenement) {
-    QDialog::showEvent(evenement);
-    if (isActiveWindow())
-        prendre_clavier();
-}
-
-void TFenetre_penalite::changeEvent(QEvent* evenement) {
-    QDialog::changeEvent(evenement);
-    if (evenement->type() == QEvent::ActivationChange && isActiveWindow())
-        prendre_clavier();
-}
-
-void TFenetre_penalite::prendre_clavier() {
+void TFenetre_penalite::quand_active() {
     if (focusWidget() == nullptr)
         choix_->checkedButton()->setFocus(Qt::ActiveWindowFocusReason);
 }

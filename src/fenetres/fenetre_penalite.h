@@ -1,8 +1,7 @@
 #pragma once
 
+#include "fenetres/dialogue_a_la_ligne.h"
 #include "noyau/penalites.h"
-
-#include <QDialog>
 
 class QButtonGroup;
 class QLabel;
@@ -12,9 +11,9 @@ class QSpinBox;
 // "Temps" (seconds), "Tours" (laps), "Abandon", "Non partant", "Disqualifié", or "Aucune" to take
 // back what he has — then "Valider". The close box (or Escape) gives nothing.
 //
-// Opened while riders are being timed, it is not modal and appears without taking the keyboard:
-// the bibs typed at the line keep reaching the bib entry until the operator clicks into it.
-class TFenetre_penalite : public QDialog {
+// Opened while riders are being timed, it is not modal and appears without taking the keyboard
+// (DialogueALaLigne).
+class TFenetre_penalite : public DialogueALaLigne {
     Q_OBJECT
 
 public:
@@ -31,13 +30,11 @@ signals:
     void penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur);
 
 protected:
-    void showEvent(QShowEvent* evenement) override;
-    void changeEvent(QEvent* evenement) override;
+    // The keyboard, once the operator works in the window, on the choice checked.
+    void quand_active() override;
 
 private:
     void suivre_choix();
-    // The keyboard, once the operator works in the window, on the choice checked.
-    void prendre_clavier();
 
     qint32 dossard_ = 0;
     Penalites actuelles_;
