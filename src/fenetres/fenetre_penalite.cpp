@@ -1,7 +1,5 @@
 #include "fenetres/fenetre_penalite.h"
 
-#include "fenetres/placement_ecran.h"
-
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -31,8 +29,6 @@ const Choix CHOIX[] = {
 
 TFenetre_penalite::TFenetre_penalite(QWidget* parent) : DialogueALaLigne(parent) {
     setObjectName(QStringLiteral("Fenetre_penalite"));
-    // Placed beside the race window, or over its corner on a small screen: never off the screen.
-    garder_dans_l_ecran(this);
     // The rider in large type: the title bar alone is easily overlooked at the line.
     Label_pilote_penalise = new QLabel(this);
     Label_pilote_penalise->setObjectName(QStringLiteral("Label_pilote_penalise"));

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,6 +143,8 @@ private:
     // nothing when that rider has no passage left.
     void rafraichir_info_pilote();
     void vider_info_pilote();
+    // The rider panel's eight labels, from the bib to the best lap.
+    std::array<QLabel*, 8> labels_info_pilote() const;
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();

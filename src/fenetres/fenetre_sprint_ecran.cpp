@@ -5,6 +5,7 @@
 
 #include "noyau/feuille_classement.h"
 #include "noyau/passages.h"
+#include "noyau/texte.h"
 #include "plateforme/plateforme.h"
 
 #include <QCloseEvent>
@@ -123,17 +124,21 @@ void TFenetre_Sprint::rafraichir_info_pilote() {
         return;
     }
     const QStringList textes = textes_info_pilote(session_.pilotes()[rang]);
-    QLabel* const labels[] = {ui.info_dossard, ui.info_nom,          ui.info_categorie,    ui.info_genre,
-                              ui.info_machine, ui.info_nbre_tours,   ui.info_temps_cumule, ui.info_meilleur_tour};
-    for (int i = 0; i < 8; ++i)
-        if (labels[i]->text() != textes.at(i))
-            labels[i]->setText(textes.at(i));
+    const auto labels = labels_info_pilote();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i]->text() != textes.at(qsizetype(i)))
+            labels[i]->setText(textes.at(qsizetype(i)));
+}
+
+std::array<QLabel*, 8> TFenetre_Sprint::labels_info_pilote() const {
+    // In the order of textes_info_pilote().
+    return {ui.info_dossard, ui.info_nom,         ui.info_categorie,    ui.info_genre,
+            ui.info_machine, ui.info_nbre_tours,  ui.info_temps_cumule, ui.info_meilleur_tour};
 }
 
 void TFenetre_Sprint::vider_info_pilote() {
     dossard_panneau_.reset();
-    for (QLabel* label : {ui.info_dossard, ui.info_genre, ui.info_categorie, ui.info_machine, ui.info_meilleur_tour,
-                          ui.info_nbre_tours, ui.info_nom, ui.info_temps_cumule})
+    for (QLabel* label : labels_info_pilote())
         label->clear();
 }
 
@@ -144,8 +149,7 @@ void TFenetre_Sprint::afficher_fin_course() {
     const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
     QStringList lignes;
     const QList<ResultatsManche>& courues = session_.resultats_courus();
-    const QString manches = courues.size() == 1 ? QStringLiteral("1 manche courue")
-                                                : QStringLiteral("%1 manches courues").arg(courues.size());
+    const QString manches = pluriel(courues.size(), QStringLiteral("manche courue"), QStringLiteral("manches courues"));
     lignes << QStringLiteral("La course « %1 » est finie : %2.").arg(session_.etat().nom_course, manches);
     lignes << QString();
     for (const ResultatsManche& manche : courues) {

@@ -338,7 +338,7 @@ QVariant ModeleClassementPublic::data(const QModelIndex& index, int role) const 
     case Dossard:
         return QString::number(pilote.dossard);
     case Nom:
-        return pilote.penalites.aucune() ? pilote.nom : pilote.nom + QStringLiteral("  ") + texte_penalites(pilote.penalites);
+        return nom_et_penalites(pilote);
     case Tours:
         return QString::number(pilote.nbre_tours);
     case DernierTour: {

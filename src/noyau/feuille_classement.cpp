@@ -20,8 +20,6 @@ constexpr int compteur_debut_premiere_page = 13;
 constexpr int compteur_debut_page_categorie = 10;
 
 const QString texte_mesure = QStringLiteral("M");
-// The room between two columns of a rider line.
-const QString texte_ecart = QStringLiteral("MM");
 const QString points_suspension = QStringLiteral("…");
 
 QString suffixe_heure(const DonneesFeuille& donnees) {
@@ -33,25 +31,17 @@ bool liste_sans_temps(const DonneesFeuille& donnees) {
     return donnees.impression_composition || donnees.impression_ordre_depart;
 }
 
-// The columns of the sheet's rider lines, which depend on the kind of sheet.
-struct GenreLignes {
-    std::vector<bool> a_droite; // per column: a number, aligned on its right
-    int colonne_nom;            // the column that gives way when a line is too wide
-};
-
-GenreLignes genre_lignes(const DonneesFeuille& donnees) {
-    if (donnees.impression_ordre_depart)
-        return {{true, false, false, false}, 2};
-    if (donnees.impression_composition)
-        return {{true, false}, 1};
-    return {{true, false, false, false, false, false}, 2};
+// The column of the rider lines that gives way when a line is too wide: the name (second on a
+// composition sheet, third on the others).
+int colonne_nom(const DonneesFeuille& donnees) {
+    return donnees.impression_composition ? 1 : 2;
 }
 
 // Lays the pages out, keeping the pen's line position and the line counter across pages.
 class MiseEnPage {
 public:
     MiseEnPage(CanevasImpression& canevas, const DonneesFeuille& donnees)
-        : canevas_(canevas), donnees_(donnees), genre_(genre_lignes(donnees)) {}
+        : canevas_(canevas), donnees_(donnees), colonne_nom_(colonne_nom(donnees)) {}
 
     void imprimer() {
         premiere_page();
@@ -115,7 +105,8 @@ private:
     // (the category pages number their lines from 1: no more than the rows). The name column
     // gives way when the line would pass the right margin.
     void placer_colonnes() {
-        const std::size_t nbre = genre_.a_droite.size();
+        // Every line of a sheet has as many cells.
+        const auto nbre = std::size_t(cellules_premiere_page(1, Pilote{}).size());
         std::vector<int> largeurs(nbre, 0);
         const auto mesurer = [&](const QStringList& cellules) {
             for (std::size_t c = 0; c < nbre && c < std::size_t(cellules.size()); ++c)
@@ -129,15 +120,15 @@ private:
                     largeurs[0] = std::max(largeurs[0], canevas_.largeur_texte(QString::number(rang)));
             }
         }
-        const int ecart = canevas_.largeur_texte(texte_ecart);
+        const int ecart = canevas_.largeur_texte(texte_ecart_colonnes);
         const int limite = canevas_.largeur_page() - x_lignes_pilotes;
         int autres = 0;
         for (std::size_t c = 0; c < nbre; ++c) {
-            if (largeurs[c] > 0 && c != std::size_t(genre_.colonne_nom))
+            if (largeurs[c] > 0 && c != std::size_t(colonne_nom_))
                 autres += largeurs[c] + ecart;
         }
         const int place = limite - x_lignes_pilotes - autres;
-        largeurs[genre_.colonne_nom] = std::max(0, std::min(largeurs[genre_.colonne_nom], place));
+        largeurs[colonne_nom_] = std::max(0, std::min(largeurs[colonne_nom_], place));
 
         x_colonnes_.assign(nbre, x_lignes_pilotes);
         largeurs_colonnes_ = largeurs;
@@ -178,12 +169,13 @@ private:
         canevas_.couleur_police(compteur_lignes_ % 2 != 0 ? Couleur::Rouge : Couleur::Bleu);
         for (std::size_t c = 0; c < x_colonnes_.size() && c < std::size_t(cellules.size()); ++c) {
             QString texte = cellules.at(qsizetype(c));
-            if (int(c) == genre_.colonne_nom)
+            if (int(c) == colonne_nom_)
                 texte = couper_texte(canevas_, texte, largeurs_colonnes_[c]);
             if (texte.isEmpty())
                 continue;
-            const int x = genre_.a_droite[c] ? x_colonnes_[c] + largeurs_colonnes_[c] - canevas_.largeur_texte(texte)
-                                             : x_colonnes_[c];
+            // The first column is a number (a position, or a composition's bib), aligned on its
+            // right.
+            const int x = c == 0 ? x_colonnes_[c] + largeurs_colonnes_[c] - canevas_.largeur_texte(texte) : x_colonnes_[c];
             canevas_.ecrire(x, y_, texte);
         }
         y_ += h10_;
@@ -207,7 +199,7 @@ private:
 
     CanevasImpression& canevas_;
     const DonneesFeuille& donnees_;
-    const GenreLignes genre_;
+    const int colonne_nom_;
     std::vector<int> x_colonnes_;
     std::vector<int> largeurs_colonnes_;
     int h10_ = 1;

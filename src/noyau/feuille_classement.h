@@ -29,6 +29,8 @@ struct DonneesFeuille {
 // lines at this y.
 inline constexpr int x_lignes_pilotes = 200;
 inline constexpr int y_debut_page_suite = 200;
+// The room between two columns of a rider line: the width of this text.
+inline const QString texte_ecart_colonnes = QStringLiteral("MM");
 
 // Title of the first page: "Composition <heat>", "Ordre de départ <heat>", "Classement Final
 // <heat>", or, for a provisional print (whatever the other flags), "Classement provisoire

@@ -17,8 +17,6 @@ constexpr int taille_lignes = 10;
 constexpr int marge = x_lignes_pilotes;
 
 const QString texte_mesure = QStringLiteral("M");
-// The room between two columns, which is also the indent of a block's lines under its heading.
-const QString texte_ecart = QStringLiteral("MM");
 
 // The columns of a rider line.
 enum Colonne { Position, Dossard, Nom, Categorie, Genre, Machine, nbre_colonnes };
@@ -88,7 +86,9 @@ public:
         // A device reporting no text height would never fill a page; one unit keeps the
         // pagination finite.
         h10_ = std::max(1, canevas_.hauteur_texte(texte_mesure));
-        ecart_ = canevas_.largeur_texte(texte_ecart);
+        // The room between two columns, which is also the indent of a block's lines under its
+        // heading.
+        ecart_ = canevas_.largeur_texte(texte_ecart_colonnes);
         x_lignes_ = marge + ecart_;
         limite_ = canevas_.largeur_page() - marge;
         placer_colonnes();

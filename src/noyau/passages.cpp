@@ -151,12 +151,13 @@ void boucle_de_triage(EtatCourse& etat) {
     std::stable_sort(lignes.begin() + 1, lignes.end(), avant_au_scratch);
 }
 
+QString nom_et_penalites(const Pilote& pilote) {
+    return pilote.penalites.aucune() ? pilote.nom : pilote.nom + QStringLiteral("  ") + texte_penalites(pilote.penalites);
+}
+
 QString ligne_classement(int rang, const Pilote& pilote) {
-    QString ligne = QString::number(rang) + QStringLiteral("  N° ") + QString::number(pilote.dossard)
-                  + QStringLiteral("  ") + pilote.nom;
-    if (!pilote.penalites.aucune())
-        ligne += QStringLiteral("  ") + texte_penalites(pilote.penalites);
-    return ligne;
+    return QString::number(rang) + QStringLiteral("  N° ") + QString::number(pilote.dossard) + QStringLiteral("  ")
+         + nom_et_penalites(pilote);
 }
 
 bool pilote_liste(const Pilote& pilote) {

@@ -102,7 +102,11 @@ PassageEnregistre enregistrer_passage(EtatCourse& etat, qint32 dossard, qint32 t
 // Sorts the whole table into scratch order (stable), for the ranking rebuild.
 void boucle_de_triage(EtatCourse& etat);
 
-// A line of the scratch ranking list: rank, two spaces, "N° ", bib, two spaces, name.
+// The rider's name as the rankings show it: followed, when he has penalties, by two spaces and
+// their text ("Zoé Lefèvre  +10 s").
+QString nom_et_penalites(const Pilote& pilote);
+// A line of the scratch ranking list: rank, two spaces, "N° ", bib, two spaces, the name and
+// its penalties (nom_et_penalites).
 QString ligne_classement(int rang, const Pilote& pilote);
 // The ranking list: the line of every row with at least one lap, in row order.
 QStringList lignes_classement(const TableauPilotes& pilotes);

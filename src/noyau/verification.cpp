@@ -238,28 +238,23 @@ private:
             historiques.insert(historique, numero);
 
         const QString chemin = repertoire + manche.fichier_engages;
-        const bool premiere_manche = r_.nbre_manches == 1;
+        // The heat's bibs, when its entrants file is there to be read.
+        const QSet<qint32>* dossards = nullptr;
         if (produits.contains(cle_fichier(chemin))) {
-            // Written by the computation line before it: its riders are not known yet.
-            if (premiere_manche)
-                historique_reprise(repertoire, manche.nom_manche, nullptr);
-            return;
-        }
-        if (!QFileInfo::exists(chemin)) {
+            // Written by the computation line before it: not there yet, and rightly so.
+        } else if (!QFileInfo::exists(chemin)) {
             defaut(defaut_de_ligne(numero, ligne, QStringLiteral("%1 « %2 »")
                                                       .arg(MESSAGE_PILOTE_INTROUVABLE, citation(manche.fichier_engages))));
-            if (premiere_manche)
-                historique_reprise(repertoire, manche.nom_manche, nullptr);
-            return;
+        } else if (engages(repertoire, manche.fichier_engages) >= 0) {
+            dossards = &dossards_lus_[cle_fichier(chemin)];
         }
-        engages(repertoire, manche.fichier_engages);
-        if (premiere_manche)
-            historique_reprise(repertoire, manche.nom_manche, &dossards_lus_[cle_fichier(chemin)]);
+        if (r_.nbre_manches == 1)
+            historique_reprise(repertoire, manche.nom_manche, dossards);
     }
 
     // The history of the planning's first heat, when it has one: the heat "Reprise Course"
     // would resume, read as the resume reads it (its passages and its penalty lines). `dossards`
-    // are the heat's bibs, or null when its entrants file is not there to be read.
+    // are the heat's bibs, or null when its entrants file cannot be read.
     void historique_reprise(const QString& repertoire, const QString& nom_manche, const QSet<qint32>* dossards) {
         const QString chemin = chemin_fichier_historique(repertoire, nom_manche);
         if (!QFileInfo::exists(chemin))
@@ -326,12 +321,12 @@ private:
                                .message());
                 else
                     dossards.insert(pilote.dossard, i + 1);
-                dossards_lus_[cle].insert(pilote.dossard);
             } catch (const ErreurTrelvane& e) {
                 defaut(e.message());
             }
         }
         engages_lus_.insert(cle, pilotes);
+        dossards_lus_.insert(cle, QSet<qint32>(dossards.keyBegin(), dossards.keyEnd()));
         return pilotes;
     }
 

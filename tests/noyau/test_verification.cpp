@@ -260,6 +260,10 @@ TEST(Verification, LHistoriqueDeLaMancheAReprendre) {
         {"a last passage cut short", {}, QStringLiteral("Historique Manche A"), octets(passages) + "2;1",
          {QStringLiteral("A Fichier « Historique Manche A » : la dernière ligne « 2;1 » est incomplète")},
          reprise_a.arg(QStringLiteral("3 passages et 0 pilote pénalisé"))},
+        {"a penalty of a heat whose entrants file cannot be read", {QStringLiteral("Manche A;Groupe Z")},
+         QStringLiteral("Historique Manche A"),
+         octets(passages + QStringList{QStringLiteral("Pénalité;9;Aucune"), QStringLiteral("Pénalité;9;Abandon")}),
+         {QStringLiteral("D Fichier « Groupe Z » : ")}, reprise_a.arg(QStringLiteral("3 passages et 1 pilote pénalisé"))},
         {"a broken history of a later heat", {}, QStringLiteral("Historique Manche B"),
          octets({entete, QStringLiteral("Pénalité;1;Carton")}), {}, {}},
         {"a heat whose riders come from the computation in front of it",
@@ -273,13 +277,15 @@ TEST(Verification, LHistoriqueDeLaMancheAReprendre) {
         DossierCourse d;
         if (!c.planning.isEmpty())
             d.ecrire(NOM_FICHIER_PLANNING, c.planning);
+        // A folder where an entrants file should be: there, but it cannot be read.
+        QDir(d.rep()).mkdir(QStringLiteral("Groupe Z"));
         ecrire_octets(d.rep() + c.historique, c.contenu);
         const RapportVerification r = verifier_course(d.cfg());
         const QStringList liste = constats(r);
         ASSERT_EQ(liste.size(), c.constats.size()) << liste.join('\n').toStdString();
         for (int i = 0; i < liste.size(); ++i)
             EXPECT_TRUE(liste.at(i).startsWith(c.constats.at(i))) << liste.at(i).toStdString();
-        if (!liste.isEmpty() && liste.first().startsWith(QStringLiteral("D "))) {
+        if (!liste.isEmpty() && liste.first().startsWith(QStringLiteral("D Fichier « Historique"))) {
             EXPECT_TRUE(liste.first().endsWith(QStringLiteral("« Reprise Course » ne pourrait pas reprendre la manche « Manche A » : "
                                                               "corrigez cette ligne, ou courez la manche de nouveau par « Start ».")))
                 << liste.first().toStdString();
