@@ -95,6 +95,22 @@ bool PlateformeQt::question(QWidget* parent, const QString& texte) {
     return boite.clickedButton() == oui;
 }
 
+int PlateformeQt::choisir(QWidget* parent, const QString& texte, const QStringList& boutons) {
+    QMessageBox boite(QMessageBox::Question, TITRE_APPLICATION, texte, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> ajoutes;
+    for (const QString& bouton : boutons)
+        ajoutes << boite.addButton(bouton, QMessageBox::ActionRole);
+    if (!ajoutes.isEmpty())
+        boite.setDefaultButton(static_cast<QPushButton*>(ajoutes.first()));
+    // Escape and the close box give up; with ActionRole buttons only, the box has no escape
+    // button of its own.
+    QPushButton* abandon = boite.addButton(QMessageBox::Cancel);
+    abandon->hide();
+    boite.setEscapeButton(abandon);
+    boite.exec();
+    return int(ajoutes.indexOf(boite.clickedButton()));
+}
+
 QString PlateformeQt::dossier_de_depart() const {
     const QString dossier = reglage(CLE_DOSSIER_CHOISI, QString()).toString();
     return !dossier.isEmpty() && QFileInfo(dossier).isDir() ? dossier : QString();

@@ -25,6 +25,17 @@ bool PlateformeFactice::question(QWidget*, const QString& texte) {
     return reponse;
 }
 
+int PlateformeFactice::choisir(QWidget*, const QString& texte, const QStringList& boutons) {
+    choix_poses << texte;
+    boutons_choix << boutons;
+    messages << QStringLiteral("C: ") + texte;
+    if (reponses_boutons.empty())
+        return -1;
+    const int reponse = reponses_boutons.front();
+    reponses_boutons.pop_front();
+    return reponse;
+}
+
 QString PlateformeFactice::prochaine_reponse(const QString& titre, const QString& filtres) {
     titres_choix << titre;
     filtres_choix << filtres;
