@@ -178,6 +178,9 @@ private:
     void Verifier1Click();
     void Boutton_valider_chargement_courseClick();
     void Boutton_annuler_chargement_courseClick();
+    // A heat just loaded whose history already holds passages was cut by a crash: the operator
+    // is told at once and offered its resume.
+    void proposer_reprise();
 
     // ---- Heat run control and printing (fenetre_sprint_sequence.cpp) --------------------
 
@@ -196,6 +199,8 @@ private:
     // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
 
     void Reprise_course();
+    // The race of configuration file `chemin` resumed, and what the resume found told.
+    void reprendre_course(const QString& chemin);
 
     // ---- Passages and corrections (fenetre_sprint_passages.cpp) -------------------------
 

@@ -65,6 +65,21 @@ void TFenetre_Sprint::placer_fenetre() {
 }
 
 void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
+    // Closing the window ends the program: a heat on the track is asked about first (its
+    // passages are safe on disk, but its timing on screen stops until a resume).
+    if (session_.manche_en_piste()) {
+        const QString texte =
+            QStringLiteral("La manche « %1 » est en cours : fermer Trelvane arrête son chronométrage. Ses passages sont "
+                           "enregistrés, et « Reprise Course » la reprendra au prochain lancement.\n\nFermer Trelvane "
+                           "quand même ?")
+                .arg(session_.nom_manche());
+        if (plateforme_.choisir(this, texte, {QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")})
+            != 1) {
+            evenement->ignore();
+            regle_focus();
+            return;
+        }
+    }
     plateforme_.enregistrer_reglage(CLE_GEOMETRIE, saveGeometry());
     QMainWindow::closeEvent(evenement);
 }

@@ -10,9 +10,11 @@ void TFenetre_Sprint::Reprise_course() {
     TFenetre_reprise_course& dialogue = *fenetres_.Fenetre_reprise_course;
     dialogue.exec();
     const QString chemin = dialogue.fichier_configuration();
-    if (chemin.isEmpty())
-        return;
+    if (!chemin.isEmpty())
+        reprendre_course(chemin);
+}
 
+void TFenetre_Sprint::reprendre_course(const QString& chemin) {
     effacer_bandeau();
     const SessionCourse::Reprise reprise = session_.reprendre(chemin, plateforme_.maintenant());
     if (session_.phase() == SessionCourse::Phase::Repos)

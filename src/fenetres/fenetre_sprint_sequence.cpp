@@ -20,6 +20,7 @@
 #include "noyau/fin_de_manche.h"
 #include "noyau/planning.h"
 #include "noyau/resultats.h"
+#include "noyau/reprise.h"
 #include "plateforme/plateforme.h"
 
 #include <QFileInfo>
@@ -80,6 +81,28 @@ void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
 void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
     effacer_bandeau();
     session_.valider_course();
+    proposer_reprise();
+}
+
+void TFenetre_Sprint::proposer_reprise() {
+    const std::optional<HistoriqueEnPlace> en_place = session_.historique_en_place();
+    if (!en_place)
+        return;
+    const QString avis = avis_manche_interrompue(session_.nom_manche(), *en_place);
+    if (en_place->passages == 0 && !en_place->penalites) {
+        // Nothing can resume it; "Start" will set it aside rather than replace it.
+        plateforme_.information(this, avis + QStringLiteral("\n\nLe fichier est gardé : « Start » le mettra de côté sous "
+                                                            "un autre nom avant le départ de la manche."));
+        return;
+    }
+    const QString texte =
+        avis
+        + QStringLiteral("\n\nSes passages sont dans « %1 ». « Reprendre la manche » la reprend maintenant, avec ses "
+                         "passages et son heure de départ. « Plus tard » la laisse prête : « Start » demandera alors "
+                         "s'il faut la reprendre ou la recommencer.")
+              .arg(QDir::toNativeSeparators(en_place->fichiers.first()));
+    if (plateforme_.choisir(this, texte, {QStringLiteral("Reprendre la manche"), QStringLiteral("Plus tard")}) == 0)
+        reprendre_course(session_.chemin_configuration());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -136,6 +159,37 @@ void TFenetre_Sprint::Boutton_imprimeClick() {
 // Heat run control
 
 void TFenetre_Sprint::lancement_depart() {
+    // A history that already holds passages (a run of this heat cut by a crash) is never
+    // replaced without asking: before the start nothing is at the line, so a box is fine.
+    if (const std::optional<HistoriqueEnPlace> en_place = session_.historique_en_place()) {
+        const QDateTime instant = plateforme_.maintenant();
+        QStringList noms;
+        for (const QString& fichier : en_place->fichiers)
+            noms << QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(chemin_mis_de_cote(fichier, instant)));
+        const bool lisible = en_place->passages > 0 || en_place->penalites;
+        const QString recommencer = QStringLiteral("« Recommencer la manche » lui donne un nouveau départ, sans ses "
+                                                   "passages : son historique actuel est gardé sous le nom %1.")
+                                        .arg(noms.join(QStringLiteral(" et ")));
+        const QString texte =
+            avis_manche_interrompue(session_.nom_manche(), *en_place) + QStringLiteral("\n\n")
+            + (lisible ? QStringLiteral("« Reprendre la manche » la reprend avec ses passages et son heure de départ.\n")
+                       : QString())
+            + recommencer + QStringLiteral("\n« Annuler » ne change rien.");
+        QStringList boutons;
+        if (lisible)
+            boutons << QStringLiteral("Reprendre la manche");
+        boutons << QStringLiteral("Recommencer la manche") << QStringLiteral("Annuler");
+        const int choix = plateforme_.choisir(this, texte, boutons);
+        const QString choisi = choix >= 0 ? boutons.at(choix) : QString();
+        if (choisi == QStringLiteral("Reprendre la manche")) {
+            reprendre_course(session_.chemin_configuration());
+            return;
+        }
+        if (choisi != QStringLiteral("Recommencer la manche"))
+            return;
+        session_.mettre_historique_de_cote(instant);
+    }
+
     // The heat never runs without its history file: if the disk refuses it nothing is started
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());

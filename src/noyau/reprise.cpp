@@ -7,7 +7,11 @@
 #include "planning.h"
 #include "texte.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 HistoriqueLu lire_historique(const QString& chemin) {
     LignesFichier fichier = lire_lignes_brutes(chemin);
@@ -130,4 +134,73 @@ LectureReprise lire_reprise(const QString& chemin_configuration, const QString& 
         lecture.historique_secours = chemin_secours;
     }
     return lecture;
+}
+
+std::optional<HistoriqueEnPlace> historique_en_place(const QString& repertoire_travail, const QString& nom_manche,
+                                                     const QString& dossier_donnees) {
+    QStringList chemins{chemin_fichier_historique(repertoire_travail, nom_manche)};
+    if (!dossier_donnees.isEmpty())
+        chemins << chemin_historique_secours(dossier_donnees, repertoire_travail, nom_manche);
+    HistoriqueEnPlace en_place;
+    for (const QString& chemin : std::as_const(chemins)) {
+        const QFileInfo info(chemin);
+        // An empty file holds nothing (a creation cut before its header reached the disk), and
+        // anything but a file is no history (creating the history will say what stands there).
+        if (!info.isFile() || info.size() == 0)
+            continue;
+        try {
+            const HistoriqueLu lu = lire_historique(chemin);
+            const bool penalites = !penalites_donnees(lu).isEmpty();
+            if (lu.passages.taille() == 0 && !penalites && !lu.ligne_coupee)
+                continue;
+            // A line cut in its write is a passage the operator typed, even if a resume cannot
+            // take it back.
+            en_place.passages = std::max(en_place.passages, int(lu.passages.taille()) + (lu.ligne_coupee ? 1 : 0));
+            en_place.penalites = en_place.penalites || penalites;
+        } catch (const ErreurTrelvane& e) {
+            if (en_place.illisible.isEmpty())
+                en_place.illisible = e.message();
+        }
+        en_place.fichiers << chemin;
+    }
+    if (en_place.fichiers.isEmpty())
+        return std::nullopt;
+    return en_place;
+}
+
+QString avis_manche_interrompue(const QString& nom_manche, const HistoriqueEnPlace& en_place) {
+    if (en_place.passages == 0 && !en_place.penalites)
+        return QStringLiteral("La manche « %1 » a déjà un historique, « %2 », qui ne peut pas être lu : %3")
+            .arg(citation(nom_manche), QDir::toNativeSeparators(en_place.fichiers.value(0)), en_place.illisible);
+    const QString contenu = en_place.passages > 0
+        ? pluriel(en_place.passages, QStringLiteral("passage"), QStringLiteral("passages"))
+        : QStringLiteral("des pénalités données");
+    return QStringLiteral("La manche « %1 » a été interrompue avec %2 : « Reprise Course » la reprend.")
+        .arg(citation(nom_manche), contenu);
+}
+
+QString chemin_mis_de_cote(const QString& chemin, const QDateTime& instant) {
+    // Characters a file name can hold on every system the program runs on.
+    const QString base = chemin + instant.toString(QStringLiteral("' (mis de côté le 'yyyy-MM-dd' à 'HH'h'mm'm'ss)"));
+    QString nouveau = base;
+    for (int n = 2; QFileInfo::exists(nouveau); ++n)
+        nouveau = base + QLatin1Char(' ') + QString::number(n);
+    return nouveau;
+}
+
+QStringList mettre_de_cote(const QStringList& fichiers, const QDateTime& instant) {
+    QStringList nouveaux;
+    for (const QString& chemin : fichiers) {
+        const QString nouveau = chemin_mis_de_cote(chemin, instant);
+        QFile fichier(chemin);
+        if (!fichier.rename(nouveau))
+            throw ErreurFichier(QStringLiteral("L'historique « %1 » n'a pas pu être mis de côté sous le nom « %2 » "
+                                               "(%3). Rien n'a été remplacé ; vérifiez que le fichier n'est pas "
+                                               "ouvert dans un autre programme et que le disque accepte l'écriture, "
+                                               "puis réessayez.")
+                                    .arg(QDir::toNativeSeparators(chemin), QFileInfo(nouveau).fileName(),
+                                         fichier.errorString()));
+        nouveaux << nouveau;
+    }
+    return nouveaux;
 }

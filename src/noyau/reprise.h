@@ -62,6 +62,36 @@ struct LectureReprise {
     bool autres_penalites = false;
 };
 
+// What the history files of a heat already on disk hold, before a start that would replace
+// them: the passages and penalties of a heat cut by a crash, or a file that cannot be read.
+struct HistoriqueEnPlace {
+    // The files that hold something: the working folder's history, then the fallback copy.
+    QStringList fichiers;
+    // The most passages of the files read, and whether one of them gives penalties.
+    int passages = 0;
+    bool penalites = false;
+    // Why a file could not be read (such a file is kept all the same: it may hold passages).
+    QString illisible;
+};
+
+// The history of heat `nom_manche` in `repertoire_travail` and its fallback copy in the data
+// folder `dossier_donnees` (empty: none). Absent when neither file holds a passage, a penalty
+// or a line that cannot be read: a header alone (a false start) or no file at all.
+std::optional<HistoriqueEnPlace> historique_en_place(const QString& repertoire_travail, const QString& nom_manche,
+                                                     const QString& dossier_donnees);
+
+// What the operator is told of such a heat: "La manche « Manche A » a été interrompue avec
+// 6 passages : « Reprise Course » la reprend." (or why its history cannot be read).
+QString avis_manche_interrompue(const QString& nom_manche, const HistoriqueEnPlace& en_place);
+
+// The name under which the file `chemin` is set aside at `instant`, in its own folder: its name
+// followed by " (mis de côté le 2026-06-14 à 14h05m12)", and " 2", " 3"… when that name is taken.
+QString chemin_mis_de_cote(const QString& chemin, const QDateTime& instant);
+// Every file of `fichiers` renamed to chemin_mis_de_cote(): nothing is deleted. Returns the
+// new paths, in order. Throws ErreurFichier naming the file that cannot be renamed (the files
+// before it are moved already, the ones after it are left in place).
+QStringList mettre_de_cote(const QStringList& fichiers, const QDateTime& instant);
+
 // Reads the race configuration file, the planning file and the history file of the heat it
 // starts with. Throws the errors of the three readers; nothing is written.
 //

@@ -131,6 +131,7 @@ void SessionCourse::changer_phase(Phase phase) {
 
 void SessionCourse::choisir_course(const QString& chemin) {
     prendre_configuration(etat_, lire_configuration(chemin));
+    chemin_configuration_ = chemin;
     vider_resultats_courus();
     emit course_choisie();
 }
@@ -289,6 +290,7 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     // malformed file stops the resume here, with the file and the line named.
     const LectureReprise lecture = lire_reprise(chemin, dossier_donnees_);
     prendre_configuration(etat_, lecture.configuration);
+    chemin_configuration_ = chemin;
     vider_resultats_courus();
 
     Reprise reprise;
@@ -376,7 +378,23 @@ QString SessionCourse::chemin_secours() const {
     return chemin_historique_secours(dossier_donnees_, etat_.repertoire_travail, nom_manche_);
 }
 
-void SessionCourse::demarrer(const QDateTime& depart) {
+std::optional<HistoriqueEnPlace> SessionCourse::historique_en_place() const {
+    if (nom_manche_.isEmpty() || historique_actif_)
+        return std::nullopt;
+    return ::historique_en_place(etat_.repertoire_travail, nom_manche_, dossier_donnees_);
+}
+
+QStringList SessionCourse::mettre_historique_de_cote(const QDateTime& instant) {
+    const std::optional<HistoriqueEnPlace> en_place = historique_en_place();
+    return en_place ? mettre_de_cote(en_place->fichiers, instant) : QStringList();
+}
+
+QStringList SessionCourse::demarrer(const QDateTime& depart) {
+    // A history that holds passages is set aside, never replaced: the operator may have chosen
+    // to start the heat again, but its first run stays readable (and can be resumed by hand).
+    // If it cannot be moved, nothing is started.
+    const QStringList mis_de_cote = mettre_historique_de_cote(depart);
+
     // The heat never runs without its history file: it is created first, and if the disk
     // refuses it nothing is started (the heat stays ready).
     historique_.regler_penalites(lignes_penalites_manche());
@@ -392,6 +410,7 @@ void SessionCourse::demarrer(const QDateTime& depart) {
     emit classement_recharge();
     emit meilleurs_tours_changes();
     changer_phase(Phase::EnCours);
+    return mis_de_cote;
 }
 
 void SessionCourse::arreter(const QDateTime& instant) {

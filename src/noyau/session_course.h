@@ -8,6 +8,7 @@
 #include "historique.h"
 #include "passages.h"
 #include "planning.h"
+#include "reprise.h"
 
 #include <QDateTime>
 #include <QList>
@@ -65,6 +66,12 @@ public:
     bool course_engagee() const { return course_engagee_; }
     // The heat loaded (empty when none).
     const QString& nom_manche() const { return nom_manche_; }
+    // The configuration file of the race chosen or resumed (empty when none).
+    const QString& chemin_configuration() const { return chemin_configuration_; }
+    // What the history files of the heat loaded already hold on disk, before its start would
+    // replace them (see historique_en_place): a heat cut by a crash has its passages there.
+    // Absent when there is nothing a start would lose, and while the heat runs.
+    std::optional<HistoriqueEnPlace> historique_en_place() const;
     // The planning lines still to run after the current heat, in order.
     const QStringList& planning() const { return planning_; }
     // The entrants listing of the current heat, one line per rider.
@@ -140,8 +147,15 @@ public:
     // ---- Heat ------------------------------------------------------------------------
 
     // Start at `depart`: the history file created first (throws when the disk refuses it: the
-    // heat stays ready), the log emptied, timing on.
-    void demarrer(const QDateTime& depart);
+    // heat stays ready), the log emptied, timing on. History files of the heat that hold
+    // passages (a run cut by a crash) are never replaced: they are set aside first under a
+    // dated name (mettre_de_cote), and the new paths are returned.
+    QStringList demarrer(const QDateTime& depart);
+    // The history files of the heat loaded that hold something (historique_en_place) set aside
+    // under names dated `instant`, before a start the operator chose (nothing when there is
+    // nothing to set aside). Returns the new paths; throws ErreurFichier when a file cannot be
+    // moved.
+    QStringList mettre_historique_de_cote(const QDateTime& instant);
     // "Arrivée" at `instant`: timing halted, the chronometer frozen.
     void arreter(const QDateTime& instant);
     // Timing again; the start is unchanged, the halted interval counts as race time.
@@ -276,6 +290,7 @@ private:
     QStringList planning_;
     QStringList listing_;
     QString dossier_donnees_;
+    QString chemin_configuration_;
     Chronometre chrono_arret_;
     qint32 tour_minimum_ = TOUR_MINIMUM_DEFAUT_SECONDES * CENTIEMES_PAR_SECONDE;
     std::vector<bool> marques_;

@@ -246,4 +246,93 @@ TEST_F(LectureDeReprise, LaCopieDeSecoursPlusCompleteEstPrise) {
     EXPECT_EQ(lire_reprise(configuration()).historique->passages.taille(), 1);
 }
 
+
+// What a start would replace: the history of the heat and its fallback copy, as a crash, a
+// false start or nothing at all left them.
+TEST(HistoriqueEnPlace, CeQuUnDepartRemplaceraitEstVu) {
+    struct Cas {
+        const char* quoi;
+        QByteArray historique;  // absent when empty and `historique_absent`
+        bool historique_absent;
+        QByteArray secours;     // none when empty
+        bool trouve;
+        int passages;
+        bool penalites;
+        bool illisible;
+        int fichiers;
+    };
+    const Cas cas[] = {
+        {"no file at all", {}, true, {}, false, 0, false, false, 0},
+        {"a file created but never written", {}, false, {}, false, 0, false, false, 0},
+        {"a false start: the header alone", "14:00:00\r\n", false, {}, false, 0, false, false, 0},
+        {"a heat cut by a crash", "14:00:00\r\n12;6000\r\n7;6100\r\n", false, {}, true, 2, false, false, 1},
+        {"penalties only", "14:00:00\r\nPénalité;12;Aucune\r\nPénalité;12;Temps;10\r\n", false, {}, true, 0, true, false, 1},
+        {"a last line cut in its write", "14:00:00\r\n12;60", false, {}, true, 1, false, false, 1},
+        {"a file that cannot be read", "quatorze heures\r\n12;6000\r\n", false, {}, true, 0, false, true, 1},
+        {"the fallback copy went further", "14:00:00\r\n12;6000\r\n", false, "14:00:00\r\n12;6000\r\n7;6100\r\n12;12000\r\n",
+         true, 3, false, false, 2},
+        {"the fallback copy alone", {}, true, "14:00:00\r\n12;6000\r\n", true, 1, false, false, 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QTemporaryDir travail;
+        QTemporaryDir donnees;
+        const QString rep = travail.path() + QLatin1Char('/');
+        const QString dossier_donnees = donnees.path() + QLatin1Char('/');
+        if (!c.historique_absent)
+            ecrire_octets(chemin_fichier_historique(rep, QStringLiteral("Manche A")), c.historique);
+        const QString secours = chemin_historique_secours(dossier_donnees, rep, QStringLiteral("Manche A"));
+        if (!c.secours.isEmpty()) {
+            QDir().mkpath(QFileInfo(secours).path());
+            ecrire_octets(secours, c.secours);
+        }
+        const std::optional<HistoriqueEnPlace> trouve = historique_en_place(rep, QStringLiteral("Manche A"), dossier_donnees);
+        ASSERT_EQ(trouve.has_value(), c.trouve);
+        if (!trouve)
+            continue;
+        EXPECT_EQ(trouve->passages, c.passages);
+        EXPECT_EQ(trouve->penalites, c.penalites);
+        EXPECT_EQ(!trouve->illisible.isEmpty(), c.illisible) << trouve->illisible.toStdString();
+        EXPECT_EQ(trouve->fichiers.size(), c.fichiers);
+    }
+}
+
+TEST(HistoriqueEnPlace, LAvisDitCeQueLaMancheContient) {
+    EXPECT_EQ(avis_manche_interrompue(QStringLiteral("Manche A"), {{QStringLiteral("/c/Historique Manche A")}, 6, false, {}}),
+              QStringLiteral("La manche « Manche A » a été interrompue avec 6 passages : « Reprise Course » la reprend."));
+    EXPECT_EQ(avis_manche_interrompue(QStringLiteral("Manche A"), {{QStringLiteral("/c/Historique Manche A")}, 1, false, {}}),
+              QStringLiteral("La manche « Manche A » a été interrompue avec 1 passage : « Reprise Course » la reprend."));
+    EXPECT_EQ(avis_manche_interrompue(QStringLiteral("Manche A"), {{QStringLiteral("/c/Historique Manche A")}, 0, true, {}}),
+              QStringLiteral("La manche « Manche A » a été interrompue avec des pénalités données : « Reprise Course » "
+                             "la reprend."));
+    EXPECT_TRUE(avis_manche_interrompue(QStringLiteral("Manche A"),
+                                        {{QStringLiteral("/c/Historique Manche A")}, 0, false, QStringLiteral("ligne 1")})
+                    .startsWith(QStringLiteral("La manche « Manche A » a déjà un historique, « ")));
+}
+
+TEST(HistoriqueEnPlace, MisDeCoteSousUnNomDateSansRienEffacer) {
+    QTemporaryDir travail;
+    const QString chemin = travail.path() + QStringLiteral("/Historique Manche A");
+    const QDateTime instant(QDate(2026, 6, 14), QTime(14, 5, 12));
+    ecrire_octets(chemin, "14:00:00\r\n12;6000\r\n");
+    const QStringList premiers = mettre_de_cote({chemin}, instant);
+    EXPECT_EQ(premiers, QStringList{chemin + QStringLiteral(" (mis de côté le 2026-06-14 à 14h05m12)")});
+    EXPECT_FALSE(QFileInfo::exists(chemin));
+    EXPECT_EQ(octets_du_fichier(premiers.first()), QByteArray("14:00:00\r\n12;6000\r\n"));
+
+    // The same second again: the name is taken, the second file gets a number.
+    ecrire_octets(chemin, "14:01:00\r\n7;100\r\n");
+    const QStringList seconds = mettre_de_cote({chemin}, instant);
+    EXPECT_EQ(seconds, QStringList{chemin + QStringLiteral(" (mis de côté le 2026-06-14 à 14h05m12) 2")});
+    EXPECT_EQ(octets_du_fichier(premiers.first()), QByteArray("14:00:00\r\n12;6000\r\n"));
+    EXPECT_EQ(octets_du_fichier(seconds.first()), QByteArray("14:01:00\r\n7;100\r\n"));
+
+    // A file that is not there cannot be moved: the error names it, nothing else is touched.
+    try {
+        mettre_de_cote({chemin}, instant);
+        ADD_FAILURE() << "a missing file was moved";
+    } catch (const ErreurFichier& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(chemin))) << e.message().toStdString();
+    }
+}
 } // namespace

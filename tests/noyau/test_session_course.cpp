@@ -410,3 +410,43 @@ TEST_F(CourseDeDeuxManches, LOrdreInverseDeLaMancheSuivanteEtUneRepriseQuiLImpri
 }
 
 } // namespace
+
+namespace {
+
+// A heat cut by a kill, then the race launched again (not resumed) and its heat started anew:
+// the first run's passages are never replaced, they are set aside under a dated name.
+TEST_F(CourseDeDeuxManches, UnSecondLancementNeRemplacePasLHistoriqueDUneMancheInterrompue) {
+    const QString historique = QStringLiteral("Historique Manche 1");
+    {
+        SessionCourse premiere(donnees.path() + QLatin1Char('/'));
+        charger(premiere);
+        EXPECT_FALSE(premiere.historique_en_place());
+        premiere.demarrer(depart);
+        EXPECT_FALSE(premiere.historique_en_place()) << "the running heat's own history is not a previous run";
+        for (int i = 1; i <= 6; ++i)
+            premiere.enregistrer_passage(i % 2 ? 12 : 7, i * 6000);
+    } // killed: nothing ended
+    const QByteArray coupee = octets(historique);
+
+    SessionCourse seconde(donnees.path() + QLatin1Char('/'));
+    charger(seconde);
+    EXPECT_EQ(seconde.chemin_configuration(), cfg());
+    const std::optional<HistoriqueEnPlace> en_place = seconde.historique_en_place();
+    ASSERT_TRUE(en_place);
+    EXPECT_EQ(en_place->passages, 6);
+    EXPECT_EQ(octets(historique), coupee) << "loading the race changes nothing";
+
+    const QDateTime nouveau_depart = depart.addSecs(3600);
+    const QStringList mis_de_cote = seconde.demarrer(nouveau_depart);
+    ASSERT_EQ(mis_de_cote, QStringList{rep() + historique + QStringLiteral(" (mis de côté le 2026-06-14 à 15h00m00)")});
+    EXPECT_EQ(octets_du_fichier(mis_de_cote.first()), coupee);
+    EXPECT_EQ(octets(historique), QByteArray("15:00:00\r\n"));
+    EXPECT_FALSE(seconde.historique_en_place());
+
+    // A false start and a new start: a header alone is no run to keep.
+    seconde.faux_depart();
+    EXPECT_FALSE(seconde.historique_en_place());
+    EXPECT_TRUE(seconde.demarrer(nouveau_depart.addSecs(60)).isEmpty());
+}
+
+} // namespace
