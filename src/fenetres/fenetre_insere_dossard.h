@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fenetres/filtre_dossard.h"
 #include "ui_fenetre_insere_dossard.h"
 
 #include <QDialog>
@@ -15,16 +16,12 @@ class Tfenetre_insere_dossard : public QDialog {
 public:
     explicit Tfenetre_insere_dossard(Plateforme& plateforme, QWidget* parent = nullptr);
 
-    // Shows the dialog modally; returns the bib typed and confirmed with Enter, or an empty
-    // text when the operator gave up (the close box).
-    QString demander();
+    // Shows the dialog modally; returns the bib typed and confirmed with Enter that `refus`
+    // takes, or an empty text when the operator gave up (Escape, the close box). An empty field
+    // or a bib refused is said in the dialog, which stays open.
+    QString demander(const RefusDossard& refus);
 
 private:
-    // Enter in the bib field: a bib closes the dialog with it; an empty field beeps and the
-    // dialog stays.
-    void Edit_insere_dossardKeyPress();
-
     Ui::Tfenetre_insere_dossard ui;
-    Plateforme& plateforme_;
-    QString dossard_insere_;
+    ChampDialogueDossard* champ_dossard_ = nullptr;
 };

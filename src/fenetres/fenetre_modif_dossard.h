@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fenetres/filtre_dossard.h"
 #include "ui_fenetre_modif_dossard.h"
 
 #include <QDialog>
@@ -16,18 +17,15 @@ public:
     explicit TFenetre_modif_dossard(Plateforme& plateforme, QWidget* parent = nullptr);
 
     // Shows the dialog modally over the passage of bib `ancien_dossard`; returns the new bib
-    // typed and confirmed with Enter, or an empty text when the operator gave up.
-    QString demander(const QString& ancien_dossard);
+    // typed and confirmed with Enter that `refus` takes, or an empty text when the operator gave
+    // up (Escape, the close box). An empty field or a bib refused is said in the dialog, which
+    // stays open.
+    QString demander(const QString& ancien_dossard, const RefusDossard& refus);
 
 protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
-    // Enter in the new-bib field: a bib closes the dialog with it; an empty field beeps and
-    // the dialog stays.
-    void Edit_nouveau_dossardKeyPress();
-
     Ui::TFenetre_modif_dossard ui;
-    Plateforme& plateforme_;
-    QString nouveau_dossard_;
+    ChampDialogueDossard* champ_dossard_ = nullptr;
 };

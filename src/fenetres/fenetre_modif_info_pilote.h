@@ -14,8 +14,10 @@ class Plateforme;
 // shows it; it is not modal and appears without taking the keyboard, which stays in the race
 // window's bib entry until the operator clicks into it. "Valider" reports the texts through
 // fiche_validee, then closes it (finished(Accepted)); "Annuler", Escape and the close box close
-// it without change (finished(Rejected)). "Valider" refuses a text that the entrants file could
-// not hold, naming the field; the window then stays open with what was typed.
+// it without change (finished(Rejected)). "Valider" refuses an empty name and a text that the
+// entrants file could not hold, naming the field on a red line of the window (never in a box,
+// which would take the next Enter typed at the line); the window then stays open with what was
+// typed.
 class TFenetre_modif_info_pilote : public DialogueALaLigne {
     Q_OBJECT
 
@@ -39,9 +41,13 @@ private:
     // the name, unless the click chose another field.
     void FormActivate();
     void boutton_validerClick();
+    // Why the texts typed cannot be validated, or empty.
+    QString refus_fiche() const;
 
     Ui::TFenetre_modif_info_pilote ui;
     Plateforme& plateforme_;
+    // The refusal of the last "Valider", until the window is filled again.
+    QLabel* Label_refus = nullptr;
     // The rider's name when the window was filled.
     QString nom_initial_;
     // Filled and not yet made active: the name field waits for the first activation.

@@ -9,6 +9,7 @@
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/filtre_dossard.h"
+#include "fenetres/placement_ecran.h"
 #include "noyau/erreurs.h"
 #include "plateforme/plateforme.h"
 
@@ -87,8 +88,11 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     addAction(Plein_ecran1);
     ui.MainMenu1->insertMenu(ui.Information1, affichage);
     connect(Affichage_public1, &QAction::toggled, this, [this](bool visible) {
-        if (visible && !affichage_public->isVisible())
+        if (visible && !affichage_public->isVisible()) {
+            // Never over the bib entry, the passage log or the heat's controls.
+            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, ui.Groupe_en_course});
             affichage_public->show();
+        }
         else if (!visible && affichage_public->isVisible())
             affichage_public->hide();
         regle_focus();
@@ -141,7 +145,12 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Timer_bandeau = new QTimer(this);
     Timer_bandeau->setSingleShot(true);
     Timer_bandeau->setInterval(8000);
-    connect(Timer_bandeau, &QTimer::timeout, Bandeau_defaut, &QWidget::hide);
+    connect(Timer_bandeau, &QTimer::timeout, this, &TFenetre_Sprint::montrer_bandeau);
+    Timer_refus = new QTimer(this);
+    Timer_refus->setObjectName(QStringLiteral("Timer_refus"));
+    Timer_refus->setSingleShot(true);
+    Timer_refus->setInterval(8000);
+    connect(Timer_refus, &QTimer::timeout, this, &TFenetre_Sprint::oublier_refus_a_la_ligne);
 
     // The double-entry warning takes the place of "Faux départ", which is gone by the second
     // passage of a heat, under the best laps.
@@ -183,13 +192,16 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
             [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 
     // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
-    // Its editing menu, in the entry's huge type, would cover the window: a right click there
-    // does nothing.
+    // A digit too many is said in the banner. Its editing menu, in the entry's huge type, would
+    // cover the window: a right click there does nothing.
     ui.saisie_dossard->setContextMenuPolicy(Qt::NoContextMenu);
-    new FiltreDossard(ui.saisie_dossard, [this](const QKeyEvent& touche) {
-        const quint64 horodatage = touche.timestamp();
-        executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
-    });
+    new FiltreDossard(
+        ui.saisie_dossard,
+        [this](const QKeyEvent& touche) {
+            const quint64 horodatage = touche.timestamp();
+            executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
+        },
+        [this]() { refuser_a_la_ligne(texte_dossard_trop_long()); });
     // The two underlined best-lap captions are clickable.
     ui.Label_meilleur_tour2->installEventFilter(this);
     ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
@@ -341,16 +353,13 @@ void TFenetre_Sprint::creer_menus_contextuels() {
 }
 
 void TFenetre_Sprint::relier_regle_focus() {
-    // A click on one of these controls while a heat is running gives the keyboard focus back
-    // to the bib entry; the control still reacts to the click (selection, pop-up menu).
-    const QList<QWidget*> controles{ui.List_detail_tours, ui.chronologie_de_passage,
-                                    ui.Memo_listing_pilotes, ui.Groupe_en_course,
-                                    ui.TList_courses_a_courrir, ui.Groupe_affichage_info_pilote};
-    for (QWidget* controle : controles) {
-        controle->installEventFilter(this);
-        if (auto* zone = qobject_cast<QAbstractScrollArea*>(controle))
-            zone->viewport()->installEventFilter(this);
-    }
+    // A click anywhere in the window while a heat is at the line (a list, a panel, its scroll
+    // bar, a button) gives the keyboard focus back to the bib entry; the control still reacts to
+    // the click (selection, pop-up menu, double click). Only a field clicked into keeps the keys:
+    // the operator chose to type there.
+    for (QWidget* controle : ui.centralwidget->findChildren<QWidget*>())
+        if (!qobject_cast<QLineEdit*>(controle))
+            controle->installEventFilter(this);
 }
 
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
@@ -373,8 +382,9 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 void TFenetre_Sprint::regle_focus() {
-    // While passages may be entered, the keyboard belongs to the bib entry.
-    if (session_.en_course())
+    // While a heat is at the line (ready, timed or halted), the keyboard belongs to the bib
+    // entry: a bib typed while it is not timed is refused there, with a word, not lost elsewhere.
+    if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisibleTo(this))
         ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
@@ -468,11 +478,16 @@ void TFenetre_Sprint::phase_manche_prete() {
     ui.chronologie_de_temps->hide();
     ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     boutons_course(true, false);
-    ui.saisie_dossard->setEnabled(false);
+    // Open before Start: a bib typed too soon is refused with a word in the banner.
+    ui.saisie_dossard->setEnabled(true);
+    ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::phase_manche_en_cours() {
     boutons_course(false, true);
+    // Digits typed while the heat waited are no passage of the timing that begins.
+    ui.saisie_dossard->clear();
+    oublier_refus_a_la_ligne();
     ui.saisie_dossard->setEnabled(true);
     Timer1->start();
     afficher_chrono();
@@ -490,6 +505,8 @@ void TFenetre_Sprint::phase_manche_arretee() {
     ui.Reprise->setEnabled(!session_.resultats_en_attente());
     ui.Stop->show();
     ui.Stop->setEnabled(true);
-    ui.saisie_dossard->setEnabled(false);
+    // Open while halted: a late rider's bib is refused with a word in the banner.
+    ui.saisie_dossard->setEnabled(true);
+    ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
     afficher_chrono();
 }

@@ -3,6 +3,7 @@
 #include "noyau/feuille_classement.h"
 #include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
+#include "fenetres/filtre_dossard.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
@@ -118,6 +119,8 @@ private:
     // typed at the line would go to it.
     QLabel* Bandeau_defaut = nullptr;
     QTimer* Timer_bandeau = nullptr;
+    // How long a bib refused at the line is said in the banner.
+    QTimer* Timer_refus = nullptr;
 
     // The log, the lap detail and the ranking as item models of the session.
     ModeleJournal* modele_journal = nullptr;
@@ -206,6 +209,8 @@ private:
 
     // Enter in the bib entry; `horodatage` is the key event's own timestamp (0 when unknown).
     void saisie_dossard_entree(quint64 horodatage);
+    // Why a bib typed now is not counted (the heat not started, or halted).
+    QString raison_hors_chronometrage() const;
     // The bib of the selected ranking line, if any.
     std::optional<qint32> dossard_classement_selectionne() const;
     void Dtaildestours1Click();
@@ -216,9 +221,10 @@ private:
     void Modifier_passageClick();
     // The selected passage of the log, or -1.
     int passage_selectionne() const;
-    // Shows a bib dialog through `demander` (which returns the bib typed, empty when the
-    // operator gave up) until a bib of the heat is typed; returns it, or nothing.
-    std::optional<qint32> demander_dossard_connu(const std::function<QString()>& demander);
+    // Shows a bib dialog through `demander`, which returns the bib typed that its refusal rule
+    // takes, empty when the operator gave up; the rule takes the bibs of the heat. Returns the
+    // bib, or nothing.
+    std::optional<qint32> demander_dossard_connu(const std::function<QString(const RefusDossard&)>& demander);
     // A correction given up: the heat rebuilt all the same.
     void correction_abandonnee();
 
@@ -229,8 +235,17 @@ private:
     void afficher_bandeau();
     // No fault any more to show (a heat starts, ends or is false-started).
     void effacer_bandeau();
+    // What was typed at the line and not taken (a bib outside timing, a digit too many): said
+    // in red with a beep for a few seconds, or until timing begins.
+    void refuser_a_la_ligne(const QString& refus);
+    void oublier_refus_a_la_ligne();
+    // The banner as it stands: the faults and a refusal, or the word of a fault cleared, or
+    // nothing.
+    void montrer_bandeau();
     QString defaut_historique_;
     QString defaut_impression_;
+    QString refus_a_la_ligne_;
+    QString texte_retabli_;
     // The fault that the banner showed last, to beep once per new fault and to say when it
     // has cleared, and which faults it showed: the word of a fault cleared names them.
     bool bandeau_en_defaut_ = false;

@@ -109,8 +109,9 @@ void TFenetre_Sprint::relier_clavier() {
 }
 
 void TFenetre_Sprint::rendre_clavier() {
-    // A menu opened meanwhile (the next one of the bar, reached by the mouse) keeps the keys.
-    if (QApplication::activePopupWidget() == nullptr)
+    // A menu opened meanwhile (the next one of the bar, reached by the mouse) keeps the keys;
+    // outside timing the menu bar keeps its keyboard navigation, as in any program.
+    if (session_.en_course() && QApplication::activePopupWidget() == nullptr)
         regle_focus();
 }
 

@@ -29,7 +29,14 @@ void TFenetre_Sprint::saisie_dossard_entree(quint64 horodatage) {
         plateforme_.bip();
         return;
     }
-    // A bib too long for an integer stops here: nothing is recorded, the field keeps its text.
+    // Outside timing (before Start, after Arrivée) the bib is not counted, and the banner says
+    // so; the field is emptied, so that its digits are not taken for a later passage.
+    if (!session_.en_course()) {
+        ui.saisie_dossard->clear();
+        refuser_a_la_ligne(QStringLiteral("Dossard %1 non compté : %2").arg(texte, raison_hors_chronometrage()));
+        return;
+    }
+    // The field holds no more digits than a bib has: the bib fits an integer.
     const qint32 dossard = convertir_entier(texte);
     // The passage carries the moment its Enter key was pressed, not the moment the program got
     // round to it (the chronometer's display is only a view of the race time).
@@ -38,6 +45,14 @@ void TFenetre_Sprint::saisie_dossard_entree(quint64 horodatage) {
     const QDateTime instant = anciennete < 0 ? maintenant : maintenant.addMSecs(-anciennete);
     session_.enregistrer_passage(dossard, session_.temps_de_course_a(instant));
     ui.saisie_dossard->clear();
+}
+
+QString TFenetre_Sprint::raison_hors_chronometrage() const {
+    if (session_.phase() == SessionCourse::Phase::Prete)
+        return QStringLiteral("la manche n'est pas lancée. « Start » pour la lancer.");
+    if (session_.resultats_en_attente())
+        return QStringLiteral("la manche est terminée, ses résultats sont écrits.");
+    return QStringLiteral("le chronométrage est arrêté. « Reprise » pour reprendre.");
 }
 
 void TFenetre_Sprint::apres_passage(int j) {
@@ -115,7 +130,8 @@ void TFenetre_Sprint::Inserer_passageClick() {
     if (j < 0)
         return;
     Tfenetre_insere_dossard& dialogue = *fenetres_.fenetre_insere_dossard;
-    const std::optional<qint32> dossard = demander_dossard_connu([&dialogue]() { return dialogue.demander(); });
+    const std::optional<qint32> dossard =
+        demander_dossard_connu([&dialogue](const RefusDossard& refus) { return dialogue.demander(refus); });
     if (dossard) {
         pile_corrections->push(new CommandePassage(session_, CommandePassage::Insertion, j,
                                                    passage_insere(session_.journal(), j, *dossard)));
@@ -130,8 +146,8 @@ void TFenetre_Sprint::Modifier_passageClick() {
         return;
     const qint32 ancien = session_.journal()[j].dossard;
     TFenetre_modif_dossard& dialogue = *fenetres_.Fenetre_modif_dossard;
-    const std::optional<qint32> dossard =
-        demander_dossard_connu([&dialogue, ancien]() { return dialogue.demander(QString::number(ancien)); });
+    const std::optional<qint32> dossard = demander_dossard_connu(
+        [&dialogue, ancien](const RefusDossard& refus) { return dialogue.demander(QString::number(ancien), refus); });
     if (dossard) {
         pile_corrections->push(new CommandeModification(session_, j, ancien, *dossard));
         return;
@@ -146,17 +162,17 @@ void TFenetre_Sprint::correction_abandonnee() {
     regle_focus();
 }
 
-std::optional<qint32> TFenetre_Sprint::demander_dossard_connu(const std::function<QString()>& demander) {
-    // Until a bib of the heat is typed (an unknown one beeps and the dialog comes again), or the
-    // dialog is closed without one.
-    for (;;) {
-        const QString dossard = demander();
-        if (dossard.isEmpty())
-            return std::nullopt;
-        if (dossard_connu(session_.pilotes(), dossard))
-            return convertir_entier(dossard);
-        plateforme_.bip();
-    }
+std::optional<qint32> TFenetre_Sprint::demander_dossard_connu(
+    const std::function<QString(const RefusDossard&)>& demander) {
+    // The dialog takes only a bib of the heat; it says why another one is refused and stays.
+    const QString dossard = demander([this](const QString& texte) {
+        return dossard_connu(session_.pilotes(), texte)
+                   ? QString()
+                   : QStringLiteral("Le dossard %1 n'est pas dans la manche.").arg(texte);
+    });
+    if (dossard.isEmpty())
+        return std::nullopt;
+    return convertir_entier(dossard);
 }
 
 void TFenetre_Sprint::afficher_double_saisie(int j) {
@@ -203,44 +219,70 @@ void TFenetre_Sprint::suivre_historique() {
 void TFenetre_Sprint::effacer_bandeau() {
     defaut_historique_.clear();
     defaut_impression_.clear();
+    refus_a_la_ligne_.clear();
     bandeau_en_defaut_ = false;
     bandeau_historique_ = false;
     bandeau_impression_ = false;
     Timer_bandeau->stop();
+    Timer_refus->stop();
     Bandeau_defaut->hide();
 }
 
 void TFenetre_Sprint::afficher_bandeau() {
-    QStringList defauts;
-    for (const QString& defaut : {defaut_historique_, defaut_impression_})
-        if (!defaut.isEmpty())
-            defauts << defaut;
-    const bool en_defaut = !defauts.isEmpty();
+    const bool en_defaut = !defaut_historique_.isEmpty() || !defaut_impression_.isEmpty();
     if (en_defaut) {
         // A new fault rings; the same fault changing its words (the copy refused too) does not.
         if (!bandeau_en_defaut_)
             plateforme_.bip_alerte();
         Timer_bandeau->stop();
-        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_DEFAUT);
-        Bandeau_defaut->setText(defauts.join(QStringLiteral("\n")));
-        Bandeau_defaut->show();
-        Bandeau_defaut->raise();
     } else if (bandeau_en_defaut_) {
         // Said briefly, then the banner goes.
-        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
         QStringList regles;
         if (bandeau_historique_)
             regles << QStringLiteral("l'historique « %1 » est de nouveau complet dans le répertoire de la course")
                           .arg(QDir::toNativeSeparators(session_.historique().chemin()));
         if (bandeau_impression_)
             regles << QStringLiteral("le classement provisoire a été imprimé");
-        Bandeau_defaut->setText(QStringLiteral("Le problème est réglé : %1.").arg(regles.join(QStringLiteral(" ; "))));
-        Bandeau_defaut->show();
-        Bandeau_defaut->raise();
+        texte_retabli_ = QStringLiteral("Le problème est réglé : %1.").arg(regles.join(QStringLiteral(" ; ")));
         Timer_bandeau->start();
     }
     bandeau_en_defaut_ = en_defaut;
     bandeau_historique_ = !defaut_historique_.isEmpty();
     bandeau_impression_ = !defaut_impression_.isEmpty();
+    montrer_bandeau();
     regle_focus();
+}
+
+void TFenetre_Sprint::refuser_a_la_ligne(const QString& refus) {
+    plateforme_.bip();
+    refus_a_la_ligne_ = refus;
+    // Long enough to be read, whatever happens at the line meanwhile.
+    Timer_refus->start();
+    montrer_bandeau();
+}
+
+void TFenetre_Sprint::oublier_refus_a_la_ligne() {
+    refus_a_la_ligne_.clear();
+    Timer_refus->stop();
+    montrer_bandeau();
+}
+
+void TFenetre_Sprint::montrer_bandeau() {
+    // The faults and a refusal in red; otherwise, for a while, the word of a fault cleared.
+    QStringList alertes;
+    for (const QString& alerte : {defaut_historique_, defaut_impression_, refus_a_la_ligne_})
+        if (!alerte.isEmpty())
+            alertes << alerte;
+    if (!alertes.isEmpty()) {
+        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_DEFAUT);
+        Bandeau_defaut->setText(alertes.join(QStringLiteral("\n")));
+    } else if (Timer_bandeau->isActive()) {
+        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
+        Bandeau_defaut->setText(texte_retabli_);
+    } else {
+        Bandeau_defaut->hide();
+        return;
+    }
+    Bandeau_defaut->show();
+    Bandeau_defaut->raise();
 }

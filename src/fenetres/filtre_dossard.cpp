@@ -4,15 +4,25 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-FiltreDossard::FiltreDossard(QLineEdit* champ, std::function<void(const QKeyEvent&)> entree)
-    : QObject(champ), entree_(std::move(entree)) {
+QString texte_dossard_trop_long() {
+    return QStringLiteral("Un dossard a %1 chiffres au plus : le chiffre tapé en trop n'est pas pris. Vérifiez le "
+                          "numéro avant d'appuyer sur Entrée.")
+        .arg(NBRE_CHIFFRES_DOSSARD);
+}
+
+FiltreDossard::FiltreDossard(QLineEdit* champ, std::function<void(const QKeyEvent&)> entree,
+                             std::function<void()> trop_long)
+    : QObject(champ), champ_(champ), entree_(std::move(entree)), trop_long_(std::move(trop_long)) {
     champ->installEventFilter(this);
+    champ->setMaxLength(NBRE_CHIFFRES_DOSSARD);
     // Text pasted into the field is held to digits too.
-    champ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), champ));
+    champ->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(NBRE_CHIFFRES_DOSSARD)), champ));
 }
 
 bool FiltreDossard::eventFilter(QObject* objet, QEvent* evenement) {
@@ -29,17 +39,57 @@ bool FiltreDossard::eventFilter(QObject* objet, QEvent* evenement) {
         return true;
     }
     const QString texte = touche->text();
-    if (touche->key() == Qt::Key_Backspace || texte.isEmpty())
+    if (touche->key() == Qt::Key_Backspace || touche->key() == Qt::Key_Escape || texte.isEmpty())
         return false;
-    return !(texte.size() == 1 && texte.at(0) >= QLatin1Char('0') && texte.at(0) <= QLatin1Char('9'));
+    if (!(texte.size() == 1 && texte.at(0) >= QLatin1Char('0') && texte.at(0) <= QLatin1Char('9')))
+        return true;
+    // A digit that would make the bib too long (none of the text selected to be replaced).
+    if (champ_->text().size() >= NBRE_CHIFFRES_DOSSARD && !champ_->hasSelectedText()) {
+        trop_long_();
+        return true;
+    }
+    return false;
 }
 
-void valider_dialogue_dossard(QDialog& dialogue, QLineEdit& champ, QString& reponse, Plateforme& plateforme) {
-    reponse = champ.text();
-    champ.clear();
-    if (reponse.isEmpty()) {
-        plateforme.bip();
+ChampDialogueDossard::ChampDialogueDossard(QDialog& dialogue, QLineEdit& champ, QLabel& message, Plateforme& plateforme)
+    : QObject(&dialogue), dialogue_(dialogue), champ_(champ), message_(message), plateforme_(plateforme) {
+    new FiltreDossard(&champ, [this](const QKeyEvent&) { entree(); }, [this]() { dire(texte_dossard_trop_long()); });
+    message_.setWordWrap(true);
+    message_.setStyleSheet(QStringLiteral("color: #b40000;"));
+    message_.hide();
+}
+
+QString ChampDialogueDossard::demander(const RefusDossard& refus) {
+    refus_ = refus;
+    reponse_.clear();
+    champ_.clear();
+    message_.clear();
+    message_.hide();
+    dialogue_.exec();
+    return reponse_;
+}
+
+void ChampDialogueDossard::entree() {
+    const QString dossard = champ_.text();
+    champ_.clear();
+    if (dossard.isEmpty()) {
+        dire(QStringLiteral("Tapez un numéro de dossard puis Entrée, ou Échap pour renoncer."));
         return;
     }
-    dialogue.accept();
+    if (const QString refuse = refus_ ? refus_(dossard) : QString(); !refuse.isEmpty()) {
+        dire(refuse);
+        return;
+    }
+    reponse_ = dossard;
+    dialogue_.accept();
+}
+
+void ChampDialogueDossard::dire(const QString& texte) {
+    plateforme_.bip();
+    message_.setText(texte);
+    message_.show();
+    // The dialog grows, at its width, to show the whole message.
+    const int hauteur = dialogue_.heightForWidth(dialogue_.width());
+    if (hauteur > dialogue_.height())
+        dialogue_.resize(dialogue_.width(), hauteur);
 }

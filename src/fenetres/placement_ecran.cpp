@@ -67,3 +67,81 @@ void centrer_dans_l_ecran(QWidget& fenetre) {
     cadre.moveCenter(ecran->availableGeometry().center());
     fenetre.move(cadre.topLeft());
 }
+
+namespace {
+
+// Below this size a window of its own beside the main one shows too little to be of use: the
+// part of the main window left free is taken instead.
+constexpr int LARGEUR_UTILE = 400;
+constexpr int HAUTEUR_UTILE = 250;
+
+bool utile(const QRect& place) {
+    return place.width() >= LARGEUR_UTILE && place.height() >= HAUTEUR_UTILE;
+}
+
+qint64 aire(const QRect& place) {
+    return place.isValid() ? qint64(place.width()) * place.height() : 0;
+}
+
+// The four parts of `zone` left free around `milieu`: on its right, on its left, under it and
+// above it (each as high or as wide as the zone).
+QList<QRect> autour(const QRect& zone, const QRect& milieu) {
+    return {QRect(QPoint(milieu.right() + 1, zone.top()), zone.bottomRight()),
+            QRect(zone.topLeft(), QPoint(milieu.left() - 1, zone.bottom())),
+            QRect(QPoint(zone.left(), milieu.bottom() + 1), zone.bottomRight()),
+            QRect(zone.topLeft(), QPoint(zone.right(), milieu.top() - 1))};
+}
+
+// The largest of `places`, if one is of use.
+QRect la_plus_grande(const QList<QRect>& places) {
+    QRect choisie;
+    for (const QRect& place : places)
+        if (utile(place) && aire(place) > aire(choisie))
+            choisie = place;
+    return choisie;
+}
+
+} // namespace
+
+void placer_a_l_ecart(QWidget& fenetre, const QWidget& principale, const QList<const QWidget*>& a_laisser_voir) {
+    const QRect cadre_principal = principale.frameGeometry();
+    const QScreen* ecran_principal = QGuiApplication::screenAt(cadre_principal.center());
+    if (!ecran_principal)
+        ecran_principal = principale.screen();
+    // The frame that the window system puts around the window: as it put it once the window was
+    // shown, or, before its first showing, as it put it around the main window.
+    const auto marges = [](const QWidget& f) {
+        return QMargins(f.geometry().left() - f.frameGeometry().left(), f.geometry().top() - f.frameGeometry().top(),
+                        f.frameGeometry().right() - f.geometry().right(),
+                        f.frameGeometry().bottom() - f.geometry().bottom());
+    };
+    const QMargins cadre = fenetre.testAttribute(Qt::WA_WState_Created) ? marges(fenetre) : marges(principale);
+
+    for (QScreen* ecran : QGuiApplication::screens()) {
+        if (ecran != ecran_principal) {
+            fenetre.setScreen(ecran);
+            fenetre.setGeometry(ecran->availableGeometry() - cadre);
+            return;
+        }
+    }
+    if (!ecran_principal)
+        return;
+
+    // One screen: beside the main window where the screen leaves room; otherwise over the part
+    // of it away from the controls to leave in sight.
+    const QRect zone = ecran_principal->availableGeometry();
+    QRect place = la_plus_grande(autour(zone, cadre_principal & zone));
+    if (!place.isValid()) {
+        QRect a_voir;
+        for (const QWidget* controle : a_laisser_voir)
+            a_voir |= QRect(controle->mapToGlobal(QPoint(0, 0)), controle->size());
+        place = la_plus_grande(autour(zone, a_voir & zone));
+        if (!place.isValid())
+            return;
+    }
+    // At most its own size, against the main window's top or left edge where the place allows.
+    const QSize taille_cadre = (fenetre.geometry() + cadre).size().boundedTo(place.size());
+    const QPoint coin(qBound(place.left(), cadre_principal.left(), place.right() + 1 - taille_cadre.width()),
+                      qBound(place.top(), cadre_principal.top(), place.bottom() + 1 - taille_cadre.height()));
+    fenetre.setGeometry(QRect(coin, taille_cadre) - cadre);
+}

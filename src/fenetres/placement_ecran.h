@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // Dialogs opened at a fixed place on the desktop (the place they have always had) must not
@@ -11,3 +13,10 @@ void garder_dans_l_ecran(QWidget* fenetre);
 
 // `fenetre`, at its present size, centred in the available area of its screen.
 void centrer_dans_l_ecran(QWidget& fenetre);
+
+// `fenetre`, a window of its own that stays open beside the main window `principale` (the
+// public display), placed where it hides nothing the operator works with: on another screen than
+// `principale`'s when there is one, over its whole available area; otherwise beside `principale`
+// where the screen leaves it room, and failing that over another part of `principale`, smaller if
+// need be, but never over the controls `a_laisser_voir` (children of `principale`).
+void placer_a_l_ecart(QWidget& fenetre, const QWidget& principale, const QList<const QWidget*>& a_laisser_voir);

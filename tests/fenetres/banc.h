@@ -260,10 +260,10 @@ struct Banc {
     }
 };
 
-// One heat of a single-heat race, riders 12, 7 and 21 (and the entrants lines `autres`),
-// started at 14:00:00, with three passages: 12 at one minute, 7 a second later, 12 again at 1:59.
-struct BancTroisPilotes : Banc {
-    explicit BancTroisPilotes(const QStringList& autres = {}) {
+// One heat of a single-heat race, riders 12, 7 and 21 (and the entrants lines `autres`), loaded
+// and ready: not started yet; the clock at 14:00:00.
+struct BancMancheChargee : Banc {
+    explicit BancMancheChargee(const QStringList& autres = {}) {
         installer_imprimante();
         ecrire(QStringLiteral("Engagés"), QStringList{QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
                                                       QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
@@ -273,6 +273,13 @@ struct BancTroisPilotes : Banc {
         montrer();
         lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
         plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+    }
+};
+
+// The same heat started at 14:00:00, with three passages: 12 at one minute, 7 a second later,
+// 12 again at 1:59.
+struct BancTroisPilotes : BancMancheChargee {
+    explicit BancTroisPilotes(const QStringList& autres = {}) : BancMancheChargee(autres) {
         controle<QPushButton>(&sprint(), "Start")->click();
         passage(QStringLiteral("12"), 60000);
         passage(QStringLiteral("7"), 61000);

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QUndoStack>
 
@@ -362,6 +363,98 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
     EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()) || derniers->font().pixelSize() == 8);
     EXPECT_LT(vue.nbre_lignes_montrees(), 30);
     EXPECT_GT(vue.nbre_lignes_montrees(), 0);
+}
+
+// The race window's controls that the public display must never hide, as they stand on the
+// screen: the bib entry, the passage log and the heat's run buttons.
+QList<QRect> a_laisser_voir(TFenetre_Sprint& s) {
+    QList<QRect> zones;
+    for (const char* nom : {"saisie_dossard", "chronologie_de_passage", "Start", "Arrivee", "Reprise", "Stop"}) {
+        const QWidget* controle_vu = controle<QWidget>(&s, nom);
+        if (controle_vu->isVisible())
+            zones << QRect(controle_vu->mapToGlobal(QPoint(0, 0)), controle_vu->size());
+    }
+    return zones;
+}
+
+// "Affichage public" chosen in the menu: the display, once shown. (The offscreen test platform
+// activates every window it shows; a window manager leaves the race window active, as the test
+// puts it back.)
+TFenetre_affichage_public& ouvrir_affichage_public(TFenetre_Sprint& s) {
+    controle<QAction>(&s, "Affichage_public1")->trigger();
+    TFenetre_affichage_public& affichage = *fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
+    EXPECT_TRUE(affichage.isVisible());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&s);
+    QApplication::processEvents();
+    return affichage;
+}
+
+TEST(PlaceAffichagePublic, NeCouvreNiLaSaisieNiLesCommandesDeLaManche) {
+    struct Cas {
+        const char* quoi;
+        bool plein_ecran;
+    };
+    // The race window at its designed size on a large screen, and filling a laptop's screen.
+    for (const Cas& c : {Cas{"à sa taille", false}, Cas{"sur tout l'écran", true}}) {
+        SCOPED_TRACE(c.quoi);
+        BancLigne b;
+        TFenetre_Sprint& s = b.sprint();
+        if (c.plein_ecran) {
+            s.showMaximized();
+            const QRect libre = s.screen()->availableGeometry();
+            ATTENDRE_VRAI(s.isMaximized() && s.frameGeometry().width() >= libre.width() - 16);
+        }
+        b.passage(QStringLiteral("12"), 60000);
+        TFenetre_affichage_public& affichage = ouvrir_affichage_public(s);
+        const QRect place = affichage.frameGeometry();
+        for (const QRect& zone : a_laisser_voir(s))
+            EXPECT_FALSE(place.intersects(zone)) << zone.x() << "," << zone.y() << " " << zone.width() << "x" << zone.height() << " place " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+        // Whole on a screen, and large enough to be read.
+        const QScreen* ecran = QGuiApplication::screenAt(place.center());
+        ASSERT_NE(ecran, nullptr);
+        EXPECT_TRUE(ecran->availableGeometry().contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+        EXPECT_GE(affichage.width(), 400);
+        EXPECT_GE(affichage.height(), 250);
+        // Where the screen leaves room beside the race window, nothing of it is hidden.
+        if (!c.plein_ecran) {
+            EXPECT_FALSE(place.intersects(s.frameGeometry()));
+        }
+        b.passage(QStringLiteral("7"), 61000);
+        EXPECT_EQ(b.session.etat().chronologie.taille(), 2);
+    }
+}
+
+TEST(PlaceAffichagePublic, SurLAutreEcranQuandIlYEnADeux) {
+    const QList<QScreen*> ecrans = QGuiApplication::screens();
+    if (ecrans.size() < 2)
+        GTEST_SKIP() << "one screen in this run (ctest runs this test with two screens)";
+    // The race window on either screen: the display opens on the other one, over its whole
+    // free area, and comes back there after being closed.
+    for (QScreen* ecran_course : {ecrans.at(0), ecrans.at(1)}) {
+        SCOPED_TRACE(ecran_course->name().toStdString());
+        BancLigne b;
+        TFenetre_Sprint& s = b.sprint();
+        s.move(ecran_course->availableGeometry().topLeft());
+        QApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::screenAt(s.frameGeometry().center()), ecran_course);
+        for (int ouverture = 0; ouverture < 2; ++ouverture) {
+            TFenetre_affichage_public& affichage = ouvrir_affichage_public(s);
+            const QScreen* ecran_affichage = QGuiApplication::screenAt(affichage.frameGeometry().center());
+            ASSERT_NE(ecran_affichage, nullptr);
+            EXPECT_NE(ecran_affichage, ecran_course);
+            EXPECT_EQ(affichage.frameGeometry(), ecran_affichage->availableGeometry());
+            EXPECT_FALSE(affichage.frameGeometry().intersects(s.frameGeometry()));
+            // F11 makes it full screen there.
+            QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_F11);
+            EXPECT_TRUE(affichage.isFullScreen());
+            EXPECT_EQ(affichage.screen(), ecran_affichage);
+            QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_F11);
+            controle<QAction>(&s, "Affichage_public1")->trigger();
+            EXPECT_FALSE(affichage.isVisible());
+        }
+    }
 }
 
 // A race of two heats run on the session alone, the public display following it.

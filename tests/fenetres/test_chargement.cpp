@@ -47,7 +47,8 @@ TEST(ChargementCourse, UnPlanningDeTroisManches) {
     EXPECT_EQ(banc.session.etat().liste_categories_genres,
               (QStringList{QString(), QStringLiteral("M"), QStringLiteral("Junior"), QStringLiteral("F"),
                            QStringLiteral("Senior")}));
-    // Heat ready: the timing groups, Start offered, entry closed, menus still enabled.
+    // Heat ready: the timing groups, Start offered, the entry open (a bib typed before Start is
+    // refused there with a word), menus still enabled.
     for (QWidget* w : {static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono_passage")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Affichage_Classement")),
                        static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_listing_pilotes")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_Chono")),
                        static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_affichage_info_pilote")), static_cast<QWidget*>(controle<QGroupBox>(&s, "Groupe_detail_tours")),
@@ -57,7 +58,7 @@ TEST(ChargementCourse, UnPlanningDeTroisManches) {
     EXPECT_TRUE(controle<QPushButton>(&s, "Arrivee")->isVisible() && !controle<QPushButton>(&s, "Arrivee")->isEnabled());
     EXPECT_FALSE(controle<QPushButton>(&s, "Reprise")->isVisible());
     EXPECT_FALSE(controle<QPushButton>(&s, "Stop")->isVisible());
-    EXPECT_FALSE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled());
+    EXPECT_TRUE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled());
     EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
     EXPECT_TRUE(controle<QAction>(&s, "Creer1")->isEnabled());
     EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());

@@ -7,6 +7,7 @@
 #include "fenetres/fenetre_modif_info_pilote.h"
 #include "noyau/planning.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -349,6 +350,258 @@ TEST(ClavierALaLigne, HistoriquePiloteNePrendPasLesTouches) {
     EXPECT_EQ(b.plateforme.visualiseurs_lances.size(), 1);
     b.passage_au_clavier(QStringLiteral("12"), 127000);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// A click on the window
+
+TEST(ClavierALaLigne, UnClicSurUneListeOuUnPanneauRendLesTouchesALaSaisie) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    const auto clic_ligne = [](const char* nom, int ligne) {
+        return [nom, ligne](TFenetre_Sprint& f) {
+            auto* liste = controle<QAbstractItemView>(&f, nom);
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(ligne, 0)).center());
+        };
+    };
+    const auto clic_sur = [](const char* nom) {
+        return [nom](TFenetre_Sprint& f) { QTest::mouseClick(controle<QWidget>(&f, nom), Qt::LeftButton); };
+    };
+    const auto clic_dans = [](const char* nom) {
+        return [nom](TFenetre_Sprint& f) {
+            QTest::mouseClick(controle<QAbstractScrollArea>(&f, nom)->viewport(), Qt::LeftButton);
+        };
+    };
+    struct Cas {
+        const char* quoi;
+        std::function<void(TFenetre_Sprint&)> clic;
+    };
+    // The operator looks at a rider, a lap, the entrants or the heats to come; then a rider
+    // crosses the line.
+    const Cas cas[] = {
+        {"une ligne du classement", clic_ligne("affichage_classement", 1)},
+        {"un tour du détail des tours", clic_ligne("List_detail_tours", 0)},
+        {"la liste des pilotes", clic_dans("Memo_listing_pilotes")},
+        {"la liste des manches à courir", clic_dans("TList_courses_a_courrir")},
+        {"le panneau du pilote", clic_sur("info_nom")},
+        {"le meilleur tour de la manche", clic_sur("Label_meilleur_tour")},
+        {"le chronomètre", clic_sur("Label10")},
+    };
+    qint64 ms = 125000;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.clic(s);
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+        b.passage_au_clavier(QStringLiteral("3"), ms += 1000);
+    }
+
+    // The ranking still does what a click asks of it: the line clicked is selected for its
+    // pop-up menu, whose "Détail des tours" shows that rider's laps.
+    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    const int ligne_zoe = items(classement).indexOf(QStringLiteral("3  N° 7  Zoé Lefèvre"));
+    ASSERT_GE(ligne_zoe, 0);
+    const QPoint point = classement->visualRect(classement->model()->index(ligne_zoe, 0)).center();
+    QTest::mouseClick(classement->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_TRUE(classement->selectionModel()->isSelected(classement->model()->index(ligne_zoe, 0)));
+    b.clic_droit(classement, point);
+    QMenu* menu = controle<QMenu>(&s, "menu_modif_classement");
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(controle<QAction>(&s, "Dtaildestours1")).center());
+    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
+    b.passage_au_clavier(QStringLiteral("3"), ms += 1000);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// What the line refuses is said, without a box
+
+TEST(ClavierALaLigne, UnDossardTapeHorsChronometrageEstDitDansLeBandeau) {
+    BancMancheChargee b;
+    TFenetre_Sprint& s = b.sprint();
+    QLabel* bandeau = controle<QLabel>(&s, "Bandeau_defaut");
+    QLineEdit* saisie = controle<QLineEdit>(&s, "saisie_dossard");
+    const auto compte = [&b]() { return b.session.etat().chronologie.taille(); };
+
+    // The heat loaded, the riders at the start: a bib typed too soon.
+    taper(QStringLiteral("12"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_EQ(compte(), 0);
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_EQ(bandeau->text(), QStringLiteral("Dossard 12 non compté : la manche n'est pas lancée. « Start » pour la lancer."));
+    EXPECT_TRUE(saisie->text().isEmpty());
+    EXPECT_EQ(b.plateforme.nbre_bips, 1);
+    // Left for several seconds, whatever the window does meanwhile.
+    QTest::qWait(200);
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_GE(controle<QTimer>(&s, "Timer_refus")->remainingTime(), 4000);
+
+    // Start: the word goes, the bibs count.
+    QTest::mouseClick(controle<QPushButton>(&s, "Start"), Qt::LeftButton);
+    EXPECT_FALSE(bandeau->isVisible());
+    b.top(60000);
+    taper(QStringLiteral("12"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_EQ(compte(), 1);
+
+    // "Arrivée" too early: a late rider's bib is refused, and said.
+    b.top(61000);
+    QTest::mouseClick(controle<QPushButton>(&s, "Arrivee"), Qt::LeftButton);
+    b.top(62000);
+    taper(QStringLiteral("7"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_EQ(compte(), 1);
+    EXPECT_EQ(b.lire(QStringLiteral("Historique Manche 1")), (QStringList{QStringLiteral("14:00:00"), QStringLiteral("12;6000")}));
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_EQ(bandeau->text(), QStringLiteral("Dossard 7 non compté : le chronométrage est arrêté. « Reprise » pour reprendre."));
+    EXPECT_EQ(b.plateforme.nbre_bips, 2);
+    QTest::qWait(200);
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+    EXPECT_TRUE(b.plateforme.informations.isEmpty());
+
+    // Digits typed without Enter while halted are not kept for the timing that resumes.
+    taper(QStringLiteral("21"));
+    QTest::mouseClick(controle<QPushButton>(&s, "Reprise"), Qt::LeftButton);
+    EXPECT_TRUE(saisie->text().isEmpty());
+    EXPECT_FALSE(bandeau->isVisible());
+    b.top(65000);
+    taper(QStringLiteral("7"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_EQ(b.lire(QStringLiteral("Historique Manche 1")).last(), QStringLiteral("7;6500"));
+}
+
+TEST(ClavierALaLigne, UnDossardTropLongEstArreteOuIlEstTape) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    QLineEdit* saisie = controle<QLineEdit>(&s, "saisie_dossard");
+    QLabel* bandeau = controle<QLabel>(&s, "Bandeau_defaut");
+    // A finger left on the keys: thirteen digits.
+    taper(QStringLiteral("1212121212121"));
+    EXPECT_EQ(saisie->text(), QStringLiteral("121212121"));
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_EQ(bandeau->text(), QStringLiteral("Un dossard a 9 chiffres au plus : le chiffre tapé en trop n'est pas pris. "
+                                              "Vérifiez le numéro avant d'appuyer sur Entrée."));
+    EXPECT_EQ(b.plateforme.nbre_bips, 4);
+    // Corrected in the entry, as the banner asks: the rider's passage, and no box.
+    for (int i = 0; i < 7; ++i)
+        taper_touche(Qt::Key_Backspace);
+    b.top(125000);
+    taper_touche(Qt::Key_Return);
+    EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")).last(), QStringLiteral("12"));
+    EXPECT_EQ(b.historique().last(), QStringLiteral("12;12500"));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(ClavierALaLigne, LesDialoguesDeDossardDisentLeRefusEtSeFermentParEchap) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    struct Cas {
+        const char* dialogue;
+        const char* champ;
+        const char* entree;
+    };
+    const Cas cas[] = {
+        {"fenetre_insere_dossard", "Edit_insere_dossard", "Inserer_passage"},
+        {"Fenetre_modif_dossard", "Edit_nouveau_dossard", "Modifier_passage"},
+    };
+    qint64 ms = 125000;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.dialogue);
+        const int bips = b.plateforme.nbre_bips;
+        QStringList dits;
+        QString champ_plein;
+        bool ouvert_apres_echap = true;
+        quand_modal([&](QWidget* dialogue) {
+            if (dialogue->objectName() != QLatin1String(c.dialogue))
+                return;
+            QLineEdit* champ = controle<QLineEdit>(dialogue, c.champ);
+            QLabel* refus = controle<QLabel>(dialogue, "Label_refus");
+            const auto dit = [&]() { dits << (refus->isVisible() ? refus->text() : QString()); };
+            dit();
+            QTest::keyClicks(champ, QStringLiteral("77"));
+            QTest::keyClick(champ, Qt::Key_Return);
+            dit();
+            QTest::keyClick(champ, Qt::Key_Return);
+            dit();
+            QTest::keyClicks(champ, QStringLiteral("1234567890"));
+            champ_plein = champ->text();
+            dit();
+            QTest::keyClick(champ, Qt::Key_Escape);
+            QApplication::processEvents();
+            ouvert_apres_echap = dialogue->isVisible();
+            if (ouvert_apres_echap)
+                dialogue->close(); // the story goes on
+        });
+        b.menu_passage(1, controle<QAction>(&s, c.entree));
+        EXPECT_EQ(dits, (QStringList{QString(), QStringLiteral("Le dossard 77 n'est pas dans la manche."),
+                                     QStringLiteral("Tapez un numéro de dossard puis Entrée, ou Échap pour renoncer."),
+                                     QStringLiteral("Un dossard a 9 chiffres au plus : le chiffre tapé en trop n'est "
+                                                    "pas pris. Vérifiez le numéro avant d'appuyer sur Entrée.")}));
+        EXPECT_EQ(champ_plein, QStringLiteral("123456789"));
+        EXPECT_EQ(b.plateforme.nbre_bips, bips + 3);
+        // Escape gave up: nothing changed, the keys back at the line.
+        EXPECT_FALSE(ouvert_apres_echap);
+        EXPECT_EQ(controle<QUndoStack>(&s, "pile_corrections")->count(), 0);
+        EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")).mid(0, 3), (QStringList{"12", "7", "12"}));
+        EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
+        b.passage_au_clavier(QStringLiteral("21"), ms += 1000);
+    }
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+}
+
+TEST(ClavierALaLigne, LaFicheDitSesRefusDansSaFenetre) {
+    BancClavier b;
+    TFenetre_Sprint& s = b.sprint();
+    TFenetre_modif_info_pilote& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+    b.double_clic_classement(0);
+    montree_sans_activation(&fiche, &s);
+    QLabel* refus = controle<QLabel>(&fiche, "Label_refus");
+    QLineEdit* nom = controle<QLineEdit>(&fiche, "Edit_nom_pilote");
+    EXPECT_FALSE(refus->isVisible());
+    struct Cas {
+        QString nom;
+        QString refus;
+    };
+    const Cas cas[] = {
+        {QString(), QStringLiteral("Le champ « Nom » est vide : donnez un nom au pilote avant de valider.")},
+        {QStringLiteral("Marchal;Dupont"), QStringLiteral("Le champ « Nom » contient « ; », qui sépare les champs du "
+                                                         "fichier des engagés : corrigez-le avant de valider.")},
+    };
+    qint64 ms = 125000;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom.toStdString());
+        // The name typed, then Enter ("Valider"): refused on a line of the window, which stays
+        // open with what was typed; no box, the application's keys free.
+        cliquer_dans(nom);
+        taper_touche(Qt::Key_A, Qt::ControlModifier);
+        taper_touche(Qt::Key_Backspace);
+        taper(c.nom);
+        taper_touche(Qt::Key_Return);
+        EXPECT_TRUE(fiche.isVisible());
+        EXPECT_TRUE(refus->isVisible());
+        EXPECT_EQ(refus->text(), c.refus);
+        EXPECT_EQ(nom->text(), c.nom);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(b.plateforme.informations.isEmpty());
+        // A rider crosses: the operator clicks the bib entry and types his bib.
+        cliquer_dans(controle<QLineEdit>(&s, "saisie_dossard"));
+        b.passage_au_clavier(QStringLiteral("21"), ms += 1000);
+        EXPECT_TRUE(fiche.isVisible());
+    }
+    // Corrected: validated, the line gone with the window.
+    cliquer_dans(nom);
+    taper_touche(Qt::Key_A, Qt::ControlModifier);
+    taper(QStringLiteral("Marchal-Dupont"));
+    taper_touche(Qt::Key_Return);
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_EQ(b.fiche(12).first(), QStringLiteral("Marchal-Dupont"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
+    b.passage_au_clavier(QStringLiteral("7"), ms += 1000);
+    // Opened again: no refusal of the last edit.
+    b.double_clic_classement(0);
+    montree_sans_activation(&fiche, &s);
+    EXPECT_FALSE(refus->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------

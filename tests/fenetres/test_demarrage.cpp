@@ -286,7 +286,9 @@ struct BancFocus : BancTroisPilotes {
     }
 };
 
-TEST_P(RegleFocus, UnClicSurLeJournalRendLeFocusALaSaisieSeulementEnCourse) {
+// Running or halted, the keys stay with the bib entry: halted, a late rider's bib typed there is
+// refused with a word in the banner instead of going to a list.
+TEST_P(RegleFocus, UnClicSurLeJournalRendLeFocusALaSaisie) {
     const bool en_course = GetParam();
     BancFocus banc(en_course);
     TFenetre_Sprint& s = banc.sprint();
@@ -294,10 +296,7 @@ TEST_P(RegleFocus, UnClicSurLeJournalRendLeFocusALaSaisieSeulementEnCourse) {
     QTest::mouseClick(journal->viewport(), Qt::LeftButton, Qt::NoModifier, journal->rectangle_ligne(1).center());
 
     EXPECT_EQ(journal->ligne_selectionnee(), 1); // the list still reacts to the click
-    if (en_course)
-        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
-    else
-        EXPECT_EQ(QApplication::focusWidget(), journal);
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 }
 
 TEST_P(RegleFocus, LesSixControlesSuiventLaRegle) {
@@ -313,8 +312,7 @@ TEST_P(RegleFocus, LesSixControlesSuiventLaRegle) {
         if (auto* zone = qobject_cast<QAbstractScrollArea*>(c))
             cible = zone->viewport();
         QTest::mouseClick(cible, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        EXPECT_EQ(QApplication::focusWidget() == controle<QLineEdit>(&s, "saisie_dossard"), en_course)
-            << c->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard")) << c->objectName().toStdString();
     }
 }
 

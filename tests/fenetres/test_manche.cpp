@@ -37,9 +37,11 @@ struct BancManche : Banc {
     QString historique() { return nom_fichier_historique(session.nom_manche()); }
 };
 
-// What the run buttons and the entry offer: visible and enabled states.
+// What the run buttons offer (visible and enabled), and whether the heat is being timed. The
+// bib entry is open in every state of a heat at the line: outside timing, a bib typed there is
+// refused with a word in the banner.
 struct Offre {
-    bool start, arrivee, reprise, stop, faux_depart, saisie;
+    bool start, arrivee, reprise, stop, faux_depart, chronometrage;
 };
 
 void verifier_offre(Banc& b, const Offre& o, const char* etape) {
@@ -49,9 +51,9 @@ void verifier_offre(Banc& b, const Offre& o, const char* etape) {
     EXPECT_EQ(controle<QPushButton>(&s, "Reprise")->isVisible() && controle<QPushButton>(&s, "Reprise")->isEnabled(), o.reprise) << etape;
     EXPECT_EQ(controle<QPushButton>(&s, "Stop")->isVisible() && controle<QPushButton>(&s, "Stop")->isEnabled(), o.stop) << etape;
     EXPECT_EQ(controle<QPushButton>(&s, "Boutton_faux_depart")->isVisible(), o.faux_depart) << etape;
-    EXPECT_EQ(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled(), o.saisie) << etape;
-    EXPECT_EQ(controle<QTimer>(&s, "Timer1")->isActive(), o.saisie) << etape;
-    EXPECT_EQ(b.session.en_course(), o.saisie) << etape;
+    EXPECT_TRUE(controle<QLineEdit>(&s, "saisie_dossard")->isEnabled()) << etape;
+    EXPECT_EQ(controle<QTimer>(&s, "Timer1")->isActive(), o.chronometrage) << etape;
+    EXPECT_EQ(b.session.en_course(), o.chronometrage) << etape;
 }
 
 bool menus_course_actifs(TFenetre_Sprint& s) {
@@ -257,11 +259,13 @@ TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->count(), 1);
 
-    // A bib too long for an integer: the error box, nothing recorded, the text kept.
+    // More digits than a bib has: the field keeps nine, the banner says the others were not
+    // taken; no box, nothing recorded.
     QTest::keyClicks(saisie, QStringLiteral("99999999999"));
-    QTest::keyClick(saisie, Qt::Key_Return);
-    EXPECT_EQ(b.plateforme.erreurs, QStringList{QStringLiteral("'99999999999' n'est pas une valeur entière correcte")});
-    EXPECT_EQ(saisie->text(), QStringLiteral("99999999999"));
+    EXPECT_EQ(saisie->text(), QStringLiteral("999999999"));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->isVisible());
+    EXPECT_TRUE(controle<QLabel>(&s, "Bandeau_defaut")->text().startsWith(QStringLiteral("Un dossard a 9 chiffres au plus")));
     EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->count(), 1);
 }
 

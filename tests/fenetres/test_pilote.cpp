@@ -113,19 +113,23 @@ TEST(FichePilote, UnTexteQueLeFichierNePeutPasTenirEstRefuse) {
                         "nom avant de valider.")},
     };
     for (const Cas& c : cas) {
-        b.plateforme.informations.clear();
         bool reste_ouvert = false;
         QString garde;
+        QString dit;
         b.double_clic(0, [&](TFenetre_modif_info_pilote& f) {
             c.champ(f)->setText(c.texte);
             controle<QPushButton>(&f, "boutton_valider")->click();
             reste_ouvert = f.isVisible();
             garde = c.champ(f)->text();
+            // Said on the window's own line, not in a box.
+            if (controle<QLabel>(&f, "Label_refus")->isVisible())
+                dit = controle<QLabel>(&f, "Label_refus")->text();
             f.close();
         });
         EXPECT_TRUE(reste_ouvert) << c.texte.toStdString();
         EXPECT_EQ(garde, c.texte);
-        EXPECT_EQ(b.plateforme.informations, QStringList{c.message});
+        EXPECT_EQ(dit, c.message);
+        EXPECT_TRUE(b.plateforme.informations.isEmpty());
     }
     EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
     EXPECT_EQ(b.session.etat().pilotes[1].machine, QStringLiteral("250 cm3"));
