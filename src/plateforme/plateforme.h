@@ -43,6 +43,10 @@ public:
     virtual void erreur(QWidget* parent, const QString& texte) = 0;
     // A question with the buttons "Oui" and "Non"; true for "Oui" (closing the box is "Non").
     virtual bool question(QWidget* parent, const QString& texte) = 0;
+    // A question with the buttons `boutons` in order, the first one the default; returns the
+    // index of the button clicked. Closing the box (Escape, its close box) is the last button,
+    // which must be the answer that changes nothing.
+    virtual int choix(QWidget* parent, const QString& texte, const QStringList& boutons) = 0;
 
     // The program's own settings (preferences of this workstation, not race data), kept from
     // one run to the next.

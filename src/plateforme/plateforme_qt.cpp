@@ -95,6 +95,24 @@ bool PlateformeQt::question(QWidget* parent, const QString& texte) {
     return boite.clickedButton() == oui;
 }
 
+int PlateformeQt::choix(QWidget* parent, const QString& texte, const QStringList& boutons) {
+    QMessageBox boite(QMessageBox::Question, TITRE_APPLICATION, texte, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> ajoutes;
+    for (qsizetype i = 0; i < boutons.size(); ++i) {
+        const bool dernier = i + 1 == boutons.size();
+        ajoutes << boite.addButton(boutons.at(i), i == 0 ? QMessageBox::AcceptRole
+                                                  : dernier ? QMessageBox::RejectRole
+                                                            : QMessageBox::DestructiveRole);
+    }
+    if (ajoutes.isEmpty())
+        return -1;
+    boite.setDefaultButton(static_cast<QPushButton*>(ajoutes.first()));
+    boite.setEscapeButton(ajoutes.last());
+    boite.exec();
+    const qsizetype clique = ajoutes.indexOf(boite.clickedButton());
+    return static_cast<int>(clique >= 0 ? clique : ajoutes.size() - 1);
+}
+
 QString PlateformeQt::dossier_de_depart() const {
     const QString dossier = reglage(CLE_DOSSIER_CHOISI, QString()).toString();
     return !dossier.isEmpty() && QFileInfo(dossier).isDir() ? dossier : QString();

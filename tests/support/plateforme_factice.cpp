@@ -25,6 +25,19 @@ bool PlateformeFactice::question(QWidget*, const QString& texte) {
     return reponse;
 }
 
+int PlateformeFactice::choix(QWidget*, const QString& texte, const QStringList& boutons) {
+    questions << texte;
+    messages << QStringLiteral("Q: ") + texte;
+    boutons_proposes << boutons;
+    QString reponse;
+    if (!reponses_boutons.empty()) {
+        reponse = reponses_boutons.front();
+        reponses_boutons.pop_front();
+    }
+    const qsizetype i = boutons.indexOf(reponse);
+    return static_cast<int>(i >= 0 ? i : boutons.size() - 1);
+}
+
 QString PlateformeFactice::prochaine_reponse(const QString& titre, const QString& filtres) {
     titres_choix << titre;
     filtres_choix << filtres;

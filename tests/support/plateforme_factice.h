@@ -42,6 +42,11 @@ public:
     // question with no answer left is answered "Non".
     QStringList questions;
     std::deque<bool> reponses_questions;
+    // The answers to the questions of several buttons, by the button's text, taken in order; a
+    // question with no answer left, or whose buttons have none of its text, is answered with its
+    // last button (the one that changes nothing). Each question's buttons are kept.
+    std::deque<QString> reponses_boutons;
+    QList<QStringList> boutons_proposes;
 
     // Answers of the file and folder choosers, taken in order; an empty answer is a cancel.
     // A chooser asked with no answer left is a cancel too, and is counted.
@@ -78,6 +83,7 @@ public:
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
     bool question(QWidget* parent, const QString& texte) override;
+    int choix(QWidget* parent, const QString& texte, const QStringList& boutons) override;
     QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
     QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                 const QString& nom_propose) override;
