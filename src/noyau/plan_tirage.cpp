@@ -132,10 +132,6 @@ int EtapeTirage::nbre_pilotes() const {
     return somme(tailles);
 }
 
-int EtapeTirage::taille_repechage() const {
-    return somme(tailles_repechage);
-}
-
 QList<EtapeTirage> etapes_cle(const QList<int>& groupes, const OptionsTirage& options) {
     QList<int> avant;
     for (const int taille : groupes)

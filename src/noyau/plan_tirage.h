@@ -26,8 +26,6 @@ struct EtapeTirage {
     QList<int> pris_repechage;
 
     int nbre_pilotes() const;
-    // The riders of the last-chance heats, all together.
-    int taille_repechage() const;
     bool operator==(const EtapeTirage&) const = default;
 };
 
