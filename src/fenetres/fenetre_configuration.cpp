@@ -79,8 +79,48 @@ void TFenetre_Configuration::showEvent(QShowEvent* evenement) {
 }
 
 void TFenetre_Configuration::done(int resultat) {
+    if (!fermeture_acceptee())
+        return;
     executer([this]() { FormClose(); });
     QDialog::done(resultat);
+}
+
+TFenetre_Configuration::Saisie TFenetre_Configuration::saisie() const {
+    const bool sprint = ui.boutton_sprint->isChecked();
+    return {ui.Edit_nom_de_course->text(), ui.Edit_fichier_pilotes->text(), ui.Edit_rep_de_travail->text(), sprint,
+            sprint ? QString() : ui.Edit_nbre_manche->text()};
+}
+
+bool TFenetre_Configuration::modifications_non_enregistrees() const {
+    const Saisie s = saisie();
+    const bool en_cours = ui.boutton_creation_course->isChecked() || ui.boutton_modification_course->isChecked();
+    const bool saisi = !s.nom_course.isEmpty() || !s.fichier_pilotes.isEmpty() || !s.repertoire_travail.isEmpty();
+    return en_cours && saisi && s != saisie_enregistree_;
+}
+
+bool TFenetre_Configuration::fermeture_acceptee() {
+    if (!modifications_non_enregistrees())
+        return true;
+    const QString nom = ui.Edit_nom_de_course->text();
+    QString texte = nom.isEmpty() ? QStringLiteral("Les modifications de cette course ne sont pas enregistrées.")
+                                  : QStringLiteral("Les modifications de la course « %1 » ne sont pas enregistrées.").arg(nom);
+    texte += chemin_configuration_.isEmpty()
+        ? QStringLiteral("\n\n« Enregistrer » demande où enregistrer son fichier de configuration, puis ferme la fenêtre ; ")
+        : QStringLiteral("\n\n« Enregistrer » les enregistre dans « %1 », puis ferme la fenêtre ; ")
+              .arg(QDir::toNativeSeparators(chemin_configuration_));
+    texte += QStringLiteral("« Ne pas enregistrer » ferme la fenêtre sans les garder ; « Annuler » revient à la fenêtre.");
+    const int reponse = plateforme_.choix(
+        this, texte, {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")});
+    if (reponse == 1)
+        return true;
+    if (reponse != 0)
+        return false;
+    // Saved when nothing is left to save: a cancelled file dialog, a field left empty or a
+    // refused write keep the window open.
+    enregistrement_a_la_fermeture_ = true;
+    executer([this]() { Boutton_enregistrerClick(); });
+    enregistrement_a_la_fermeture_ = false;
+    return !modifications_non_enregistrees();
 }
 
 bool TFenetre_Configuration::eventFilter(QObject* objet, QEvent* evenement) {
@@ -98,6 +138,7 @@ void TFenetre_Configuration::FormActivate() {
     analyse_ = AnalyseEngages{};
     // Through the change handler, which sets nbre_manches_ to 1.
     ui.Edit_nbre_manche->setText(QStringLiteral("1"));
+    saisie_enregistree_ = saisie();
 }
 
 void TFenetre_Configuration::afficher_groupes_course(bool visibles) {
@@ -111,12 +152,14 @@ void TFenetre_Configuration::afficher_groupes_course(bool visibles) {
 void TFenetre_Configuration::boutton_creation_courseClick() {
     afficher_groupes_course(true);
     ui.Groupe_listing_pilotes->hide();
-    ui.Boutton_Constitution_des_groupes->hide();
     ui.Memo_listing_pilotes->clear();
     ui.Edit_nom_de_course->clear();
     ui.Edit_fichier_pilotes->clear();
     ui.Edit_rep_de_travail->clear();
     chemin_configuration_.clear();
+    afficher_bouton_groupes();
+    ui.Label_enregistrement->clear();
+    saisie_enregistree_ = saisie();
 }
 
 void TFenetre_Configuration::boutton_modification_courseClick() {
@@ -135,10 +178,12 @@ void TFenetre_Configuration::boutton_modification_courseClick() {
     // Only "Sprint" exactly is a sprint race; any other type text opens as an endurance race.
     const bool sprint = configuration.type_course == TYPE_SPRINT;
     (sprint ? ui.boutton_sprint : ui.boutton_endurance)->setChecked(true);
-    ui.Boutton_Constitution_des_groupes->setVisible(sprint);
+    afficher_bouton_groupes();
     ui.groupe_nbre_manche_endurance->setVisible(!sprint);
     ui.groupe_type_de_course->show();
     ui.Groupe_listing_pilotes->show();
+    ui.Label_enregistrement->clear();
+    saisie_enregistree_ = saisie();
     analyse_fichier_pilotes();
     afficher_groupes_course(true);
 }
@@ -149,6 +194,7 @@ void TFenetre_Configuration::chercher_fichier_pilotesClick() {
         return;
     ui.Edit_fichier_pilotes->setText(chemin);
     ui.Groupe_listing_pilotes->show();
+    afficher_bouton_groupes();
     analyse_fichier_pilotes();
 }
 
@@ -173,14 +219,20 @@ void TFenetre_Configuration::analyse_fichier_pilotes() {
 }
 
 void TFenetre_Configuration::boutton_sprintClick() {
-    if (!ui.Edit_fichier_pilotes->text().isEmpty())
-        ui.Boutton_Constitution_des_groupes->show();
+    afficher_bouton_groupes();
     ui.groupe_nbre_manche_endurance->hide();
 }
 
 void TFenetre_Configuration::boutton_enduranceClick() {
-    ui.Boutton_Constitution_des_groupes->hide();
+    afficher_bouton_groupes();
     ui.groupe_nbre_manche_endurance->show();
+}
+
+void TFenetre_Configuration::afficher_bouton_groupes() {
+    // The groups are a sprint race's, drawn from its entrants file: the button is offered once
+    // both are chosen, in whichever order, and whether "Sprint" was ticked now or kept ticked.
+    ui.Boutton_Constitution_des_groupes->setVisible(ui.boutton_sprint->isChecked()
+                                                    && !ui.Edit_fichier_pilotes->text().isEmpty());
 }
 
 void TFenetre_Configuration::Edit_nbre_mancheChange() {
@@ -230,10 +282,19 @@ void TFenetre_Configuration::enregistrer_configuration() {
         verifier_nbre_manches(nbre_manches_);
     ecrire_configuration(chemin_configuration_, ConfigurationCourse{nom_course, ui.Edit_fichier_pilotes->text(),
                                                                    repertoire, sprint ? TYPE_SPRINT : TYPE_ENDURANCE});
-    if (sprint)
-        return;
-    listing_course_endurance(repertoire, nom_course, nbre_manches_);
-    proposer_liste_engages();
+    QString enregistre = QStringLiteral("Configuration enregistrée à %1 dans « %2 ».")
+                             .arg(plateforme_.maintenant().toString(QStringLiteral("HH:mm")),
+                                  QDir::toNativeSeparators(chemin_configuration_));
+    if (!sprint) {
+        listing_course_endurance(repertoire, nom_course, nbre_manches_);
+        enregistre += QStringLiteral(" Planning écrit dans « %1 ».").arg(QDir::toNativeSeparators(chemin_planning(repertoire)));
+    }
+    saisie_enregistree_ = saisie();
+    ui.Label_enregistrement->setText(enregistre);
+    if (enregistrement_a_la_fermeture_)
+        plateforme_.information(this, enregistre);
+    if (!sprint)
+        proposer_liste_engages();
 }
 
 void TFenetre_Configuration::proposer_liste_engages() {
@@ -272,6 +333,8 @@ void TFenetre_Configuration::FormClose() {
     ui.Boutton_Constitution_des_groupes->hide();
     ui.Edit_nbre_manche->setText(QStringLiteral("1"));
     chemin_configuration_.clear();
+    ui.Label_enregistrement->clear();
     // The type radio buttons keep their state for the next opening.
     analyse_ = AnalyseEngages{};
+    saisie_enregistree_ = saisie();
 }

@@ -15,7 +15,8 @@ struct Fenetres;
 // file (and, for an endurance race, its planning file). It keeps the analysis of the chosen
 // entrants file, which it gives to the categories and groups window when it opens it.
 // It exists for the whole run and is shown modally; closing it clears what was entered (the
-// race type excepted, kept for the next opening).
+// race type excepted, kept for the next opening), after asking whether to save what was
+// changed and not saved.
 class TFenetre_Configuration : public QDialog {
     Q_OBJECT
 
@@ -30,7 +31,9 @@ public:
     // Heat count of an endurance race, as last read from its edit.
     qint32 nbre_manches() const { return nbre_manches_; }
 
-    // The closing of the window by any way (close box, Escape) runs FormClose.
+    // The closing of the window by any way (close box, Escape) runs FormClose, once the
+    // operator has said what becomes of changes not saved ("Enregistrer", "Ne pas enregistrer";
+    // "Annuler" keeps the window open).
     void done(int resultat) override;
 
 protected:
@@ -68,7 +71,27 @@ private:
     // has none.
     void proposer_liste_engages();
     bool champs_renseignes() const;
+    // What a save writes, as the window shows it: compared with what was last opened or saved,
+    // it tells the changes not saved.
+    struct Saisie {
+        QString nom_course;
+        QString fichier_pilotes;
+        QString repertoire_travail;
+        bool sprint = true;
+        QString nbre_manches; // an endurance race's only
+        bool operator==(const Saisie&) const = default;
+    };
+    Saisie saisie() const;
+    // A race is being created or modified, something is typed, and it differs from what was last
+    // opened or saved.
+    bool modifications_non_enregistrees() const;
+    // Asks what becomes of the changes not saved; true when the window may close (saved, or
+    // given up).
+    bool fermeture_acceptee();
     void afficher_groupes_course(bool visibles);
+    // Shows "Constitution et Configuration des groupes" when the race is a sprint race and its
+    // entrants file is named; hides it otherwise.
+    void afficher_bouton_groupes();
 
     Ui::TFenetre_Configuration ui;
     Plateforme& plateforme_;
@@ -76,4 +99,8 @@ private:
     QString chemin_configuration_;
     AnalyseEngages analyse_;
     qint32 nbre_manches_ = 0;
+    Saisie saisie_enregistree_;
+    // Saved from the question at the closing: the window then says where in a box, since its
+    // own line goes with it.
+    bool enregistrement_a_la_fermeture_ = false;
 };

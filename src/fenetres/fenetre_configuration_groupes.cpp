@@ -62,8 +62,32 @@ void TFenetre_configuration_groupes::showEvent(QShowEvent* evenement) {
 }
 
 void TFenetre_configuration_groupes::done(int resultat) {
+    if (!fermeture_acceptee())
+        return;
     executer([this]() { FormClose(); });
     QDialog::done(resultat);
+}
+
+bool TFenetre_configuration_groupes::fermeture_acceptee() {
+    if (!tirage_a_ecrire_ || groupes_.isEmpty())
+        return true;
+    const QString texte =
+        QStringLiteral("La course du tirage n° %1 n'est pas écrite : ses groupes et ses pilotes non placés seraient "
+                       "perdus.\n\n« Enregistrer » écrit la course dans le répertoire de travail « %2 », puis ferme "
+                       "la fenêtre ; « Ne pas enregistrer » ferme la fenêtre sans l'écrire ; « Annuler » revient au "
+                       "tirage.")
+            .arg(numero_tirage_)
+            .arg(QDir::toNativeSeparators(course_.repertoire_travail));
+    const int reponse = plateforme_.choix(
+        this, texte, {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")});
+    if (reponse == 1)
+        return true;
+    if (reponse != 0)
+        return false;
+    // Written when the draw no longer waits: a "Non" to the replacement or a refusal keeps the
+    // window open.
+    executer([this]() { Boutton_ecrire_courseClick(); });
+    return !tirage_a_ecrire_;
 }
 
 void TFenetre_configuration_groupes::remplir(const AnalyseEngages& analyse, qint32 discipline, const Course& course) {
@@ -179,6 +203,7 @@ void TFenetre_configuration_groupes::Button1Click() {
     numero_tirage_ = numero;
     groupe_courant_ = 0;
     non_places_.clear();
+    tirage_a_ecrire_ = true;
     afficher_groupe();
     ui.GroupBox1->show();
     ui.Groupe_composition_categories->hide();
@@ -230,6 +255,7 @@ void TFenetre_configuration_groupes::ListBox1DblClick() {
     if (groupe_courant_ >= groupes_.size() || ligne < 0 || ligne >= groupes_[groupe_courant_].pilotes.size())
         return;
     non_places_ << groupes_[groupe_courant_].pilotes.takeAt(ligne);
+    tirage_a_ecrire_ = true;
     afficher_groupe();
 }
 
@@ -238,6 +264,7 @@ void TFenetre_configuration_groupes::ListBox2DblClick() {
     if (groupe_courant_ >= groupes_.size() || ligne < 0 || ligne >= non_places_.size())
         return;
     groupes_[groupe_courant_].pilotes << non_places_.takeAt(ligne);
+    tirage_a_ecrire_ = true;
     afficher_groupe();
 }
 
@@ -262,21 +289,30 @@ void TFenetre_configuration_groupes::Boutton_ecrire_courseClick() {
                                           "refaire le tirage, puis écrivez la course.")
                                .arg(numero_tirage_));
     const CourseTiree course = preparer_course_tiree(repertoire, groupes_, options, numero_tirage_);
-    const QStringList remplaces = elements_remplaces(repertoire, course);
-    if (!remplaces.isEmpty()) {
+    // Nothing of a race already there is lost: what the new one would replace is named, and
+    // kept in a folder of its own once the operator agrees.
+    const QDateTime date = plateforme_.maintenant();
+    const RemplacementsTirage remplaces = remplacements_tirage(repertoire, course);
+    QString mis_de_cote;
+    if (!remplaces.vide()) {
+        mis_de_cote = dossier_avant_tirage(repertoire, date);
         const QString question =
             QStringLiteral("Le répertoire de travail « %1 » contient déjà une course. Écrire la course de ce tirage "
-                           "remplacera :\n- %2\n\nRépondez « Oui » pour les remplacer, « Non » pour ne rien écrire.")
-                .arg(QDir::toNativeSeparators(repertoire), remplaces.join(QStringLiteral("\n- ")));
+                           "remplacerait :\n- %2\n\nRépondez « Oui » pour écrire la nouvelle course : ces fichiers "
+                           "seront gardés, sans rien changer, dans le dossier « %3 » du répertoire de travail. "
+                           "Répondez « Non » pour ne rien écrire.")
+                .arg(QDir::toNativeSeparators(repertoire), remplaces.elements.join(QStringLiteral("\n- ")), mis_de_cote);
         if (!plateforme_.question(this, question))
             return;
+        mettre_de_cote(repertoire, mis_de_cote, remplaces.fichiers);
     }
     ecrire_course_tiree(repertoire, course);
+    tirage_a_ecrire_ = false;
 
     // The draw sheet, printed and kept as a PDF beside the race's files.
     DonneesTirage feuille;
     feuille.nom_course = course_.nom_course;
-    feuille.date = plateforme_.maintenant();
+    feuille.date = date;
     feuille.numero = numero_tirage_;
     feuille.options = options;
     for (int g = 0; g < course.groupes.size(); ++g)
@@ -288,14 +324,14 @@ void TFenetre_configuration_groupes::Boutton_ecrire_courseClick() {
                                          [&feuille](CanevasImpression& canevas) { imprimer_feuille_tirage(canevas, feuille); })
                             .fichier_pdf;
 
-    int manches = 0;
-    for (const QString& ligne : course.planning)
-        if (!est_ligne_calcul(ligne))
-            ++manches;
+    const qsizetype manches = noms_manches_planning(course.planning).size();
     QString message = QStringLiteral("La course est écrite dans « %1 » : %2 et un planning de %3.")
                           .arg(QDir::toNativeSeparators(repertoire),
                                pluriel(course.groupes.size(), QStringLiteral("fichier de groupe"), QStringLiteral("fichiers de groupe")),
                                pluriel(manches, QStringLiteral("manche"), QStringLiteral("manches")));
+    if (!mis_de_cote.isEmpty())
+        message += QStringLiteral(" Les fichiers de la course qui était là sont gardés dans « %1 ».")
+                       .arg(QDir::toNativeSeparators(repertoire + mis_de_cote));
     if (!pdf.isEmpty())
         message += QStringLiteral(" La feuille du tirage est enregistrée sous « %1 ».").arg(pdf);
     if (non_places_.size() == 1)
@@ -318,6 +354,7 @@ void TFenetre_configuration_groupes::FormClose() {
     course_ = Course{};
     options_tirage_ = OptionsTirage{};
     numero_tirage_ = 0;
+    tirage_a_ecrire_ = false;
     ui.GroupBox1->hide();
     recensement = Recensement{};
 }

@@ -32,7 +32,9 @@ public:
     // (an index in analyse.liste_disciplines, from 1), and the race.
     void remplir(const AnalyseEngages& analyse, qint32 discipline, const Course& course);
 
-    // The closing of the window by any way (close box, Escape) runs FormClose.
+    // The closing of the window by any way (close box, Escape) runs FormClose, once the
+    // operator has said what becomes of a draw not written ("Enregistrer" writes the race,
+    // "Ne pas enregistrer" gives it up; "Annuler" keeps the window open).
     void done(int resultat) override;
 
 protected:
@@ -60,6 +62,8 @@ private:
     // Writes the race of the draw shown: the groups' entrants files and the planning (after a
     // "Oui" when they would replace a race's heats or passages), then prints the draw sheet.
     void Boutton_ecrire_courseClick();
+    // Asks what becomes of a draw not written; true when the window may close.
+    bool fermeture_acceptee();
     // The options as the window shows them, checked (ErreurFormat naming a bad field).
     OptionsTirage options_affichees() const;
 
@@ -84,4 +88,6 @@ private:
     Course course_;
     OptionsTirage options_tirage_;
     quint32 numero_tirage_ = 0;
+    // A draw was made, or its groups changed, since the race was last written.
+    bool tirage_a_ecrire_ = false;
 };

@@ -73,7 +73,7 @@ void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
                            "enregistrés, et « Reprise Course » la reprendra au prochain lancement.\n\nFermer Trelvane "
                            "quand même ?")
                 .arg(session_.nom_manche());
-        if (plateforme_.choisir(this, texte, {QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")})
+        if (plateforme_.choix(this, texte, {QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")})
             != 1) {
             evenement->ignore();
             regle_focus();

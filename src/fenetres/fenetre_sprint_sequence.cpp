@@ -101,7 +101,7 @@ void TFenetre_Sprint::proposer_reprise() {
                          "passages et son heure de départ. « Plus tard » la laisse prête : « Start » demandera alors "
                          "s'il faut la reprendre ou la recommencer.")
               .arg(QDir::toNativeSeparators(en_place->fichiers.first()));
-    if (plateforme_.choisir(this, texte, {QStringLiteral("Reprendre la manche"), QStringLiteral("Plus tard")}) == 0)
+    if (plateforme_.choix(this, texte, {QStringLiteral("Reprendre la manche"), QStringLiteral("Plus tard")}) == 0)
         reprendre_course(session_.chemin_configuration());
 }
 
@@ -179,8 +179,8 @@ void TFenetre_Sprint::lancement_depart() {
         if (lisible)
             boutons << QStringLiteral("Reprendre la manche");
         boutons << QStringLiteral("Recommencer la manche") << QStringLiteral("Annuler");
-        const int choix = plateforme_.choisir(this, texte, boutons);
-        const QString choisi = choix >= 0 ? boutons.at(choix) : QString();
+        const int reponse = plateforme_.choix(this, texte, boutons);
+        const QString choisi = reponse >= 0 ? boutons.at(reponse) : QString();
         if (choisi == QStringLiteral("Reprendre la manche")) {
             reprendre_course(session_.chemin_configuration());
             return;

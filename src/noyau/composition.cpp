@@ -185,7 +185,11 @@ void calcul(const QString& repertoire_travail, LigneCalcul& ligne, TableauPilote
     std::vector<Classement> classements;
     for (const QString& fichier : std::as_const(ligne.fichiers_classement))
         classements.push_back(lire_classement(repertoire_travail, fichier));
-    const std::vector<std::vector<Pilote>> manches = repartir(prendre_qualifies(classements, ligne), ligne.nbre_manches);
+    std::vector<Pilote> pris = prendre_qualifies(classements, ligne);
+    // A last-chance composition runs the riders the counts left out.
+    if (ligne.type_calcul == TYPE_CALCUL_REPECHAGE)
+        pris = prendre_restants(classements);
+    const std::vector<std::vector<Pilote>> manches = repartir(pris, ligne.nbre_manches);
     std::vector<Pilote> perdants;
     if (quart)
         perdants = prendre_restants(classements);

@@ -12,7 +12,8 @@ inline const QString SUFFIXE_PERDANTS = QStringLiteral(" Perdants");
 
 // The files a computation line writes, in the order it writes them: its output (or for m heats
 // the output name followed by " 1" … " m"), for "Calcul Quart" with " Gagnants" after the output
-// name, and then the output name followed by " Perdants".
+// name, and then the output name followed by " Perdants" ("Calcul Repêchage" writes its output
+// alone, as "Calcul" does).
 QStringList fichiers_produits(const LigneCalcul& ligne);
 
 // The key under which two paths of one file are equal: the absolute, cleaned path, in lower
@@ -37,7 +38,10 @@ void verifier_sortie(const QString& repertoire_travail, const QString& sortie, c
 // "Calcul Quart" those outputs carry " Gagnants" (left in ligne.fichier_composition for the
 // first) and the riders not taken go, rank by rank again until every file is exhausted, to the
 // losers' file (output name + " Perdants", left in ligne.fichier_perdants); for "Calcul",
-// fichier_perdants is emptied.
+// fichier_perdants is emptied. "Calcul Repêchage" writes only the riders the counts leave out
+// (each file's riders after the ones its count takes, rank by rank again until every file is
+// exhausted), into its output or dealt in a snake to "<output> 1" … "<output> m": the
+// last-chance heats of the riders that a stage does not take straight.
 //
 // Each output is written whole and atomically. After it, `pilotes` holds the riders of that
 // file in the order written (points 0, no lap) and `imprimer` is called with the file's name,

@@ -1,6 +1,7 @@
 #include "feuille_tirage.h"
 
 #include "feuille_classement.h"
+#include "planning.h"
 
 #include <algorithm>
 #include <array>
@@ -152,13 +153,13 @@ private:
             ligne_pilote(cellules(pilote, QString()));
     }
 
-    // The planning's lines numbered from 1, the numbers aligned on their right, the lines on
-    // their left.
+    // The heats of the planning by their names, numbered from 1 in running order, the numbers
+    // aligned on their right, the names on their left.
     void bloc_planning() {
-        const QStringList& planning = donnees_.planning;
+        const QStringList planning = noms_manches_planning(donnees_.planning);
         if (planning.isEmpty())
             return;
-        titre_bloc(QStringLiteral("Planning écrit"), true);
+        titre_bloc(QStringLiteral("Ordre des manches"), true);
         int largeur_numeros = 0;
         for (qsizetype n = 1; n <= planning.size(); ++n)
             largeur_numeros = std::max(largeur_numeros, canevas_.largeur_texte(QString::number(n)));

@@ -45,7 +45,8 @@ QString titre_feuille_tirage(const DonneesTirage& donnees);
 // and number of the draw; then, in 10 points, the blocks "Options", "Étapes par catégorie",
 // one block per group (start position, bib, name, category, genre, machine, in columns whose
 // x come from the widest text of each column over the whole sheet), "Pilotes non placés"
-// (only when there are some) and "Planning écrit" (numbered lines). Headings are blue, the
+// (only when there are some) and "Ordre des manches" (the heats of the planning by their
+// names, numbered in running order). Headings are blue, the
 // rest black. A line that would pass the page's bottom goes to a new page, and a heading goes
 // there with the first line of its block. A line that would pass the right margin (as wide as
 // the left one; the page's edge for a centred line) is cut with "…"; in a rider line the

@@ -3,14 +3,19 @@
 #include "composition.h"
 #include "engages.h"
 #include "erreurs.h"
+#include "feuille_classement.h"
+#include "fichiers_resultats.h"
 #include "historique.h"
 #include "planning.h"
 #include "texte.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -111,13 +116,12 @@ QList<GroupesCle> groupes_par_cle(const QList<GroupeTire>& groupes) {
     return cles;
 }
 
-// The heats' names of a stage: "<base> Demi-finale 1", … or "<base> Finale" for a single heat.
-QStringList noms_manches(const QString& base, const EtapeTirage& etape) {
-    const QString nom = base + QLatin1Char(' ') + nom_etape(etape.genre);
-    if (etape.tailles.size() == 1)
+// The names of `nbre` heats: "<nom> 1", "<nom> 2", … or `nom` alone for a single heat.
+QStringList noms_manches(const QString& nom, qsizetype nbre) {
+    if (nbre == 1)
         return {nom};
     QStringList noms;
-    for (int m = 1; m <= etape.tailles.size(); ++m)
+    for (qsizetype m = 1; m <= nbre; ++m)
         noms << nom + QLatin1Char(' ') + QString::number(m);
     return noms;
 }
@@ -165,10 +169,26 @@ QList<EtapeTirage> etapes_cle(const QList<int>& groupes, const OptionsTirage& op
             suivante.pris = precedente.tailles;
             suivante.tailles = tailles_serpentin(total, nbre_manches);
         } else {
-            if (options.repechage)
-                suivante.places_repechage = std::min(2 * nbre_manches, std::max(1, places / 4));
-            suivante.pris = repartition_egale(places - suivante.places_repechage, precedente.tailles);
-            suivante.taille_repechage = suivante.places_repechage > 0 ? total - somme(suivante.pris) : 0;
+            suivante.pris = repartition_egale(places, precedente.tailles);
+            if (options.repechage) {
+                // Two places per heat of the stage, within a quarter of its places; then one at
+                // least for each last-chance heat, whose riders are split as the groups are.
+                const int plafond = std::max(1, places / 2);
+                int places_repechage = std::min(2 * nbre_manches, std::max(1, places / 4));
+                int nbre_repechages = 0;
+                for (;;) {
+                    suivante.pris = repartition_egale(places - places_repechage, precedente.tailles);
+                    nbre_repechages =
+                        static_cast<int>(tailles_groupes(total - somme(suivante.pris), options.pilotes_par_groupe).size());
+                    const int voulues = std::min(nbre_repechages, plafond);
+                    if (places_repechage >= voulues)
+                        break;
+                    places_repechage = voulues;
+                }
+                suivante.places_repechage = places_repechage;
+                suivante.tailles_repechage = tailles_serpentin(total - somme(suivante.pris), nbre_repechages);
+                suivante.pris_repechage = repartition_egale(places_repechage, suivante.tailles_repechage);
+            }
             suivante.tailles = tailles_serpentin(places, nbre_manches);
         }
         etapes << suivante;
@@ -185,9 +205,12 @@ QString resume_etapes(const QList<int>& groupes, const QList<EtapeTirage>& etape
         const EtapeTirage& etape = etapes.at(e);
         QString texte;
         if (etape.places_repechage > 0)
-            texte = QStringLiteral("repêchage (%1 pour %2) ; ")
-                        .arg(etape.taille_repechage)
-                        .arg(pluriel(etape.places_repechage, QStringLiteral("place"), QStringLiteral("places")));
+            texte = QStringLiteral("%1 (%2 pour %3) ; ")
+                        .arg(etape.tailles_repechage.size() == 1
+                                 ? QStringLiteral("repêchage")
+                                 : QStringLiteral("%1 repêchages").arg(etape.tailles_repechage.size()),
+                             liste_nombres(etape.tailles_repechage, QStringLiteral(", ")),
+                             pluriel(etape.places_repechage, QStringLiteral("place"), QStringLiteral("places")));
         QString nom;
         switch (etape.genre) {
         case EtapeTirage::Genre::Quart:
@@ -206,7 +229,7 @@ QString resume_etapes(const QList<int>& groupes, const QList<EtapeTirage>& etape
         if (e > 0) {
             detail += QStringLiteral(" : ") + liste_nombres(etape.pris, QStringLiteral(" + "));
             if (etape.places_repechage > 0)
-                detail += QStringLiteral(" + ") + QString::number(etape.places_repechage);
+                detail += QStringLiteral(" + ") + liste_nombres(etape.pris_repechage, QStringLiteral(" + "));
         }
         parties << texte + QStringLiteral("%1 (%2)").arg(nom, detail);
     }
@@ -296,22 +319,26 @@ CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeT
             ligne.blocs = QList<int>(avant.size(), 0);
             ligne.nbre_manches = static_cast<int>(etape.tailles.size());
             if (etape.places_repechage > 0) {
-                // The riders no heat gives straight run the last-chance heat.
+                // The riders no heat gives straight run the last-chance heats, whose best take
+                // the last places.
                 LigneCalcul repechage = ligne;
-                repechage.type_calcul = TYPE_CALCUL_QUART;
+                repechage.type_calcul = TYPE_CALCUL_REPECHAGE;
                 repechage.libelle = QStringLiteral("Repêchage");
                 repechage.fichier_composition = base + QStringLiteral(" Repêchage ") + nom_etape(etape.genre);
-                repechage.nbre_manches = 1;
+                repechage.nbre_manches = static_cast<int>(etape.tailles_repechage.size());
                 calcul(repechage);
-                const QString perdants = fichiers_produits(repechage).constLast();
-                manche(repechage.fichier_composition, perdants);
-                ligne.fichiers_classement << perdants;
-                ligne.quotas << etape.places_repechage;
-                ligne.blocs << 1;
+                const QStringList fichiers = fichiers_produits(repechage);
+                const QStringList noms = noms_manches(repechage.fichier_composition, fichiers.size());
+                for (int m = 0; m < fichiers.size(); ++m) {
+                    manche(noms.at(m), fichiers.at(m));
+                    ligne.fichiers_classement << fichiers.at(m);
+                    ligne.quotas << etape.pris_repechage.at(m);
+                    ligne.blocs << 1;
+                }
             }
             calcul(ligne);
             const QStringList sorties = fichiers_produits(ligne);
-            const QStringList noms_heats = noms_manches(base, etape);
+            const QStringList noms_heats = noms_manches(nom, etape.tailles.size());
             for (int m = 0; m < noms_heats.size(); ++m)
                 manche(noms_heats.at(m), sorties.at(m));
             avant = sorties;
@@ -321,28 +348,134 @@ CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeT
     return course;
 }
 
-QStringList elements_remplaces(const QString& repertoire, const CourseTiree& course) {
-    QStringList elements;
-    const QString chemin = chemin_planning(repertoire);
-    if (QFileInfo::exists(chemin)) {
-        QStringList etapes;
-        defauts_planning(lire_lignes_brutes(chemin, NOM_FICHIER_PLANNING).lignes, &etapes);
-        int manches = 0;
-        for (const QString& ligne : std::as_const(etapes))
-            if (!est_ligne_calcul(ligne))
-                ++manches;
-        if (manches > 0)
-            elements << QStringLiteral("le planning « %1 », qui a encore %2 à courir")
-                            .arg(NOM_FICHIER_PLANNING, pluriel(manches, QStringLiteral("manche"), QStringLiteral("manches")));
+namespace {
+
+// Whether the entrants file `chemin` holds results: a rider with points, or lines that cannot
+// be read as entrants (what they hold is not known, so it is kept).
+bool porte_des_points(const QString& chemin) {
+    try {
+        const QStringList lignes = lire_lignes(chemin);
+        for (int i = 0; i < lignes.size(); ++i)
+            if (!ligne_blanche(lignes.at(i)) && lire_ligne_engage(chemin, i + 1, lignes.at(i)).points != 0)
+                return true;
+    } catch (const ErreurTrelvane&) {
+        return true;
     }
+    return false;
+}
+
+// "« a », « b » et « c »".
+QString liste_citee(const QStringList& noms) {
+    QStringList cites;
+    for (const QString& nom : noms)
+        cites << QStringLiteral("« %1 »").arg(nom);
+    if (cites.size() <= 1)
+        return cites.join(QString());
+    return cites.mid(0, cites.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + cites.constLast();
+}
+
+} // namespace
+
+RemplacementsTirage remplacements_tirage(const QString& repertoire, const CourseTiree& course) {
+    RemplacementsTirage r;
+    const auto existe = [&](const QString& nom) { return QFileInfo(repertoire + nom).isFile(); };
+
+    if (existe(NOM_FICHIER_PLANNING)) {
+        // A planning that cannot be read is kept too: what it holds is not known.
+        int manches = -1;
+        try {
+            QStringList etapes;
+            defauts_planning(lire_lignes_brutes(chemin_planning(repertoire), NOM_FICHIER_PLANNING).lignes, &etapes);
+            manches = static_cast<int>(noms_manches_planning(etapes).size());
+        } catch (const ErreurTrelvane&) {
+        }
+        if (manches != 0) {
+            r.fichiers << NOM_FICHIER_PLANNING;
+            r.elements << (manches < 0 ? QStringLiteral("le planning « %1 », qui ne peut pas être lu").arg(NOM_FICHIER_PLANNING)
+                                       : QStringLiteral("le planning « %1 », qui a encore %2 à courir")
+                                             .arg(NOM_FICHIER_PLANNING,
+                                                  pluriel(manches, QStringLiteral("manche"), QStringLiteral("manches"))));
+        }
+    }
+
+    // The entrants files the race writes now (its groups) or composes later, and its heats.
+    QStringList engages = course.fichiers_groupes;
+    QStringList manches;
     for (const QString& ligne : course.planning) {
         if (est_ligne_calcul(ligne))
-            continue;
-        const QString nom = lire_ligne_manche(ligne).nom_manche;
-        if (QFileInfo::exists(chemin_fichier_historique(repertoire, nom)))
-            elements << QStringLiteral("les passages de la manche « %1 » (« %2 »)").arg(nom, nom_fichier_historique(nom));
+            engages << fichiers_produits(lire_ligne_calcul(ligne));
+        else
+            manches << lire_ligne_manche(ligne).nom_manche;
     }
-    return elements;
+    QStringList points;
+    for (const QString& nom : std::as_const(engages))
+        if (existe(nom) && porte_des_points(repertoire + nom))
+            points << nom;
+    if (!points.isEmpty()) {
+        r.fichiers << points;
+        r.elements << QStringLiteral("les points %1 %2").arg(points.size() == 1 ? QStringLiteral("du fichier des pilotes")
+                                                                                  : QStringLiteral("des fichiers des pilotes"),
+                                                             liste_citee(points));
+    }
+
+    QStringList passages;
+    QStringList resultats;
+    for (const QString& manche : std::as_const(manches)) {
+        if (existe(nom_fichier_historique(manche))) {
+            r.fichiers << nom_fichier_historique(manche);
+            passages << manche;
+        }
+        DonneesFeuille classement;
+        classement.nom_manche = manche;
+        bool trouve = false;
+        for (const QString& extension : {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("csv")}) {
+            const QString nom = nom_fichier_feuille(titre_feuille(classement), extension);
+            if (existe(nom)) {
+                r.fichiers << nom;
+                trouve = true;
+            }
+        }
+        if (trouve)
+            resultats << manche;
+    }
+    if (!passages.isEmpty())
+        r.elements << QStringLiteral("les passages %1 %2 (%3)")
+                          .arg(passages.size() == 1 ? QStringLiteral("de la manche") : QStringLiteral("des manches"),
+                               liste_citee(passages),
+                               passages.size() == 1 ? QStringLiteral("son historique") : QStringLiteral("leurs historiques"));
+    if (!resultats.isEmpty())
+        r.elements << QStringLiteral("le classement final %1 %2 (PDF, page et tableau)")
+                          .arg(resultats.size() == 1 ? QStringLiteral("de la manche") : QStringLiteral("des manches"),
+                               liste_citee(resultats));
+    if (existe(NOM_LISTE_RESULTATS) && QFileInfo(repertoire + NOM_LISTE_RESULTATS).size() > 0) {
+        r.fichiers << NOM_LISTE_RESULTATS;
+        r.elements << QStringLiteral("la liste des manches courues « %1 »").arg(NOM_LISTE_RESULTATS);
+    }
+    return r;
+}
+
+QString dossier_avant_tirage(const QString& repertoire, const QDateTime& date) {
+    const QString base = QStringLiteral("Avant le tirage du ") + date.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString nom = base;
+    for (int n = 2; QFileInfo::exists(repertoire + nom); ++n)
+        nom = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    return nom;
+}
+
+void mettre_de_cote(const QString& repertoire, const QString& dossier, const QStringList& fichiers) {
+    const QString rien_ecrit = QStringLiteral(" La nouvelle course n'est pas écrite : les fichiers de l'ancienne sont "
+                                              "dans le répertoire de travail ou déjà dans « %1 ».")
+                                   .arg(QDir::toNativeSeparators(repertoire + dossier));
+    errno = 0;
+    if (!QDir(repertoire).mkpath(dossier))
+        throw ErreurFichier(message_erreur_fichier(repertoire + dossier, AccesFichier::ecriture, errno) + rien_ecrit);
+    for (const QString& nom : fichiers) {
+        QFile fichier(repertoire + nom);
+        errno = 0;
+        if (!fichier.rename(repertoire + dossier + QLatin1Char('/') + nom))
+            throw ErreurFichier(message_erreur_fichier(repertoire + nom, AccesFichier::ecriture, errno, fichier.error())
+                                + rien_ecrit);
+    }
 }
 
 void ecrire_course_tiree(const QString& repertoire, const CourseTiree& course) {

@@ -126,7 +126,15 @@ QString chemin_planning(const QString& repertoire_travail) {
 bool est_ligne_calcul(const QString& ligne) {
     const Tmonarray champs = decoupage_champs(ligne);
     return !champs.isEmpty()
-        && (champs.at(0) == TYPE_CALCUL || champs.at(0) == TYPE_CALCUL_QUART);
+        && (champs.at(0) == TYPE_CALCUL || champs.at(0) == TYPE_CALCUL_QUART || champs.at(0) == TYPE_CALCUL_REPECHAGE);
+}
+
+QStringList noms_manches_planning(const QStringList& lignes) {
+    QStringList noms;
+    for (const QString& ligne : lignes)
+        if (!ligne_blanche(ligne) && !est_ligne_calcul(ligne))
+            noms << decoupage_champs(ligne).value(0);
+    return noms;
 }
 
 LigneManche lire_ligne_manche(const QString& ligne) {

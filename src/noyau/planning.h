@@ -10,12 +10,15 @@
 // The planning file of a race: one step per line, in running order, in the working
 // directory. A heat line is "heat name;entrants file", optionally followed by the heat's
 // start order (see OrdreDepart; fields after the third ignored); a computation line is
-// "Calcul" or "Calcul Quart" followed by the label, the output name, the two ranking files
-// and the number of riders taken from each ranking file.
+// "Calcul", "Calcul Quart" or "Calcul Repêchage" followed by the label, the output name, the
+// two ranking files and the number of riders taken from each ranking file.
 inline const QString NOM_FICHIER_PLANNING = QStringLiteral("Planning Courses.txt");
 
 inline const QString TYPE_CALCUL = QStringLiteral("Calcul");
 inline const QString TYPE_CALCUL_QUART = QStringLiteral("Calcul Quart");
+// The riders that the counts leave out of each ranking file make up the output (a last-chance
+// heat, or several with " en m").
+inline const QString TYPE_CALCUL_REPECHAGE = QStringLiteral("Calcul Repêchage");
 
 // Path of the planning file: the working directory text ends with its separator.
 QString chemin_planning(const QString& repertoire_travail);
@@ -114,8 +117,12 @@ QString texte_quotas(const LigneCalcul& ligne);
 // the extended form otherwise.
 QString texte_ligne_calcul(const LigneCalcul& ligne);
 
-// True when the first field of `ligne` is exactly "Calcul" or "Calcul Quart".
+// True when the first field of `ligne` is exactly "Calcul", "Calcul Quart" or "Calcul Repêchage".
 bool est_ligne_calcul(const QString& ligne);
+
+// The heats of planning lines as the organiser names them, in running order: the heat name (the
+// first field) of every heat line, the computation lines and blank lines left out.
+QStringList noms_manches_planning(const QStringList& lignes);
 
 // Fields of a heat line, its start order read from the third field when there is one.
 // Throws ErreurFormat when the line has fewer than two fields.

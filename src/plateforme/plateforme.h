@@ -43,10 +43,10 @@ public:
     virtual void erreur(QWidget* parent, const QString& texte) = 0;
     // A question with the buttons "Oui" and "Non"; true for "Oui" (closing the box is "Non").
     virtual bool question(QWidget* parent, const QString& texte) = 0;
-    // A question with one button per text of `boutons`, the first the default one; returns the
-    // index of the button clicked, or -1 when the box is closed or Escape pressed (the
-    // operator gave up: callers take it as the safe answer).
-    virtual int choisir(QWidget* parent, const QString& texte, const QStringList& boutons) = 0;
+    // A question with the buttons `boutons` in order, the first one the default; returns the
+    // index of the button clicked, or -1 when the box is closed (Escape, its close box): the
+    // operator gave up, and callers take it as the answer that changes nothing.
+    virtual int choix(QWidget* parent, const QString& texte, const QStringList& boutons) = 0;
 
     // The program's own settings (preferences of this workstation, not race data), kept from
     // one run to the next.

@@ -95,15 +95,15 @@ bool PlateformeQt::question(QWidget* parent, const QString& texte) {
     return boite.clickedButton() == oui;
 }
 
-int PlateformeQt::choisir(QWidget* parent, const QString& texte, const QStringList& boutons) {
+int PlateformeQt::choix(QWidget* parent, const QString& texte, const QStringList& boutons) {
     QMessageBox boite(QMessageBox::Question, TITRE_APPLICATION, texte, QMessageBox::NoButton, parent);
     QList<QAbstractButton*> ajoutes;
     for (const QString& bouton : boutons)
         ajoutes << boite.addButton(bouton, QMessageBox::ActionRole);
     if (!ajoutes.isEmpty())
         boite.setDefaultButton(static_cast<QPushButton*>(ajoutes.first()));
-    // Escape and the close box give up; with ActionRole buttons only, the box has no escape
-    // button of its own.
+    // Escape and the close box give up: a hidden button of their own, so that none of the
+    // caller's answers is taken without being clicked.
     QPushButton* abandon = boite.addButton(QMessageBox::Cancel);
     abandon->hide();
     boite.setEscapeButton(abandon);

@@ -19,7 +19,7 @@ public:
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
     bool question(QWidget* parent, const QString& texte) override;
-    int choisir(QWidget* parent, const QString& texte, const QStringList& boutons) override;
+    int choix(QWidget* parent, const QString& texte, const QStringList& boutons) override;
     QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
     QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                 const QString& nom_propose) override;

@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
     cliquer(c, "Boutton_Constitution_des_groupes");
     cliquer(c, "boutton_endurance");
     capturer(dossier, QStringLiteral("configuration_endurance"));
+    plateforme.reponses_boutons.push_back(QStringLiteral("Ne pas enregistrer"));
     c.close();
 
     // The race stopped in the middle of its second heat: "Reprise" takes it up again, an hour

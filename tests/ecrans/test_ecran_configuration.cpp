@@ -90,7 +90,7 @@ TEST_P(EcranConfiguration, FenetreDansLEcranEtListingQuiGrandit) {
     }
     verifier_disposition(&c, nom);
     verifier_agrandissement(&c, controle<QPlainTextEdit>(&c, "Memo_listing_pilotes"), nom);
-    b.fermer();
+    b.fermer_sans_enregistrer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuration, EcranConfiguration,
@@ -113,9 +113,13 @@ protected:
     void TearDown() override { b.fermer(); }
 
     // "Constitution et Configuration des groupes", `dans_la_fenetre` run while the window is
-    // open, then its close box.
+    // open, then its close box, a draw left unwritten given up.
     void avec_fenetre_groupes(const std::function<void()>& dans_la_fenetre) {
-        EXPECT_TRUE(pendant_modal(g, [this]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, dans_la_fenetre));
+        EXPECT_TRUE(pendant_modal(g, [this]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, [&]() {
+            dans_la_fenetre();
+            b.plateforme.reponses_boutons = {QStringLiteral("Ne pas enregistrer")};
+        }));
+        b.plateforme.reponses_boutons.clear();
     }
 
     BancConfiguration b;

@@ -4,7 +4,10 @@
 #include "fenetres/fenetre_configuration.h"
 #include "fenetres/fenetre_configuration_groupes.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -48,8 +51,15 @@ inline bool pendant_modal(QDialog& fenetre, const std::function<void()>& declenc
             ouverte = true;
             dans_la_fenetre();
         }
-        if (modal)
+        if (modal) {
             modal->close();
+            // A window that keeps itself open (a question answered "Annuler") would never give
+            // the test back.
+            if (modal->isVisible()) {
+                ADD_FAILURE() << "la fenêtre " << modal->objectName().toStdString() << " est restée ouverte";
+                modal->hide();
+            }
+        }
     });
     declencher();
     // When nothing was shown, the check above runs here.
@@ -88,11 +98,18 @@ struct BancConfiguration : Banc {
         plateforme.reponses_choix.push_back(cfg);
         cliquer(&config(), "boutton_modification_course");
     }
+    // The close box, what was typed and not saved given up ("Ne pas enregistrer").
+    void fermer_sans_enregistrer() {
+        plateforme.reponses_boutons.push_back(QStringLiteral("Ne pas enregistrer"));
+        fermer();
+        plateforme.reponses_boutons.clear();
+    }
     // "Création", then the race name typed and both choosers answered. When "Création" is
-    // already selected, the window is closed and opened again first, as an operator would.
+    // already selected, the window is closed without saving and opened again first, as an
+    // operator would.
     void creer(const QString& nom_course, const QString& engages, const QString& repertoire) {
         if (controle<QRadioButton>(&config(), "boutton_creation_course")->isChecked()) {
-            fermer();
+            fermer_sans_enregistrer();
             ouvrir();
         }
         cliquer(&config(), "boutton_creation_course");

@@ -3,6 +3,7 @@
 #include "noyau/planning.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -265,6 +266,17 @@ TEST_F(Configuration, SprintEtEndurance) {
     verifier(c, {true, false, true, true, true});
 }
 
+// "Sprint" is ticked when the window first opens: naming the entrants file is enough for the
+// groups to be offered, and ticking "Sprint" again keeps them.
+TEST_F(Configuration, SprintDejaCocheOffreLesGroupes) {
+    ASSERT_TRUE(controle<QRadioButton>(&c, "boutton_sprint")->isChecked());
+    b.creer(QStringLiteral("Trophée"), b.ecrire_engages(engages_course), b.dossier.path());
+    verifier(c, {true, false, true, true, true});
+    cliquer(&c, "boutton_sprint");
+    verifier(c, {true, false, true, true, true});
+    EXPECT_TRUE(pendant_modal(b.groupes(), [&]() { cliquer(&c, "Boutton_Constitution_des_groupes"); }, []() {}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Heat count
 
@@ -327,6 +339,99 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
               fichier({QStringLiteral("Trophée des Écureuils 2026"), engages, b.rep(), QStringLiteral("Sprint")}));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
     EXPECT_TRUE(b.plateforme.informations.isEmpty());
+}
+
+// Each save says, under the buttons, when and where it wrote the configuration (and the planning
+// of an endurance race).
+TEST_F(Configuration, LEnregistrementDitOu) {
+    const QString engages = b.ecrire_engages(engages_course);
+    const QString cfg = b.rep() + QStringLiteral("trophee.cfg");
+    QLabel* ligne = controle<QLabel>(&c, "Label_enregistrement");
+    b.creer(QStringLiteral("Trophée"), engages, b.dossier.path());
+    EXPECT_TRUE(ligne->text().isEmpty());
+    b.plateforme.reponses_choix.push_back(cfg);
+    cliquer(&c, "Boutton_enregistrer");
+    EXPECT_EQ(ligne->text(), QStringLiteral("Configuration enregistrée à 14:00 dans « %1 ».").arg(QDir::toNativeSeparators(cfg)));
+    EXPECT_TRUE(ligne->isVisible());
+
+    b.plateforme.avancer(5 * 60 * 1000);
+    b.plateforme.reponses_questions.push_back(false); // no copy of the entrants list
+    cliquer(&c, "boutton_endurance");
+    cliquer(&c, "Boutton_enregistrer");
+    EXPECT_EQ(ligne->text(), QStringLiteral("Configuration enregistrée à 14:05 dans « %1 ». Planning écrit dans « %2 ».")
+                                 .arg(QDir::toNativeSeparators(cfg), QDir::toNativeSeparators(chemin_planning(b.rep()))));
+    // A new race starts without it.
+    b.creer(QStringLiteral("Autre"), engages, b.dossier.path());
+    EXPECT_TRUE(ligne->text().isEmpty());
+}
+
+// Closing the window, by its close box or Escape, with changes not saved asks what becomes of
+// them; "Annuler" keeps the window, "Ne pas enregistrer" gives them up, "Enregistrer" saves them
+// (asking where for a new race) and says where before the window closes.
+TEST_F(Configuration, FermetureAvecDesModificationsNonEnregistrees) {
+    const QString engages = b.ecrire_engages(engages_course);
+    const QString cfg = b.rep() + QStringLiteral("trophee.cfg");
+    const QStringList boutons{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")};
+    b.creer(QStringLiteral("Trophée"), engages, b.dossier.path());
+
+    b.plateforme.reponses_boutons = {QStringLiteral("Annuler")};
+    b.fermer();
+    QTest::keyClick(&c, Qt::Key_Escape); // no answer: the box closed, which is "Annuler"
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(b.edit("Edit_nom_de_course")->text(), QStringLiteral("Trophée"));
+    ASSERT_EQ(b.plateforme.boutons_proposes.size(), 2);
+    EXPECT_EQ(b.plateforme.boutons_proposes.at(0), boutons);
+    EXPECT_EQ(b.plateforme.questions.at(0),
+              QStringLiteral("Les modifications de la course « Trophée » ne sont pas enregistrées.\n\n« Enregistrer » "
+                             "demande où enregistrer son fichier de configuration, puis ferme la fenêtre ; « Ne pas "
+                             "enregistrer » ferme la fenêtre sans les garder ; « Annuler » revient à la fenêtre."));
+
+    // "Enregistrer", the save dialog cancelled: nothing written, the window stays.
+    b.plateforme.reponses_boutons = {QStringLiteral("Enregistrer")};
+    b.plateforme.reponses_choix.push_back(QString());
+    b.fermer();
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_FALSE(b.existe(QStringLiteral("trophee.cfg")));
+
+    // "Enregistrer", the file chosen: saved, said where, closed.
+    b.plateforme.reponses_boutons = {QStringLiteral("Enregistrer")};
+    b.plateforme.reponses_choix.push_back(cfg);
+    b.fermer();
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
+              fichier({QStringLiteral("Trophée"), engages, b.rep(), QStringLiteral("Sprint")}));
+    EXPECT_EQ(b.plateforme.informations,
+              QStringList{QStringLiteral("Configuration enregistrée à 14:00 dans « %1 ».").arg(QDir::toNativeSeparators(cfg))});
+
+    // Opened again and closed unchanged: no question.
+    const qsizetype questions = b.plateforme.questions.size();
+    b.ouvrir();
+    b.modifier(cfg);
+    b.fermer();
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(b.plateforme.questions.size(), questions);
+
+    // Changed, then "Ne pas enregistrer": closed, the file as it was.
+    b.ouvrir();
+    b.modifier(cfg);
+    taper(b.edit("Edit_nom_de_course"), QStringLiteral(" 2026"));
+    b.plateforme.reponses_boutons = {QStringLiteral("Ne pas enregistrer")};
+    b.fermer();
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(b.lire(QStringLiteral("trophee.cfg")).first(), QStringLiteral("Trophée"));
+
+    // Changed, then "Enregistrer" by Escape: the opened file is rewritten, no dialog.
+    b.ouvrir();
+    b.modifier(cfg);
+    taper(b.edit("Edit_nom_de_course"), QStringLiteral(" 2027"));
+    const qsizetype dialogues = b.plateforme.titres_choix.size();
+    b.plateforme.reponses_boutons = {QStringLiteral("Enregistrer")};
+    QTest::keyClick(&c, Qt::Key_Escape);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_TRUE(b.plateforme.questions.last().contains(
+        QStringLiteral("« Enregistrer » les enregistre dans « %1 »").arg(QDir::toNativeSeparators(cfg))));
+    EXPECT_EQ(b.plateforme.titres_choix.size(), dialogues);
+    EXPECT_EQ(b.lire(QStringLiteral("trophee.cfg")).first(), QStringLiteral("Trophée 2027"));
 }
 
 TEST_F(Configuration, EnregistrerApresModificationReecritLeFichierOuvert) {

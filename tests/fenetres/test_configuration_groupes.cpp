@@ -31,9 +31,13 @@ protected:
     void TearDown() override { b.fermer(); }
 
     // "Constitution et Configuration des groupes", `dans_la_fenetre` run while the categories
-    // window is open, then its close box.
+    // window is open, then its close box, a draw left unwritten given up ("Ne pas enregistrer").
     void avec_fenetre_groupes(const std::function<void()>& dans_la_fenetre) {
-        EXPECT_TRUE(pendant_modal(g, [this]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, dans_la_fenetre));
+        EXPECT_TRUE(pendant_modal(g, [this]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, [&]() {
+            dans_la_fenetre();
+            b.plateforme.reponses_boutons = {QStringLiteral("Ne pas enregistrer")};
+        }));
+        b.plateforme.reponses_boutons.clear();
     }
     QString titre() const { return controle<QGroupBox>(&g, "Groupe_course_sprint")->title(); }
     QStringList memo1() const { return lignes_memo(controle<QPlainTextEdit>(&g, "Memo1")); }
@@ -272,6 +276,38 @@ TEST_F(ConfigurationGroupes, TirageDesGroupesEtPilotesNonPlaces) {
         par_groupe->clear();
         QTest::keyClicks(par_groupe, QStringLiteral("8"));
     });
+}
+
+// Closing the window with a draw not written asks what becomes of it: "Annuler" keeps the draw
+// on screen, "Enregistrer" writes its race into the working directory and closes the window.
+TEST_F(ConfigurationGroupes, FermetureAvecUnTirageNonEcrit) {
+    bool encore_ouverte = false;
+    EXPECT_TRUE(pendant_modal(g, [this]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, [&]() {
+        QTest::keyClicks(controle<QLineEdit>(&g, "Edit_numero_tirage"), QStringLiteral("2026"));
+        cliquer(&g, "Button1");
+        b.plateforme.reponses_boutons = {QStringLiteral("Annuler")};
+        g.close();
+        encore_ouverte = g.isVisible();
+        EXPECT_EQ(controle<QGroupBox>(&g, "GroupBox1")->title(), QStringLiteral("Quad — Junior M — Groupe A (1 sur 4)"));
+        ASSERT_EQ(b.plateforme.boutons_proposes.size(), 1);
+        EXPECT_EQ(b.plateforme.boutons_proposes.at(0), (QStringList{QStringLiteral("Enregistrer"),
+                                                                    QStringLiteral("Ne pas enregistrer"),
+                                                                    QStringLiteral("Annuler")}));
+        EXPECT_TRUE(b.plateforme.questions.at(0).startsWith(
+            QStringLiteral("La course du tirage n° 2026 n'est pas écrite : ses groupes et ses pilotes non placés "
+                           "seraient perdus.")))
+            << b.plateforme.questions.at(0).toStdString();
+        EXPECT_FALSE(b.existe(NOM_FICHIER_PLANNING));
+        b.plateforme.reponses_boutons = {QStringLiteral("Enregistrer")};
+    }));
+    EXPECT_TRUE(encore_ouverte);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(b.plateforme.boutons_proposes.size(), 2);
+    EXPECT_TRUE(b.existe(QStringLiteral("Quad Junior M A")));
+    EXPECT_TRUE(b.existe(NOM_FICHIER_PLANNING));
+    ASSERT_FALSE(b.plateforme.informations.isEmpty());
+    EXPECT_TRUE(b.plateforme.informations.last().startsWith(QStringLiteral("La course est écrite dans")));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
 }
 
 } // namespace

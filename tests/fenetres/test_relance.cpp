@@ -61,16 +61,16 @@ TEST(RelanceApresUnArret, LeChargementDitQueLaMancheAEteInterrompueEtLaReprend) 
     for (const bool ligne_de_commande : {false, true}) {
         SCOPED_TRACE(ligne_de_commande ? "command line" : "Lancement");
         BancRelance b;
-        b.plateforme.reponses_boutons = {0}; // "Reprendre la manche"
+        b.plateforme.reponses_boutons = {QStringLiteral("Reprendre la manche")};
         if (ligne_de_commande) {
             b.sprint().ouvrir_course(b.cfg());
             controle<QPushButton>(&b.sprint(), "Boutton_valider_chargement_course")->click();
         } else {
             b.lancer_course(b.cfg());
         }
-        ASSERT_EQ(b.plateforme.choix_poses.size(), 1);
-        EXPECT_TRUE(b.plateforme.choix_poses.first().startsWith(AVIS)) << b.plateforme.choix_poses.first().toStdString();
-        EXPECT_EQ(b.plateforme.boutons_choix.first(),
+        ASSERT_EQ(b.plateforme.questions.size(), 1);
+        EXPECT_TRUE(b.plateforme.questions.first().startsWith(AVIS)) << b.plateforme.questions.first().toStdString();
+        EXPECT_EQ(b.plateforme.boutons_proposes.first(),
                   (QStringList{QStringLiteral("Reprendre la manche"), QStringLiteral("Plus tard")}));
         la_manche_est_reprise(b);
     }
@@ -79,28 +79,28 @@ TEST(RelanceApresUnArret, LeChargementDitQueLaMancheAEteInterrompueEtLaReprend) 
 TEST(RelanceApresUnArret, StartDemandeAvantDeRemplacerLesPassages) {
     BancRelance b;
     TFenetre_Sprint& s = b.sprint();
-    b.plateforme.reponses_boutons = {1}; // "Plus tard"
+    b.plateforme.reponses_boutons = {QStringLiteral("Plus tard")};
     b.lancer_course(b.cfg());
     EXPECT_EQ(b.octets(HISTORIQUE), b.coupee) << "loading the race changed the history";
     EXPECT_FALSE(b.session.en_course());
 
     // "Start", then "Annuler" (and the box closed): nothing starts, nothing is replaced.
-    for (const int reponse : {2, -1}) {
+    for (const QString& reponse : {QStringLiteral("Annuler"), QString()}) {
         b.plateforme.reponses_boutons = {reponse};
         b.start()->click();
         EXPECT_FALSE(b.session.en_course());
         EXPECT_EQ(b.octets(HISTORIQUE), b.coupee);
     }
-    ASSERT_EQ(b.plateforme.choix_poses.size(), 3);
-    EXPECT_EQ(b.plateforme.boutons_choix.last(),
+    ASSERT_EQ(b.plateforme.questions.size(), 3);
+    EXPECT_EQ(b.plateforme.boutons_proposes.last(),
               (QStringList{QStringLiteral("Reprendre la manche"), QStringLiteral("Recommencer la manche"),
                            QStringLiteral("Annuler")}));
     const QString dated = HISTORIQUE + QStringLiteral(" (mis de côté le 2026-06-14 à 14h20m00)");
-    EXPECT_TRUE(b.plateforme.choix_poses.last().startsWith(AVIS));
-    EXPECT_TRUE(b.plateforme.choix_poses.last().contains(dated)) << b.plateforme.choix_poses.last().toStdString();
+    EXPECT_TRUE(b.plateforme.questions.last().startsWith(AVIS));
+    EXPECT_TRUE(b.plateforme.questions.last().contains(dated)) << b.plateforme.questions.last().toStdString();
 
     // "Recommencer la manche": a new start, the old run kept beside it under the dated name.
-    b.plateforme.reponses_boutons = {1};
+    b.plateforme.reponses_boutons = {QStringLiteral("Recommencer la manche")};
     b.start()->click();
     EXPECT_TRUE(b.session.en_course());
     EXPECT_EQ(b.octets(dated), b.coupee);
@@ -111,10 +111,10 @@ TEST(RelanceApresUnArret, StartDemandeAvantDeRemplacerLesPassages) {
 
 TEST(RelanceApresUnArret, StartProposeAussiLaReprise) {
     BancRelance b;
-    b.plateforme.reponses_boutons = {1, 0}; // "Plus tard", then "Reprendre la manche" at Start
+    b.plateforme.reponses_boutons = {QStringLiteral("Plus tard"), QStringLiteral("Reprendre la manche")};
     b.lancer_course(b.cfg());
     b.start()->click();
-    ASSERT_EQ(b.plateforme.choix_poses.size(), 2);
+    ASSERT_EQ(b.plateforme.questions.size(), 2);
     la_manche_est_reprise(b);
 }
 
@@ -127,18 +127,18 @@ TEST(FermetureEnCourse, FermerLaFenetrePendantUneMancheDemandeDAbord) {
         SCOPED_TRACE(arretee ? "halted" : "timing");
         if (arretee)
             controle<QPushButton>(&s, "Arrivee")->click();
-        const qsizetype avant = b.plateforme.choix_poses.size();
-        for (const int reponse : {-1, 0}) {
+        const qsizetype avant = b.plateforme.questions.size();
+        for (const QString& reponse : {QString(), QStringLiteral("Continuer la manche")}) {
             b.plateforme.reponses_boutons = {reponse};
             EXPECT_FALSE(s.close());
             EXPECT_TRUE(s.isVisible());
         }
-        ASSERT_EQ(b.plateforme.choix_poses.size(), avant + 2);
-        EXPECT_TRUE(b.plateforme.choix_poses.last().startsWith(QStringLiteral("La manche « Manche 1 » est en cours")));
-        EXPECT_EQ(b.plateforme.boutons_choix.last(),
+        ASSERT_EQ(b.plateforme.questions.size(), avant + 2);
+        EXPECT_TRUE(b.plateforme.questions.last().startsWith(QStringLiteral("La manche « Manche 1 » est en cours")));
+        EXPECT_EQ(b.plateforme.boutons_proposes.last(),
                   (QStringList{QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")}));
     }
-    b.plateforme.reponses_boutons = {1};
+    b.plateforme.reponses_boutons = {QStringLiteral("Fermer Trelvane")};
     EXPECT_TRUE(s.close());
     EXPECT_FALSE(s.isVisible());
 }
@@ -149,7 +149,7 @@ TEST(FermetureEnCourse, SansMancheEnPisteLaFenetreSeFermeSansQuestion) {
     controle<QPushButton>(&s, "Arrivee")->click();
     b.stop(true);
     EXPECT_TRUE(s.close());
-    EXPECT_TRUE(b.plateforme.choix_poses.isEmpty());
+    EXPECT_TRUE(b.plateforme.questions.isEmpty());
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // out and put back, the race written, then loaded and run heat by heat to its end.
 #include "banc_configuration.h"
 
+#include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/verification.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 
 #include <algorithm>
@@ -41,8 +43,8 @@ TEST(TirageCourse, DuFichierDesEngagesALaFinDeLaCourse) {
     TFenetre_configuration_groupes& g = b.groupes();
     b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(8, 30, 0)));
 
-    // Groups of 4 at most, two qualifying heats, two semi-finals of 5, a final of 6 with a
-    // last-chance heat; the second heat starts in the reverse of the first one's finish.
+    // Groups of 4 at most, two qualifying heats, two semi-finals of 5, a final of 6 with
+    // last-chance heats; the second heat starts in the reverse of the first one's finish.
     EXPECT_TRUE(pendant_modal(g, [&]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); }, [&]() {
         remplacer(controle<QLineEdit>(&g, "Edit_Nbre_pilotes_groupe"), QStringLiteral("4"));
         remplacer(controle<QLineEdit>(&g, "Edit_Nbre_pilotes_demi"), QStringLiteral("5"));
@@ -112,24 +114,28 @@ TEST(TirageCourse, DuFichierDesEngagesALaFinDeLaCourse) {
     EXPECT_EQ(manches, (QStringList{"Quad Junior M A Manche 1", "Quad Junior M B Manche 1", "Quad Junior M C Manche 1",
                                     "Moto Cadet M A Manche 1", "Quad Junior M A Manche 2", "Quad Junior M B Manche 2",
                                     "Quad Junior M C Manche 2", "Moto Cadet M A Manche 2", "Quad Junior M Demi-finale 1",
-                                    "Quad Junior M Demi-finale 2", "Quad Junior M Repêchage Finale",
+                                    "Quad Junior M Demi-finale 2", "Quad Junior M Repêchage Finale 1",
+                                    "Quad Junior M Repêchage Finale 2",
                                     "Quad Junior M Finale", "Moto Cadet M Finale"}));
     EXPECT_EQ(b.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
 
-    // The final: the best of each semi-final (lower bibs won every heat), then the winner of the
-    // last-chance heat in the last place.
+    // The final: the best two of each semi-final (lower bibs won every heat), then the winner of
+    // each last-chance heat: the riders left out of the semi-finals are six, more than the four
+    // of a group, so they ran two last-chance heats.
     const auto bibs = [&](const QString& fichier) {
         QList<qint32> liste;
         for (const QString& ligne : b.lire(fichier))
             liste << ligne.section(QLatin1Char(';'), 0, 0).toInt();
         return liste;
     };
-    QList<qint32> attendus = bibs(QStringLiteral("Quad Junior M Demi-finale 1")).mid(0, 3)
+    QList<qint32> attendus = bibs(QStringLiteral("Quad Junior M Demi-finale 1")).mid(0, 2)
         + bibs(QStringLiteral("Quad Junior M Demi-finale 2")).mid(0, 2);
-    const QList<qint32> repechage = bibs(QStringLiteral("Quad Junior M Repêchage Finale Perdants"));
-    ASSERT_FALSE(repechage.isEmpty());
-    attendus << repechage.first();
+    for (const char* repechage : {"Quad Junior M Repêchage Finale 1", "Quad Junior M Repêchage Finale 2"}) {
+        const QList<qint32> pilotes = bibs(QString::fromUtf8(repechage));
+        ASSERT_EQ(pilotes.size(), 3) << repechage;
+        attendus << pilotes.first();
+    }
     QList<qint32> finale = bibs(QStringLiteral("Quad Junior M Finale"));
     EXPECT_EQ(finale.size(), 6);
     std::sort(attendus.begin(), attendus.end());
@@ -151,6 +157,97 @@ TEST(TirageCourse, DuFichierDesEngagesALaFinDeLaCourse) {
             if (ligne.contains(QStringLiteral("N° ") + QString::fromLatin1(dossard)))
                 ordre << QString::fromLatin1(dossard);
     EXPECT_EQ(ordre, (QStringList{"23", "22", "21"}));
+}
+
+// The race of a draw, written and begun (its first heat run: passages on disk, points written
+// back to its group file), then drawn again: "Écrire la course" names what would be lost; "Non"
+// leaves every file as it was; "Oui" keeps them whole in a folder named after the new draw's
+// date and time, and says where.
+TEST(TirageCourse, UnNouveauTirageGardeLaCourseCommencee) {
+    BancConfiguration b;
+    ASSERT_TRUE(b.dossier.isValid());
+    b.installer_imprimante();
+    const QString cfg = b.ecrire_cfg(QStringLiteral("Trophée du tirage"), QStringLiteral("Sprint"),
+                                     b.ecrire_engages(engages_deux_disciplines()));
+    TFenetre_configuration_groupes& g = b.groupes();
+    const auto ouvrir_groupes = [&]() { cliquer(&b.config(), "Boutton_Constitution_des_groupes"); };
+    const auto tirer = [&](const QString& numero) {
+        QTest::keyClicks(controle<QLineEdit>(&g, "Edit_numero_tirage"), numero);
+        cliquer(&g, "Button1");
+    };
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(8, 30, 0)));
+    b.ouvrir();
+    b.modifier(cfg);
+    EXPECT_TRUE(pendant_modal(g, ouvrir_groupes, [&]() {
+        tirer(QStringLiteral("2026"));
+        cliquer(&g, "Boutton_ecrire_course");
+    }));
+    EXPECT_TRUE(b.plateforme.questions.isEmpty()) << b.plateforme.questions.join('|').toStdString();
+    b.fermer();
+
+    // The first heat, each rider one lap.
+    b.montrer();
+    b.lancer_course(cfg);
+    const QString manche = QStringLiteral("Quad Junior M A Manche 1");
+    ASSERT_EQ(controle<QLineEdit>(&b.sprint(), "Edit_en_course")->text(), manche);
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(9, 0, 0)));
+    controle<QPushButton>(&b.sprint(), "Start")->click();
+    const TableauPilotes& pilotes = b.session.etat().pilotes;
+    qint64 ms = 60000;
+    QStringList dossards;
+    for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang)
+        dossards << QString::number(pilotes[rang].dossard);
+    for (const QString& dossard : std::as_const(dossards))
+        b.passage(dossard, ms += 1000);
+    b.top(ms + 5000);
+    controle<QPushButton>(&b.sprint(), "Arrivee")->click();
+    b.stop(true);
+    const QString groupe = QStringLiteral("Quad Junior M A");
+    const QString historique = nom_fichier_historique(manche);
+    const QByteArray points = b.octets(groupe);
+    const QByteArray passages = b.octets(historique);
+    const QByteArray planning = b.octets(NOM_FICHIER_PLANNING);
+    ASSERT_FALSE(passages.isEmpty());
+    ASSERT_FALSE(b.lire(groupe).first().endsWith(QStringLiteral(";0"))) << b.lire(groupe).first().toStdString();
+
+    // Drawn again at 10:42:05.
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(10, 42, 5)));
+    const QString dossier = QStringLiteral("Avant le tirage du 2026-06-14 10-42-05");
+    b.ouvrir();
+    b.modifier(cfg);
+    EXPECT_TRUE(pendant_modal(g, ouvrir_groupes, [&]() {
+        tirer(QStringLiteral("77"));
+        b.plateforme.reponses_questions = {false};
+        cliquer(&g, "Boutton_ecrire_course");
+        ASSERT_EQ(b.plateforme.questions.size(), 1);
+        const QString question = b.plateforme.questions.at(0);
+        for (const QString& nomme :
+             {QStringLiteral("le planning « Planning Courses.txt », qui a encore"),
+              QStringLiteral("les points du fichier des pilotes « Quad Junior M A »"),
+              QStringLiteral("les passages de la manche « Quad Junior M A Manche 1 » (son historique)"),
+              QStringLiteral("le classement final de la manche « Quad Junior M A Manche 1 »"),
+              QStringLiteral("seront gardés, sans rien changer, dans le dossier « %1 »").arg(dossier)})
+            EXPECT_TRUE(question.contains(nomme)) << nomme.toStdString() << "\n" << question.toStdString();
+        EXPECT_EQ(b.octets(groupe), points);
+        EXPECT_EQ(b.octets(historique), passages);
+        EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
+        EXPECT_FALSE(b.existe(dossier));
+
+        b.plateforme.reponses_questions = {true};
+        cliquer(&g, "Boutton_ecrire_course");
+    }));
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
+    EXPECT_EQ(b.octets(dossier + QStringLiteral("/") + groupe), points);
+    EXPECT_EQ(b.octets(dossier + QStringLiteral("/") + historique), passages);
+    EXPECT_EQ(b.octets(dossier + QStringLiteral("/") + NOM_FICHIER_PLANNING), planning);
+    EXPECT_FALSE(b.existe(historique));
+    for (const QString& ligne : b.lire(groupe))
+        EXPECT_TRUE(ligne.endsWith(QStringLiteral(";0"))) << ligne.toStdString();
+    ASSERT_FALSE(b.plateforme.informations.isEmpty());
+    EXPECT_TRUE(b.plateforme.informations.last().contains(
+        QStringLiteral("Les fichiers de la course qui était là sont gardés dans « %1 ».")
+            .arg(QDir::toNativeSeparators(b.rep() + dossier))))
+        << b.plateforme.informations.last().toStdString();
 }
 
 } // namespace

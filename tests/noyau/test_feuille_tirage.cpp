@@ -23,7 +23,7 @@ constexpr int ecart = 20;
 const QString titre_options = QStringLiteral("Options");
 const QString titre_etapes = QStringLiteral("Étapes par catégorie");
 const QString titre_non_places = QStringLiteral("Pilotes non placés");
-const QString titre_planning = QStringLiteral("Planning écrit");
+const QString titre_planning = QStringLiteral("Ordre des manches");
 
 Pilote pilote(qint32 dossard, const QString& nom, const QString& categorie = QStringLiteral("Junior"),
               const QString& genre = QStringLiteral("M"), const QString& machine = QStringLiteral("250")) {
@@ -186,8 +186,11 @@ TEST(FeuilleTirage, BlocsDansLOrdre) {
                           QStringLiteral("450"))}},
                  {QStringLiteral("Quad Junior M B"), {pilote(8, QStringLiteral("BLANC Éva"))}}};
     d.non_places = {pilote(99, QStringLiteral("MARTIN Paul"), QStringLiteral("Senior"))};
-    d.planning = {QStringLiteral("Quad Junior M A;Groupe"), QStringLiteral("Quad Junior M B;Groupe"),
-                  QStringLiteral("Finale;Finale")};
+    // The heats by their names, in running order; the computation line is no heat.
+    d.planning = {QStringLiteral("Quad Junior M A Manche 1;Quad Junior M A;Ordre du tirage"),
+                  QStringLiteral("Quad Junior M B Manche 1;Quad Junior M B;Ordre du tirage"),
+                  QStringLiteral("Calcul;Finale;Quad Junior M Finale;Quad Junior M A;Quad Junior M B;4"),
+                  QStringLiteral("Quad Junior M Finale;Quad Junior M Finale")};
     // A page wide enough for the longest line: nothing is cut.
     const CanevasEnregistreur c = imprimer(d, 1400);
     ASSERT_EQ(c.nbre_pages(), 1);
@@ -215,8 +218,8 @@ TEST(FeuilleTirage, BlocsDansLOrdre) {
         QStringLiteral("N° 99"), QStringLiteral("MARTIN Paul"), QStringLiteral("Senior"), QStringLiteral("M"),
         QStringLiteral("250"),
         titre_planning,
-        QStringLiteral("1"), d.planning.at(0), QStringLiteral("2"), d.planning.at(1), QStringLiteral("3"),
-        d.planning.at(2),
+        QStringLiteral("1"), QStringLiteral("Quad Junior M A Manche 1"), QStringLiteral("2"),
+        QStringLiteral("Quad Junior M B Manche 1"), QStringLiteral("3"), QStringLiteral("Quad Junior M Finale"),
     };
     EXPECT_EQ(c.textes(), attendus);
 
@@ -390,7 +393,7 @@ TEST(FeuilleTirage, TitreDeGroupeAvecSaPremiereLigne) {
 }
 
 TEST(FeuilleTirage, TexteTropLargeCoupe) {
-    const QString longue = QStringLiteral("Quad Junior M Finale;Finale;") + QString(150, QLatin1Char('x'));
+    const QString longue = QStringLiteral("Quad Junior M Finale ") + QString(150, QLatin1Char('x'));
     const QString nom_long = QStringLiteral("DE LA ") + QString(100, QLatin1Char('Y'));
     DonneesTirage d = donnees_de_base();
     d.nom_course = QStringLiteral("Championnat ") + QString(80, QLatin1Char('Z'));
@@ -398,7 +401,7 @@ TEST(FeuilleTirage, TexteTropLargeCoupe) {
                                                             QStringLiteral("M"), QStringLiteral("Yamaha 700"))}}};
     // Cut after a space: the space goes, not the ellipsis' room.
     const QString avec_espace = QString(53, QLatin1Char('a')) + QStringLiteral(" bbbbbbbbbb");
-    d.planning = {QStringLiteral("Court;Groupe"), avec_espace, longue};
+    d.planning = {QStringLiteral("Court;Groupe"), avec_espace, longue + QStringLiteral(";Finale")};
     const std::vector<Ecriture> e = imprimer(d).ecritures();
     const QString ellipse = QStringLiteral("…");
 
@@ -409,7 +412,7 @@ TEST(FeuilleTirage, TexteTropLargeCoupe) {
     EXPECT_LE(ligne.x + largeur(ligne), 1000 - marge);
     EXPECT_GT(ligne.x + largeur(ligne) + 10, 1000 - marge);
     EXPECT_EQ(e[e.size() - 3].texte, QString(53, QLatin1Char('a')) + ellipse);
-    EXPECT_EQ(e[e.size() - 5].texte, QStringLiteral("Court;Groupe"));
+    EXPECT_EQ(e[e.size() - 5].texte, QStringLiteral("Court"));
 
     // A long name gives way to the columns after it, which stay whole and on the page.
     const std::vector<Ecriture> pilote_ligne = ligne_de(e, QStringLiteral("N° 12"));

@@ -25,15 +25,16 @@ bool PlateformeFactice::question(QWidget*, const QString& texte) {
     return reponse;
 }
 
-int PlateformeFactice::choisir(QWidget*, const QString& texte, const QStringList& boutons) {
-    choix_poses << texte;
-    boutons_choix << boutons;
-    messages << QStringLiteral("C: ") + texte;
-    if (reponses_boutons.empty())
-        return -1;
-    const int reponse = reponses_boutons.front();
-    reponses_boutons.pop_front();
-    return reponse;
+int PlateformeFactice::choix(QWidget*, const QString& texte, const QStringList& boutons) {
+    questions << texte;
+    messages << QStringLiteral("Q: ") + texte;
+    boutons_proposes << boutons;
+    QString reponse;
+    if (!reponses_boutons.empty()) {
+        reponse = reponses_boutons.front();
+        reponses_boutons.pop_front();
+    }
+    return static_cast<int>(boutons.indexOf(reponse));
 }
 
 QString PlateformeFactice::prochaine_reponse(const QString& titre, const QString& filtres) {

@@ -42,12 +42,12 @@ public:
     // question with no answer left is answered "Non".
     QStringList questions;
     std::deque<bool> reponses_questions;
-    // Questions of several buttons ("C: text" in `messages`), their buttons, and their answers
-    // taken in order (the index of the button; -1 is the box closed). A question with no
-    // answer left is closed (-1).
-    QStringList choix_poses;
-    QList<QStringList> boutons_choix;
-    std::deque<int> reponses_boutons;
+    // The answers to the questions of several buttons ("Q: text" in `messages` and in
+    // `questions` too), by the button's text, taken in order; a question with no answer left,
+    // or whose buttons have none of its text (an empty answer), is closed without an answer
+    // (-1). Each question's buttons are kept.
+    std::deque<QString> reponses_boutons;
+    QList<QStringList> boutons_proposes;
 
     // Answers of the file and folder choosers, taken in order; an empty answer is a cancel.
     // A chooser asked with no answer left is a cancel too, and is counted.
@@ -84,7 +84,7 @@ public:
     void information(QWidget* parent, const QString& texte) override;
     void erreur(QWidget* parent, const QString& texte) override;
     bool question(QWidget* parent, const QString& texte) override;
-    int choisir(QWidget* parent, const QString& texte, const QStringList& boutons) override;
+    int choix(QWidget* parent, const QString& texte, const QStringList& boutons) override;
     QString ouvrir_fichier(QWidget* parent, const QString& titre, const QString& filtres) override;
     QString enregistrer_fichier(QWidget* parent, const QString& titre, const QString& filtres,
                                 const QString& nom_propose) override;
