@@ -131,7 +131,10 @@ TEST(FeuilleClassement, ToursEtMeilleurTourSelonLeNombreDeTours) {
         EXPECT_EQ(texte_meilleur_tour_pilote(p), c.meilleur_tour);
         EXPECT_EQ(cellules_ligne_classement(7, p),
                   (QStringList{QStringLiteral("7"), QStringLiteral("N° 8"), QStringLiteral("Éloïse"), c.texte_tours,
-                               c.meilleur_tour, QString()}));
+                               c.meilleur_tour, QString(), QString()}));
+        // With the heat's points of a final ranking, before the penalty.
+        EXPECT_EQ(cellules_ligne_classement(7, p, 7).at(5), QStringLiteral("7 points"));
+        EXPECT_EQ(cellules_ligne_classement(1, p, 1).at(5), QStringLiteral("1 point"));
     }
 }
 
@@ -373,7 +376,8 @@ TEST(FeuilleClassement, TitreProvisoireAvecLHeure) {
 TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
     // Capacity 60.5: the first page counts lines 13 to 60 (48 lines), each next page 1 to 60.
     const TableauPilotes t = pilotes_numerotes(110);
-    const CanevasEnregistreur c = imprimer(donnees(t));
+    const DonneesFeuille d = donnees(t);
+    const CanevasEnregistreur c = imprimer(d);
     ASSERT_EQ(c.nbre_pages(), 3);
     ASSERT_EQ(c.lignes_page(1).size(), 4u + 48u);
     ASSERT_EQ(c.lignes_page(2).size(), 60u);
@@ -383,7 +387,7 @@ TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
     const auto verifier = [&](int page, int nbre_lignes, int y0) {
         const std::vector<Ecriture> ecritures = c.ecritures_page(page);
         for (int k = 0; k < nbre_lignes; ++k, ++rang) {
-            const std::vector<Ecriture> ligne = attendre_ligne(ecritures, y0 + 100 * k, cellules_ligne_classement(rang, t[rang]),
+            const std::vector<Ecriture> ligne = attendre_ligne(ecritures, y0 + 100 * k, cellules_ligne_classement(rang, t[rang], points_manche_feuille(d, rang)),
                                                                k % 2 == 0 ? Couleur::Rouge : Couleur::Bleu);
             ASSERT_FALSE(ligne.empty());
             // The numbers (up to 30 wide) on their right at 230: the first cell's right edge.
@@ -465,7 +469,8 @@ TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
             const int numero = static_cast<int>(i) + 1;
             const int y = 80 + 5 * 150 + 100 * static_cast<int>(i);
             const Pilote& pilote = t[p.rangs[i]];
-            attendre_ligne(e, y, cellules_ligne_classement(numero, pilote), i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
+            attendre_ligne(e, y, cellules_ligne_classement(numero, pilote, points_manche_feuille(d, p.rangs[i])),
+                           i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
             EXPECT_EQ(x_de(e, y, pilote.nom), 300);
         }
     }
@@ -501,7 +506,10 @@ TEST(FeuilleClassement, SautDePageDansUnePageDeCategorie) {
     EXPECT_EQ(c.lignes_page(2).size(), 4u);
     EXPECT_EQ(c.lignes_page(3).size(), 2u + 51u);
     ASSERT_EQ(c.lignes_page(4).size(), 1u);
-    EXPECT_EQ(attendre_ligne(c.ecritures_page(4), 200, cellules_ligne_classement(52, t[52]), Couleur::Rouge).size(), 5u);
+    EXPECT_EQ(attendre_ligne(c.ecritures_page(4), 200, cellules_ligne_classement(52, t[52], points_manche_feuille(d, 52)),
+                             Couleur::Rouge)
+                  .size(),
+              6u);
 }
 
 TEST(FeuilleClassement, PageVideAvantLaPremierePageDeCategorie) {
