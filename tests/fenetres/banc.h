@@ -143,6 +143,9 @@ struct Banc {
         message_imprimante_en_panne = panne;
         plateforme.fabrique_imprimante = [this]() -> std::unique_ptr<CanevasImpression> {
             auto canevas = std::make_shared<CanevasEnregistreur>();
+            // Wide enough for a final ranking's line (laps, best lap, the heat's points) to keep
+            // the riders' names whole, as on a real page.
+            canevas->largeur_page_ = 1200;
             if (!message_imprimante_en_panne.isEmpty())
                 canevas->echec_au_debut = message_imprimante_en_panne;
             feuilles.push_back(canevas);
