@@ -200,9 +200,30 @@ QByteArray page_directe(const VueDirecte& vue) {
                     corps, true);
 }
 
-QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches) {
+QString section_classement_journee(const ClassementJournee& journee) {
+    if (journee.vide())
+        return QString();
+    QString section = QStringLiteral("<section id=\"journee\">\n<h2>Classement de la journée</h2>\n"
+                                     "<p>Les totaux de points des manches courues, le moins de points en tête.</p>\n");
+    for (const CategorieJournee& categorie : journee.categories) {
+        section += QStringLiteral("<h3>") + echapper(categorie.categorie) + QStringLiteral("</h3>\n")
+            + QStringLiteral("<div class=\"defile\"><table>\n<thead>")
+            + cellules("th", {QStringLiteral("Rang"), QStringLiteral("Dossard"), QStringLiteral("Nom"),
+                              QStringLiteral("Points"), QStringLiteral("Dernière manche")})
+            + QStringLiteral("</thead>\n<tbody>\n");
+        for (const LigneJournee& ligne : categorie.lignes)
+            section += cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,
+                                       QString::number(ligne.total), ligne.manche});
+        section += QStringLiteral("</tbody>\n</table></div>\n");
+    }
+    return section + QStringLiteral("</section>\n");
+}
+
+QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches,
+                          const ClassementJournee& journee) {
     QString corps = QStringLiteral("<h1>Résultats") + (course.isEmpty() ? QString() : QStringLiteral(" — ") + echapper(course))
         + QStringLiteral("</h1>\n<nav><a href=\"/\">Classement en direct</a></nav>\n");
+    corps += section_classement_journee(journee);
     if (manches.isEmpty())
         corps += QStringLiteral("<p>Aucune manche terminée pour l’instant.</p>\n");
     for (qsizetype n = 0; n < manches.size(); ++n) {

@@ -4,6 +4,8 @@
 // race (names, titles, file contents) goes through toHtmlEscaped; the pages load nothing from
 // elsewhere (their style and their one script are inline) and are UTF-8.
 
+#include "noyau/classement_journee.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -28,9 +30,13 @@ struct MancheTerminee {
     QString erreur;
 };
 
-// The results page: every finished heat of the race `course`, the heat of index n with a link
+// The results page: the day's standings by category (a section of its own, none before a heat
+// has ended), then every finished heat of the race `course`, the heat of index n with a link
 // to /resultats/<n>.csv.
-QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches);
+QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches,
+                          const ClassementJournee& journee = {});
+// The section "Classement de la journée" of the results page (empty without standings).
+QString section_classement_journee(const ClassementJournee& journee);
 
 // A page that only says something (an error page: "Page introuvable", …).
 QByteArray page_message(const QString& titre, const QString& texte);

@@ -215,7 +215,8 @@ ServeurResultats::Reponse ServeurResultats::repondre(const QString& chemin) {
         QList<MancheTerminee> manches;
         for (const FichierResultats& fichier : fichiers_resultats())
             manches << MancheTerminee{fichier.titre, fichier.lignes, fichier.erreur};
-        return {Statut::Ok, TYPE_HTML, page_resultats(session_.etat().nom_course, manches), {}, false};
+        return {Statut::Ok, TYPE_HTML,
+                page_resultats(session_.etat().nom_course, manches, session_.classement_journee()), {}, false};
     }
     static const QRegularExpression fichier_csv(QStringLiteral("^/resultats/(0|[1-9][0-9]{0,8})\\.csv$"));
     if (const auto trouve = fichier_csv.match(chemin); trouve.hasMatch()) {

@@ -251,6 +251,8 @@ void TFenetre_Sprint::relier_session() {
     connect(s, &SessionCourse::etat_historique_change, this, &TFenetre_Sprint::suivre_historique);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
+    connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_bouton_imprime);
+    connect(s, &SessionCourse::resultats_ecrits, this, &TFenetre_Sprint::afficher_bouton_imprime);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
 }
 

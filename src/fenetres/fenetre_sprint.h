@@ -195,6 +195,9 @@ private:
     // The window once a heat's results are written: its run controls and rider panel cleared.
     void fin_de_manche_affichee();
     void Boutton_imprimeClick();
+    // "Imprime Classement": during a heat its provisional ranking; between heats, once one has
+    // ended (and after the last), the day's standings. Shown, and its tooltip set, accordingly.
+    void afficher_bouton_imprime();
     // Prints a sheet the session asks for: the default printer and a PDF copy in the working
     // folder. While a heat runs (a provisional sheet) a failure goes to the banner.
     void imprimer(const DonneesFeuille& donnees);

@@ -167,6 +167,24 @@ void TFenetre_Sprint::afficher_fin_course() {
     const QString manches = pluriel(courues.size(), QStringLiteral("manche courue"), QStringLiteral("manches courues"));
     lignes << QStringLiteral("La course « %1 » est finie : %2.").arg(session_.etat().nom_course, manches);
     lignes << QString();
+    // Each category's podium, from the day's standings.
+    const ClassementJournee& journee = session_.classement_journee();
+    if (!journee.vide()) {
+        // The heat beside the points: a final's riders stand first, whatever their points.
+        lignes << QStringLiteral("Podiums de la journée (points de la dernière manche courue par chacun) :");
+        for (const CategorieJournee& categorie : journee.categories) {
+            QStringList marches;
+            for (const LigneJournee& ligne : podium(categorie))
+                marches << QStringLiteral("%1 N° %2 %3 (%4, %5)")
+                               .arg(ligne.rang == 1 ? QStringLiteral("1er") : QStringLiteral("%1e").arg(ligne.rang))
+                               .arg(ligne.dossard)
+                               .arg(ligne.nom, texte_points(ligne.total), ligne.manche);
+            lignes << QStringLiteral("%1 : %2")
+                          .arg(categorie.categorie.isEmpty() ? QStringLiteral("Sans catégorie") : categorie.categorie,
+                               marches.join(QStringLiteral(", ")));
+        }
+        lignes << QString();
+    }
     for (const ResultatsManche& manche : courues) {
         QStringList fichiers{QStringLiteral("« %1 »").arg(nom_fichier_pdf(manche.titre))};
         for (const QString& fichier : {manche.fichier_html, manche.fichier_csv})
@@ -182,4 +200,6 @@ void TFenetre_Sprint::afficher_fin_course() {
     ui.Label_fin_course->setText(lignes.join(QLatin1Char('\n')));
     ui.Boutton_dossier_course->setToolTip(dossier);
     ui.Groupe_fin_course->show();
+    // The day's standings can still be printed.
+    afficher_bouton_imprime();
 }

@@ -151,8 +151,22 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
 }
 
 void TFenetre_Sprint::Boutton_imprimeClick() {
-    session_.imprimer_provisoire();
+    if (session_.manche_en_piste())
+        session_.imprimer_provisoire();
+    else
+        session_.imprimer_classement_journee();
     regle_focus();
+}
+
+void TFenetre_Sprint::afficher_bouton_imprime() {
+    const SessionCourse::Phase phase = session_.phase();
+    const bool journee = !session_.manche_en_piste() && !session_.resultats_courus().isEmpty()
+        && (phase == SessionCourse::Phase::Prete || phase == SessionCourse::Phase::Finie);
+    ui.Boutton_imprime->setVisible(session_.manche_en_piste() || journee);
+    ui.Boutton_imprime->setToolTip(
+        journee ? QStringLiteral("Imprime le classement de la journée par catégorie : les totaux de points des manches "
+                                 "courues, le moins de points en tête.")
+                : QStringLiteral("Imprime le classement provisoire de la manche, avec l'heure."));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -252,7 +266,7 @@ void TFenetre_Sprint::StopClick() {
 void TFenetre_Sprint::fin_de_manche_affichee() {
     effacer_bandeau();
     ui.Boutton_faux_depart->hide();
-    ui.Boutton_imprime->hide();
+    afficher_bouton_imprime();
     ui.Boutton_histo_pilote->hide();
     vider_info_pilote();
     if (session_.listing().isEmpty())

@@ -1,6 +1,7 @@
 #include "feuille_classement.h"
 
 #include "configuration_course.h"
+#include "resultats.h"
 #include "temps.h"
 
 #include <algorithm>
@@ -26,9 +27,10 @@ QString suffixe_heure(const DonneesFeuille& donnees) {
     return QStringLiteral(" à ") + donnees.heure;
 }
 
-// A list of riders before a heat: no best lap to show, no category page.
+// A list of riders before a heat, or the day's standings: no best lap to show, no category
+// page.
 bool liste_sans_temps(const DonneesFeuille& donnees) {
-    return donnees.impression_composition || donnees.impression_ordre_depart;
+    return donnees.impression_composition || donnees.impression_ordre_depart || donnees.impression_journee;
 }
 
 // The column of the rider lines that gives way when a line is too wide: the name (second on a
@@ -98,7 +100,9 @@ private:
             return cellules_ligne_ordre_depart(rang, pilote);
         if (donnees_.impression_composition)
             return cellules_ligne_composition(pilote);
-        return cellules_ligne_classement(pilote.position, pilote);
+        if (donnees_.impression_journee)
+            return cellules_ligne_journee(pilote);
+        return cellules_ligne_classement(pilote.position, pilote, points_manche_feuille(donnees_, rang));
     }
 
     // The x and width of each column, from its widest cell over every rider line of the sheet
@@ -159,7 +163,7 @@ private:
             mesurer_h10();
             const Pilote& pilote = pilotes[rang];
             if (pilote.categorie == element || pilote.genre == element)
-                ligne_pilote(cellules_ligne_classement(++numero, pilote));
+                ligne_pilote(cellules_ligne_classement(++numero, pilote, points_manche_feuille(donnees_, rang)));
         }
     }
 
@@ -217,6 +221,8 @@ QString titre_feuille(const DonneesFeuille& donnees) {
         return QStringLiteral("Ordre de départ ") + donnees.nom_manche;
     if (donnees.impression_composition)
         return QStringLiteral("Composition ") + donnees.nom_manche;
+    if (donnees.impression_journee)
+        return QStringLiteral("Classement de la journée");
     return QStringLiteral("Classement Final ") + donnees.nom_manche;
 }
 
@@ -250,10 +256,32 @@ QString texte_meilleur_tour_pilote(const Pilote& pilote) {
     return QStringLiteral("(MT: ") + convertion_temps(pilote.meilleur_tour) + QLatin1Char(')');
 }
 
-QStringList cellules_ligne_classement(int numero, const Pilote& pilote) {
+QStringList cellules_ligne_classement(int numero, const Pilote& pilote, std::optional<qint32> points_manche) {
     // The penalty, if any, in a column of its own at the end of the line.
-    return {QString::number(numero), QStringLiteral("N° ") + QString::number(pilote.dossard), pilote.nom,
-            texte_tours(pilote.nbre_tours), texte_meilleur_tour_pilote(pilote), texte_penalites(pilote.penalites)};
+    return {QString::number(numero),
+            QStringLiteral("N° ") + QString::number(pilote.dossard),
+            pilote.nom,
+            texte_tours(pilote.nbre_tours),
+            texte_meilleur_tour_pilote(pilote),
+            points_manche ? texte_points(*points_manche) : QString(),
+            texte_penalites(pilote.penalites)};
+}
+
+QStringList cellules_ligne_journee(const Pilote& pilote) {
+    return {QString::number(pilote.position), QStringLiteral("N° ") + QString::number(pilote.dossard), pilote.nom,
+            pilote.categorie, texte_points(pilote.points)};
+}
+
+QString texte_points(qint32 points) {
+    // French takes the singular for 0 and 1, as for the laps.
+    return QString::number(points) + (points > 1 ? QStringLiteral(" points") : QStringLiteral(" point"));
+}
+
+std::optional<qint32> points_manche_feuille(const DonneesFeuille& donnees, int rang) {
+    if (donnees.impression_provisoire || liste_sans_temps(donnees) || donnees.pilotes == nullptr || rang < 1
+        || rang > donnees.pilotes->nbre_pilotes())
+        return std::nullopt;
+    return points_de_la_manche(*donnees.pilotes, rang);
 }
 
 QStringList cellules_ligne_composition(const Pilote& pilote) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The printed ranking sheet of a heat: the final ranking, a provisional ranking during the
 // heat, the rider list of a composed heat, or a heat's start order; for an endurance race, one
 // more page per category and per genre. Laid out against CanevasImpression in device units.
@@ -21,6 +23,9 @@ struct DonneesFeuille {
     bool impression_composition = false;
     bool impression_provisoire = false;
     bool impression_ordre_depart = false; // rows printed as start positions 1, 2, …
+    // The day's standings between heats (classement_journee.h): rows category after category,
+    // `position` the rank within the category, `points` the running total.
+    bool impression_journee = false;
     const TableauPilotes* pilotes = nullptr; // rows printed in their current order
     QStringList liste_categories_genres;     // element 0 empty and not printed
 };
@@ -32,9 +37,9 @@ inline constexpr int y_debut_page_suite = 200;
 // The room between two columns of a rider line: the width of this text.
 inline const QString texte_ecart_colonnes = QStringLiteral("MM");
 
-// Title of the first page: "Composition <heat>", "Ordre de départ <heat>", "Classement Final
-// <heat>", or, for a provisional print (whatever the other flags), "Classement provisoire
-// <heat> à <time>".
+// Title of the first page: "Composition <heat>", "Ordre de départ <heat>", "Classement de la
+// journée", "Classement Final <heat>", or, for a provisional print (whatever the other flags),
+// "Classement provisoire <heat> à <time>".
 QString titre_feuille(const DonneesFeuille& donnees);
 
 // The best-lap lines under the title of a ranking: for a sprint race "Meilleur Tour de la
@@ -64,8 +69,20 @@ QString texte_meilleur_tour_pilote(const Pilote& pilote);
 // whatever the bib's length.
 //
 // A ranking line: number, "N° <bib>", name, laps (texte_tours), best lap
-// (texte_meilleur_tour_pilote). `numero` is the position, or the rank within a category.
-QStringList cellules_ligne_classement(int numero, const Pilote& pilote);
+// (texte_meilleur_tour_pilote), the heat's points ("3 points", empty when not given) and the
+// penalty. `numero` is the position, or the rank within a category.
+QStringList cellules_ligne_classement(int numero, const Pilote& pilote,
+                                      std::optional<qint32> points_manche = std::nullopt);
+// A line of the day's standings: rank in the category, "N° <bib>", name, category and the
+// running total ("12 points").
+QStringList cellules_ligne_journee(const Pilote& pilote);
+// "1 point", "12 points".
+QString texte_points(qint32 points);
+
+// The heat's points of the rider of row `rang` of the sheet: on a final ranking, whose rows are
+// the heat's finishing order as its end scored them, points_de_la_manche; none on any other
+// sheet.
+std::optional<qint32> points_manche_feuille(const DonneesFeuille& donnees, int rang);
 // A composition line: bib, name.
 QStringList cellules_ligne_composition(const Pilote& pilote);
 // A start-order line: start position, "N° <bib>", name, and the machine in brackets when the

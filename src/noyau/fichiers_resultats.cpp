@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -18,11 +19,15 @@ const char* const encodage_csv = "windows-1252";
 
 // The columns whose cells are numbers or times: right-aligned on the page, in figures of one
 // width so that they line up.
-constexpr std::array<bool, 11> colonne_chiffree = {true, true, false, false, false, false, true, true, true, true, false};
+constexpr std::array<bool, 12> colonne_chiffree = {true, true, false, false, false, false,
+                                                   true, true, true, true, true, false};
 
-// A rider's cells, in the order of colonnes_resultats(). `numero` is the Pos. cell.
-QStringList cellules_pilote(int numero, const Pilote& pilote) {
+// A rider's cells, in the order of colonnes_resultats(). `numero` is the Pos. cell, `rang` his
+// row in the sheet's table.
+QStringList cellules_pilote(const DonneesFeuille& donnees, int numero, int rang) {
+    const Pilote& pilote = (*donnees.pilotes)[rang];
     const bool a_tourne = pilote.nbre_tours >= 1;
+    const std::optional<qint32> points_manche = points_manche_feuille(donnees, rang);
     return {QString::number(numero),
             QString::number(pilote.dossard),
             pilote.nom,
@@ -33,6 +38,7 @@ QStringList cellules_pilote(int numero, const Pilote& pilote) {
             // The time with his time penalty, as the ranking counts it.
             a_tourne ? convertion_temps(static_cast<qint32>(temps_retenu(pilote))) : QString(),
             a_tourne ? convertion_temps(pilote.meilleur_tour) : QString(),
+            points_manche ? QString::number(*points_manche) : QString(),
             QString::number(pilote.points),
             texte_penalites(pilote.penalites)};
 }
@@ -45,11 +51,13 @@ QList<QStringList> lignes_tableau(const DonneesFeuille& donnees, const QString* 
     if (donnees.pilotes == nullptr)
         return lignes;
     int numero = 0;
-    for (const Pilote& pilote : *donnees.pilotes) {
+    const TableauPilotes& pilotes = *donnees.pilotes;
+    for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+        const Pilote& pilote = pilotes[rang];
         if (element == nullptr)
-            lignes.append(cellules_pilote(pilote.position, pilote));
+            lignes.append(cellules_pilote(donnees, pilote.position, rang));
         else if (pilote.categorie == *element || pilote.genre == *element)
-            lignes.append(cellules_pilote(++numero, pilote));
+            lignes.append(cellules_pilote(donnees, ++numero, rang));
     }
     return lignes;
 }
@@ -163,7 +171,7 @@ QStringList colonnes_resultats() {
     return {QStringLiteral("Pos."),   QStringLiteral("Dossard"), QStringLiteral("Nom"),
             QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Machine"),
             QStringLiteral("Tours"),  QStringLiteral("Temps"),   QStringLiteral("Meilleur tour"),
-            QStringLiteral("Points"), QStringLiteral("Pénalité")};
+            QStringLiteral("Points manche"), QStringLiteral("Total"), QStringLiteral("Pénalité")};
 }
 
 QString page_resultats_html(const DonneesFeuille& donnees) {
@@ -222,8 +230,22 @@ QList<ResultatsManche> lire_liste_resultats(const QString& repertoire_travail) {
         return liste;
     for (const QString& ligne : lire_lignes_brutes(chemin, NOM_LISTE_RESULTATS).lignes) {
         const Tmonarray champs = decoupage_champs(ligne);
-        if (champs.size() >= 4)
-            liste.append({champs.at(0), champs.at(1), champs.at(2), champs.at(3)});
+        if (champs.size() < 4)
+            continue;
+        ResultatsManche resultats;
+        resultats.nom_manche = champs.at(0);
+        resultats.titre = champs.at(1);
+        resultats.fichier_html = champs.at(2);
+        resultats.fichier_csv = champs.at(3);
+        resultats.fichier_engages = champs.value(4);
+        bool temps = false;
+        const qint32 meilleur_tour = champs.value(5).toInt(&temps);
+        if (temps && meilleur_tour >= 0 && meilleur_tour < TEMPS_SANS_TOUR) {
+            resultats.meilleur_tour = meilleur_tour;
+            // The text comes last: whatever it holds belongs to it.
+            resultats.texte_meilleur_tour = QStringList(champs.begin() + 6, champs.end()).join(QLatin1Char(';'));
+        }
+        liste.append(resultats);
     }
     return liste;
 }
@@ -231,7 +253,24 @@ QList<ResultatsManche> lire_liste_resultats(const QString& repertoire_travail) {
 void enregistrer_liste_resultats(const QString& repertoire_travail, const QList<ResultatsManche>& liste) {
     QStringList lignes;
     for (const ResultatsManche& resultats : liste)
-        lignes << QStringList{resultats.nom_manche, resultats.titre, resultats.fichier_html, resultats.fichier_csv}.join(
-            QLatin1Char(';'));
+        lignes << QStringList{resultats.nom_manche,
+                              resultats.titre,
+                              resultats.fichier_html,
+                              resultats.fichier_csv,
+                              resultats.fichier_engages,
+                              resultats.meilleur_tour < TEMPS_SANS_TOUR ? QString::number(resultats.meilleur_tour) : QString(),
+                              resultats.meilleur_tour < TEMPS_SANS_TOUR ? resultats.texte_meilleur_tour : QString()}
+                      .join(QLatin1Char(';'));
     reecrire_fichier(repertoire_travail + NOM_LISTE_RESULTATS, lignes);
+}
+
+void meilleur_tour_absolu_des_manches(EtatCourse& etat, const QList<ResultatsManche>& manches) {
+    effacer_meilleur_tour_absolu(etat);
+    // Each heat's end again, with the rule the end of a heat follows.
+    for (const ResultatsManche& manche : manches) {
+        etat.meilleur_tour_manche = manche.meilleur_tour;
+        etat.texte_meilleur_tour = manche.texte_meilleur_tour;
+        maj_meilleur_tour_absolu(etat, manche.nom_manche);
+    }
+    effacer_meilleur_tour_manche(etat);
 }

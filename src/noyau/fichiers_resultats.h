@@ -1,6 +1,8 @@
 #pragma once
 
+#include "course.h"
 #include "feuille_classement.h"
+#include "temps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,13 +14,14 @@
 // of the ranking sheet (DonneesFeuille), so that they say what the sheet says.
 //
 // Their columns, in this order: Pos., Dossard, Nom, Catégorie, Genre, Machine, Tours, Temps
-// (the rider's cumulative race time), Meilleur tour, Points (the rider's total, as the entrants
-// file holds it). Times are written as everywhere in the program (convertion_temps); a rider
+// (the rider's cumulative race time), Meilleur tour, Points manche (what the heat gave him:
+// points_manche_feuille), Total (his running total, as the entrants file now holds it) and
+// Pénalité. Times are written as everywhere in the program (convertion_temps); a rider
 // without a lap has neither a time nor a best lap (the cells are empty), as in the ranking on
 // screen. Pos. is the rider's position in the heat, or his rank within the category or genre
 // in the tables of one category or genre.
 
-// The header of the tables: the ten column names above.
+// The header of the tables: the column names above.
 QStringList colonnes_resultats();
 
 // The page: UTF-8, standalone (no script, no image, no style sheet or font from elsewhere;
@@ -67,19 +70,34 @@ struct ResultatsManche {
     // The files' names in the working directory; empty for a file that could not be written.
     QString fichier_html;
     QString fichier_csv;
+    // The heat's entrants file, as its end rewrote it with the totals (empty in a list kept by
+    // an older version).
+    QString fichier_engages;
+    // The heat's best lap (TEMPS_SANS_TOUR: none) and its text ("Dossard N° 12 en …"), for the
+    // absolute best lap of a resumed race.
+    qint32 meilleur_tour = TEMPS_SANS_TOUR;
+    QString texte_meilleur_tour;
 
     bool operator==(const ResultatsManche&) const = default;
 };
 
 // The heats ended in the race, kept in the working directory so that a resume lists them again:
-// one line per heat, "heat name;title;html file;csv file" (a file that could not be written
-// left empty), in the order they ended.
+// one line per heat, "heat name;title;html file;csv file;entrants file;best lap;best lap text"
+// (a file that could not be written left empty, the best lap in hundredths, empty when the heat
+// had none), in the order they ended. A line of the four first fields only (an older list) is
+// read with neither entrants file nor best lap.
 inline const QString NOM_LISTE_RESULTATS = QStringLiteral("Résultats des manches.txt");
 
 // The list kept in `repertoire_travail`: none when the file is missing; a line of fewer than
-// four fields is left out. Throws ErreurFichier when the file cannot be read.
+// four fields is left out, a best lap that is not a time read as none. Throws ErreurFichier
+// when the file cannot be read.
 QList<ResultatsManche> lire_liste_resultats(const QString& repertoire_travail);
 
 // Rewrites the list kept in `repertoire_travail`, atomically (an empty list, an empty file).
 // Throws ErreurFichier or ErreurEncodage as reecrire_fichier does.
 void enregistrer_liste_resultats(const QString& repertoire_travail, const QList<ResultatsManche>& liste);
+
+// The absolute best lap of the race after the heats `manches`, in the order they ended, as each
+// end of heat set it (maj_meilleur_tour_absolu: a strictly better lap replaces it, the heat's
+// name before its text); `etat`'s heat best lap is left empty.
+void meilleur_tour_absolu_des_manches(EtatCourse& etat, const QList<ResultatsManche>& manches);

@@ -57,7 +57,7 @@ QString texte_penalites(const Penalites& penalites) {
     if (penalites.secondes > 0)
         textes << QStringLiteral("+%1 s").arg(penalites.secondes);
     if (penalites.tours > 0)
-        textes << (penalites.tours == 1 ? QStringLiteral("−1 tour") : QStringLiteral("−%1 tours").arg(penalites.tours));
+        textes << (penalites.tours == 1 ? QStringLiteral("-1 tour") : QStringLiteral("-%1 tours").arg(penalites.tours));
     if (penalites.abandon)
         textes << QStringLiteral("Abandon");
     if (penalites.non_partant)

@@ -32,8 +32,10 @@ struct Penalites {
 // maximum) of "Temps" and "Tours"; out of range, it throws std::out_of_range.
 Penalites avec_penalite(Penalites penalites, GenrePenalite genre, qint32 valeur = 0);
 
-// What the rankings show after a penalised rider's name: "+10 s", "−1 tour", "−2 tours",
-// "Abandon", "NP", "DSQ", joined by spaces; empty without a penalty.
+// What the rankings show after a penalised rider's name: "+10 s", "-1 tour", "-2 tours",
+// "Abandon", "NP", "DSQ", joined by spaces; empty without a penalty. One text for the screens
+// and for every file: the plain hyphen-minus, which Windows-1252 holds (the race's CSV, the
+// history's checker), never the typographic minus sign.
 QString texte_penalites(const Penalites& penalites);
 
 // The history lines that give a rider exactly `penalites`: "Pénalité;<bib>;Aucune", then one

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 void position_arrivee(TableauPilotes& pilotes) {
     // The riders without a lap share the place after the last rider with one; a disqualified
@@ -30,12 +31,17 @@ void position_arrivee(TableauPilotes& pilotes) {
     }
 }
 
-void attribution_points(TableauPilotes& pilotes) {
+qint32 points_de_la_manche(const TableauPilotes& pilotes, int rang) {
+    const Pilote& pilote = pilotes[rang];
     const int nbre = pilotes.nbre_pilotes();
-    for (int rang = 1; rang <= nbre; ++rang) {
+    // A rider without a lap that counts gets the number of riders; a disqualified one, one more.
+    return pilote.penalites.disqualifie ? nbre + 1 : tours_retenus(pilote) != 0 ? rang : nbre;
+}
+
+void attribution_points(TableauPilotes& pilotes) {
+    for (int rang = 1; rang <= pilotes.nbre_pilotes(); ++rang) {
+        const qint64 gain = points_de_la_manche(std::as_const(pilotes), rang);
         Pilote& pilote = pilotes[rang];
-        // A rider without a lap that counts gets the number of riders; a disqualified one, one more.
-        const qint64 gain = pilote.penalites.disqualifie ? qint64(nbre) + 1 : tours_retenus(pilote) != 0 ? rang : nbre;
         // A total read from a hand-edited file may sit near the top of the 32-bit range; it
         // stays at the maximum (the worst total) rather than wrapping round to the best one.
         const qint64 total = std::min<qint64>(qint64(pilote.points) + gain,

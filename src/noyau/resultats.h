@@ -13,8 +13,13 @@
 // lap. That last row starts at 1, so when nobody has a lap everybody gets position 2.
 void position_arrivee(TableauPilotes& pilotes);
 
-// Adds the heat's points to every rider's running total: its row number for a rider with laps,
-// the number of rider rows for a rider without a lap (not the shared position).
+// The points the rider of row `rang` earns in the heat, the rows being in finishing order: his
+// row number for a rider with a lap that counts, the number of rider rows for a rider without
+// one (not the shared position), one more for a disqualified rider. The one rule of the heat's
+// points: the totals, the results files and the final sheet all take them from here.
+qint32 points_de_la_manche(const TableauPilotes& pilotes, int rang);
+
+// Adds the heat's points (points_de_la_manche) to every rider's running total.
 void attribution_points(TableauPilotes& pilotes);
 
 // Reorders the rows by `points` descending, equal points by `position` descending; rows equal

@@ -260,7 +260,9 @@ void SessionCourse::publier_fin_de_manche() {
     const FichiersResultats fichiers = ecrire_fichiers_resultats(etat_.repertoire_travail, feuille);
     emit impression_demandee(feuille);
     resultats_courus_.append({nom_manche_, titre_feuille(feuille), fichiers.html_ecrit() ? fichiers.html : QString(),
-                              fichiers.csv_ecrit() ? fichiers.csv : QString()});
+                              fichiers.csv_ecrit() ? fichiers.csv : QString(), etat_.fichier_engages,
+                              etat_.meilleur_tour_manche, etat_.texte_meilleur_tour});
+    classement_journee_ = ::classement_journee(etat_.repertoire_travail, resultats_courus_);
     garder_resultats_courus();
     emit resultats_ecrits();
     const QString message = avis_fichiers_resultats(fichiers, nom_manche_, etat_.fichier_engages,
@@ -282,6 +284,7 @@ void SessionCourse::vider_resultats_courus() {
     if (resultats_courus_.isEmpty())
         return;
     resultats_courus_.clear();
+    classement_journee_ = ClassementJournee{};
     emit resultats_ecrits();
 }
 
@@ -312,6 +315,10 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     } catch (const ErreurTrelvane&) {
         resultats_courus_.clear();
     }
+    // The absolute best lap of the heats ended before the stop, and the day's standings.
+    meilleur_tour_absolu_des_manches(etat_, resultats_courus_);
+    emit meilleurs_tours_changes();
+    classement_journee_ = ::classement_journee(etat_.repertoire_travail, resultats_courus_);
     if (!resultats_courus_.isEmpty())
         emit resultats_ecrits();
     if (!lecture.historique) {
@@ -640,6 +647,13 @@ void SessionCourse::effacer_meilleur_tour_absolu() {
 void SessionCourse::imprimer_provisoire() {
     position_arrivee(etat_.pilotes);
     demander_impression(nullptr, QString(), true, false);
+}
+
+void SessionCourse::imprimer_classement_journee() {
+    const TableauPilotes pilotes = pilotes_journee(classement_journee_);
+    DonneesFeuille donnees = donnees_feuille(&pilotes, QString(), false, false, false);
+    donnees.impression_journee = true;
+    emit impression_demandee(donnees);
 }
 
 // ---------------------------------------------------------------------------------------

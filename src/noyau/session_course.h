@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classement_journee.h"
 #include "corrections.h"
 #include "course.h"
 #include "feuille_classement.h"
@@ -117,6 +118,9 @@ public:
     // with the results files written beside each one's final sheet (a file name is empty when
     // the disk refused that file).
     const QList<ResultatsManche>& resultats_courus() const { return resultats_courus_; }
+    // The day's standings after those heats, read from their entrants files (renewed with
+    // resultats_ecrits()).
+    const ClassementJournee& classement_journee() const { return classement_journee_; }
 
     // The rows of `dossard` as the record edit offers them, in table order, each with its
     // texts as they are now (`apres` empty).
@@ -210,6 +214,8 @@ public:
 
     // A provisional sheet of the running heat: finishing positions, then impression_demandee.
     void imprimer_provisoire();
+    // The sheet "Classement de la journée" of classement_journee(), through impression_demandee.
+    void imprimer_classement_journee();
 
     // One more try of the working folder's history while it is behind (the session does it by
     // itself every few seconds).
@@ -303,4 +309,5 @@ private:
     QTimer* rattrapage_ = nullptr;
     std::optional<ResultatsFinManche> resultats_enregistres_;
     QList<ResultatsManche> resultats_courus_;
+    ClassementJournee classement_journee_;
 };

@@ -329,6 +329,32 @@ TEST(DiffusionDirecte, LesManchesTermineesEtLeursFichiers) {
     EXPECT_EQ(finale.corps, QStringLiteral("Place;Pilote\n1;Zoé Lefèvre\n").toUtf8());
 }
 
+// The results page opens with the day's standings, category by category, before the heats.
+TEST(DiffusionDirecte, LeClassementDeLaJourneeEnTeteDesResultats) {
+    ClassementJournee journee;
+    journee.categories = {{QStringLiteral("Junior"),
+                           {{1, 30, QStringLiteral("Paul <b>Émery</b>"), QStringLiteral("Junior"), 1, QStringLiteral("Finale")},
+                            {2, 12, QStringLiteral("Hélène Marchal"), QStringLiteral("Junior"), 3, QStringLiteral("Finale")}}},
+                          {QStringLiteral("Senior"),
+                           {{1, 7, QStringLiteral("Zoé Lefèvre"), QStringLiteral("Senior"), 2, QStringLiteral("Finale")}}}};
+    const QString page = QString::fromUtf8(
+        page_resultats(QStringLiteral("Trophée"), {{QStringLiteral("Classement Final Finale"), {}, QString()}}, journee));
+    const qsizetype section = page.indexOf(QStringLiteral("<section id=\"journee\">\n<h2>Classement de la journée</h2>"));
+    ASSERT_GE(section, 0) << page.toStdString();
+    const qsizetype junior = page.indexOf(QStringLiteral("<h3>Junior</h3>"));
+    const qsizetype senior = page.indexOf(QStringLiteral("<h3>Senior</h3>"));
+    EXPECT_LT(section, junior);
+    EXPECT_LT(junior, senior);
+    EXPECT_LT(senior, page.indexOf(QStringLiteral("<h2>Classement Final Finale</h2>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><th>Rang</th><th>Dossard</th><th>Nom</th><th>Points</th>"
+                                             "<th>Dernière manche</th></tr>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>1</td><td>30</td><td>Paul &lt;b&gt;Émery&lt;/b&gt;</td><td>1</td>"
+                                             "<td>Finale</td></tr>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>1</td><td>7</td><td>Zoé Lefèvre</td><td>2</td><td>Finale</td></tr>")));
+    // No heat ended yet: no section.
+    EXPECT_FALSE(QString::fromUtf8(page_resultats(QStringLiteral("Trophée"), {}, {})).contains(QStringLiteral("journee")));
+}
+
 TEST(DiffusionDirecte, ChampsDUneLigneDeResultats) {
     const struct {
         const char* ligne;

@@ -143,6 +143,9 @@ struct Banc {
         message_imprimante_en_panne = panne;
         plateforme.fabrique_imprimante = [this]() -> std::unique_ptr<CanevasImpression> {
             auto canevas = std::make_shared<CanevasEnregistreur>();
+            // Wide enough for a final ranking's line (laps, best lap, the heat's points) to keep
+            // the riders' names whole, as on a real page.
+            canevas->largeur_page_ = 1200;
             if (!message_imprimante_en_panne.isEmpty())
                 canevas->echec_au_debut = message_imprimante_en_panne;
             feuilles.push_back(canevas);
@@ -286,3 +289,24 @@ struct BancTroisPilotes : BancMancheChargee {
         passage(QStringLiteral("12"), 119000);
     }
 };
+
+// A sprint race of two group heats, a final composed from the best two of each group, then the
+// final: groups A (riders 1 to 4) and B (11 to 13), Junior and Senior. The printer installed,
+// the window shown and the race launched, its first heat ready. Returns the computation line.
+inline QString course_deux_groupes_et_finale(Banc& banc) {
+    banc.installer_imprimante();
+    banc.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                             QStringLiteral("2;Quad;Junior;M;Loïc Bérard;250 cm3;0"),
+                                             QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
+                                             QStringLiteral("4;Quad;Senior;M;François Dupré;450 cm3;0")});
+    banc.ecrire(QStringLiteral("Groupe B"), {QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0"),
+                                             QStringLiteral("12;Quad;Senior;M;Cédric Noël;450 cm3;0"),
+                                             QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;0")});
+    const QString calcul = QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2");
+    banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1 Groupe A;Groupe A"),
+                                       QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul,
+                                       QStringLiteral("Finale;Finale")});
+    banc.montrer();
+    banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Trophée des Écureuils")));
+    return calcul;
+}

@@ -92,8 +92,8 @@ TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
     }
     // The women of heat 1, numbered from 1 on their page.
     EXPECT_EQ(b.feuilles.at(0)->lignes_page(4).mid(2),
-              (QStringList{QStringLiteral("1 N° 2 Zoé Lefèvre 2 Tours (MT: 00:01:00.00)"),
-                           QStringLiteral("2 N° 3 Maëlle Thébault 1 Tour (MT: 00:02:05.00)")}));
+              (QStringList{QStringLiteral("1 N° 2 Zoé Lefèvre 2 Tours (MT: 00:01:00.00) 1 point"),
+                           QStringLiteral("2 N° 3 Maëlle Thébault 1 Tour (MT: 00:02:05.00) 3 points")}));
 }
 
 } // namespace

@@ -102,10 +102,10 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
                     QStringLiteral("5;Quad;Junior;M;Noé Gaëtan;250 cm3;4")}));
     ASSERT_EQ(b.feuilles.size(), 1u);
     EXPECT_EQ(b.feuilles.front()->lignes_page(1).mid(4),
-              (QStringList{QStringLiteral("1 N° 12 Hélène Marchal 2 Tours (MT: 00:01:00.00)"),
-                           QStringLiteral("2 N° 7 Zoé Lefèvre 2 Tours (MT: 00:01:02.00)"),
-                           QStringLiteral("3 N° 21 Cédric Noël 2 Tours (MT: 00:00:10.01)"),
-                           QStringLiteral("4 N° 5 Noé Gaëtan 1 Tour (MT: 00:02:05.00)")}));
+              (QStringList{QStringLiteral("1 N° 12 Hélène Marchal 2 Tours (MT: 00:01:00.00) 1 point"),
+                           QStringLiteral("2 N° 7 Zoé Lefèvre 2 Tours (MT: 00:01:02.00) 2 points"),
+                           QStringLiteral("3 N° 21 Cédric Noël 2 Tours (MT: 00:00:10.01) 3 points"),
+                           QStringLiteral("4 N° 5 Noé Gaëtan 1 Tour (MT: 00:02:05.00) 4 points")}));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
 }
 

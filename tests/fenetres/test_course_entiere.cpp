@@ -11,21 +11,8 @@ namespace {
 // A whole sprint race driven like an operator: two group heats, a computed final, the final.
 TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     Banc banc;
-    banc.installer_imprimante();
     TFenetre_Sprint& s = banc.sprint();
-    banc.ecrire(QStringLiteral("Groupe A"), {QStringLiteral("1;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                             QStringLiteral("2;Quad;Junior;M;Loïc Bérard;250 cm3;0"),
-                                             QStringLiteral("3;Quad;Senior;F;Zoé Lefèvre;450 cm3;0"),
-                                             QStringLiteral("4;Quad;Senior;M;François Dupré;450 cm3;0")});
-    banc.ecrire(QStringLiteral("Groupe B"), {QStringLiteral("11;Quad;Junior;F;Maëlle Thébault;250 cm3;0"),
-                                             QStringLiteral("12;Quad;Senior;M;Cédric Noël;450 cm3;0"),
-                                             QStringLiteral("13;Quad;Senior;M;Noé Gaëtan;450 cm3;0")});
-    const QString calcul = QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2");
-    banc.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1 Groupe A;Groupe A"),
-                                       QStringLiteral("Manche 1 Groupe B;Groupe B"), calcul,
-                                       QStringLiteral("Finale;Finale")});
-    banc.montrer();
-    banc.lancer_course(banc.ecrire_configuration(QStringLiteral("Trophée des Écureuils")));
+    const QString calcul = course_deux_groupes_et_finale(banc);
 
     const auto manche = [&](QTime heure, const std::vector<std::pair<const char*, qint64>>& passages) {
         banc.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), heure));
@@ -96,22 +83,24 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     const QStringList premiere = banc.feuilles.at(0)->lignes_page(1);
     EXPECT_EQ(premiere.at(0), QStringLiteral("Trophée des Écureuils"));
     EXPECT_EQ(premiere.mid(4),
-              (QStringList{QStringLiteral("1 N° 3 Zoé Lefèvre 2 Tours (MT: 00:01:00.00)"),
-                           QStringLiteral("2 N° 1 Hélène Marchal 2 Tours (MT: 00:01:01.00)"),
-                           QStringLiteral("3 N° 2 Loïc Bérard 1 Tour (MT: 00:02:10.00)"),
-                           QStringLiteral("4 N° 4 François Dupré 0 Tour")}));
+              (QStringList{QStringLiteral("1 N° 3 Zoé Lefèvre 2 Tours (MT: 00:01:00.00) 1 point"),
+                           QStringLiteral("2 N° 1 Hélène Marchal 2 Tours (MT: 00:01:01.00) 2 points"),
+                           QStringLiteral("3 N° 2 Loïc Bérard 1 Tour (MT: 00:02:10.00) 3 points"),
+                           QStringLiteral("4 N° 4 François Dupré 0 Tour 4 points")}));
     EXPECT_EQ(premiere.at(2), QStringLiteral("Meilleur Tour de la manche : Dossard N° 3 en 00:01:00.00"));
 
-    // "La course est finie." last, then the start-up look with the menus enabled and the
-    // race's summary.
+    // "La course est finie." last, then the start-up look with the menus enabled, the race's
+    // summary and "Imprime Classement" for the day's standings.
     EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")) {
+        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")
+            && enfant != controle<QWidget>(&s, "Boutton_imprime")) {
             EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
         }
     }
     EXPECT_TRUE(controle<QWidget>(&s, "Groupe_fin_course")->isVisible());
+    EXPECT_TRUE(controle<QWidget>(&s, "Boutton_imprime")->isVisible());
     EXPECT_TRUE(controle<QLabel>(&s, "Label_fin_course")->text().contains(QStringLiteral("3 manches courues")))
         << controle<QLabel>(&s, "Label_fin_course")->text().toStdString();
     EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());

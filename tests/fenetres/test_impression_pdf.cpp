@@ -179,9 +179,9 @@ TEST(ImpressionPdf, UnPiloteSansTourNAPasDeMeilleurTourEtLesNomsSAlignent) {
         QString nom;
         QString ligne;
     } cas[] = {
-        {QStringLiteral("Hélène Dupré"), QStringLiteral("1 N° 123 Hélène Dupré 2 Tours (MT: 00:01:05.23)")},
-        {QStringLiteral("Loïc Bérard"), QStringLiteral("2 N° 7 Loïc Bérard 1 Tour (MT: 00:02:10.10)")},
-        {QStringLiteral("François Œuvray"), QStringLiteral("3 N° 12 François Œuvray 0 Tour")},
+        {QStringLiteral("Hélène Dupré"), QStringLiteral("1 N° 123 Hélène Dupré 2 Tours (MT: 00:01:05.23) 1 point")},
+        {QStringLiteral("Loïc Bérard"), QStringLiteral("2 N° 7 Loïc Bérard 1 Tour (MT: 00:02:10.10) 2 points")},
+        {QStringLiteral("François Œuvray"), QStringLiteral("3 N° 12 François Œuvray 0 Tour 3 points")},
     };
     qsizetype colonne_nom = -1;
     for (const auto& c : cas) {

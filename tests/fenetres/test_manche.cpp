@@ -115,7 +115,9 @@ TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     verifier_offre(b, {true, false, false, false, false, false}, "Confirmer");
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
     EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
+    // Between heats "Imprime Classement" offers the day's standings.
+    EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
+    EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_imprime")->toolTip().contains(QStringLiteral("journée")));
     EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
     EXPECT_TRUE(controle<QLabel>(&s, "info_nom")->text().isEmpty());
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{});

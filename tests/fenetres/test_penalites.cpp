@@ -56,10 +56,10 @@ TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
     // Two laps off 12: no lap left, last of the riders with a lap.
     b.penaliser(12, "Radio_tours", 2);
     EXPECT_EQ(lignes(b.classement()), (QStringList{QStringLiteral("1  N° 21  Cédric Noël"), QStringLiteral("2  N° 7  Zoé Lefèvre  +70 s"),
-                                                  QStringLiteral("3  N° 12  Hélène Marchal  −2 tours")}));
+                                                  QStringLiteral("3  N° 12  Hélène Marchal  -2 tours")}));
     // 21 disqualified: after everyone.
     b.penaliser(21, "Radio_disqualifie");
-    const QStringList avec_dsq{QStringLiteral("1  N° 7  Zoé Lefèvre  +70 s"), QStringLiteral("2  N° 12  Hélène Marchal  −2 tours"),
+    const QStringList avec_dsq{QStringLiteral("1  N° 7  Zoé Lefèvre  +70 s"), QStringLiteral("2  N° 12  Hélène Marchal  -2 tours"),
                                QStringLiteral("3  N° 21  Cédric Noël  DSQ")};
     EXPECT_EQ(lignes(b.classement()), avec_dsq);
     EXPECT_TRUE(b.lire(nom_fichier_historique(QStringLiteral("Manche 1"))).contains(QStringLiteral("Pénalité;21;Disqualifié")));
@@ -90,8 +90,10 @@ TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
     const QStringList feuille = b.feuilles.back()->lignes_page(1).mid(4);
     ASSERT_EQ(feuille.size(), 3);
     const QStringList debuts{QStringLiteral("1 N° 7 "), QStringLiteral("2 N° 12 "), QStringLiteral("3 N° 21 ")};
-    const QStringList fins{QStringLiteral("1 Tour (MT: 00:01:01.00) +70 s"), QStringLiteral("2 Tours (MT: 00:00:59.00) −2 tours"),
-                           QStringLiteral("1 Tour (MT: 00:02:05.00) DSQ")};
+    // The heat's points before the penalty: the same as the totals below.
+    const QStringList fins{QStringLiteral("1 Tour (MT: 00:01:01.00) 1 point +70 s"),
+                           QStringLiteral("2 Tours (MT: 00:00:59.00) 3 points -2 tours"),
+                           QStringLiteral("1 Tour (MT: 00:02:05.00) 4 points DSQ")};
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(feuille.at(i).startsWith(debuts.at(i))) << feuille.at(i).toStdString();
         EXPECT_TRUE(feuille.at(i).endsWith(fins.at(i))) << feuille.at(i).toStdString();

@@ -131,7 +131,10 @@ TEST(FeuilleClassement, ToursEtMeilleurTourSelonLeNombreDeTours) {
         EXPECT_EQ(texte_meilleur_tour_pilote(p), c.meilleur_tour);
         EXPECT_EQ(cellules_ligne_classement(7, p),
                   (QStringList{QStringLiteral("7"), QStringLiteral("N° 8"), QStringLiteral("Éloïse"), c.texte_tours,
-                               c.meilleur_tour, QString()}));
+                               c.meilleur_tour, QString(), QString()}));
+        // With the heat's points of a final ranking, before the penalty.
+        EXPECT_EQ(cellules_ligne_classement(7, p, 7).at(5), QStringLiteral("7 points"));
+        EXPECT_EQ(cellules_ligne_classement(1, p, 1).at(5), QStringLiteral("1 point"));
     }
 }
 
@@ -148,10 +151,11 @@ TEST(FeuilleClassement, CellulesDesLignesPilotes) {
 }
 
 TEST(FeuilleClassement, LesNomsSAlignentQuelleQueSoitLaLongueurDuDossard) {
+    // Short names: the final ranking's line, with the heat's points, fits the narrow test page.
     TableauPilotes t;
-    t.ajouter(pilote(7, QStringLiteral("Zoé Lefèvre"), 3, 1, 6100));
-    t.ajouter(pilote(12, QStringLiteral("Hélène Marchal"), 2, 2, 6200));
-    t.ajouter(pilote(123, QStringLiteral("Noé Gaëtan"), 0, 3, TEMPS_SANS_TOUR));
+    t.ajouter(pilote(7, QStringLiteral("Zoé"), 3, 1, 6100));
+    t.ajouter(pilote(12, QStringLiteral("Hélène"), 2, 2, 6200));
+    t.ajouter(pilote(123, QStringLiteral("Noé"), 0, 3, TEMPS_SANS_TOUR));
     const struct {
         const char* feuille;
         bool composition, ordre_depart, provisoire;
@@ -204,12 +208,14 @@ TEST(FeuilleClassement, UnNomTropLongEstCoupeALaMarge) {
     for (const Ecriture& w : e)
         EXPECT_LE(w.x + 10 * static_cast<int>(w.texte.size()), 800) << w.texte.toStdString();
     EXPECT_EQ(c.lignes_page(1).mid(4),
-              (QStringList{QStringLiteral("1 N° 7 Anne-Charlotte de La… 3 Tours (MT: 00:01:01.00)"),
-                           QStringLiteral("2 N° 12 Luc 1 Tour (MT: 00:01:02.00)")}));
-    // Columns: 10 + 20, 50 + 20, then the name's room: 800 - 300 - (70 + 20) - (170 + 20) = 220.
-    EXPECT_EQ(x_de(e, 1030, QStringLiteral("3 Tours")), 540);
-    EXPECT_EQ(x_de(e, 1130, QStringLiteral("1 Tour")), 540);
-    EXPECT_EQ(x_de(e, 1130, QStringLiteral("(MT: 00:01:02.00)")), 630);
+              (QStringList{QStringLiteral("1 N° 7 Anne-Charlo… 3 Tours (MT: 00:01:01.00) 1 point"),
+                           QStringLiteral("2 N° 12 Luc 1 Tour (MT: 00:01:02.00) 2 points")}));
+    // Columns: 10 + 20, 50 + 20, then the name's room: 800 - 300 - (70 + 20) - (170 + 20) - (80 + 20)
+    // = 120.
+    EXPECT_EQ(x_de(e, 1030, QStringLiteral("3 Tours")), 440);
+    EXPECT_EQ(x_de(e, 1130, QStringLiteral("1 Tour")), 440);
+    EXPECT_EQ(x_de(e, 1130, QStringLiteral("(MT: 00:01:02.00)")), 530);
+    EXPECT_EQ(x_de(e, 1130, QStringLiteral("2 points")), 720);
 }
 
 TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
@@ -239,8 +245,8 @@ TEST(FeuilleClassement, PremierePageSprint) {
     const CanevasEnregistreur c = imprimer(d);
 
     const std::vector<Ecriture> e = c.ecritures();
-    // Two rider lines: five cells, then four (no best lap for the rider without a lap).
-    ASSERT_EQ(e.size(), 4u + 5u + 4u);
+    // Two rider lines: six cells, then five (no best lap for the rider without a lap).
+    ASSERT_EQ(e.size(), 4u + 6u + 5u);
     const QString mt_manche = QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23");
     const QString mt_absolu = QStringLiteral("Meilleur Tour Absolu : Qualif  Dossard N° 7 en 00:01:04.10");
     // "Trophée des Étangs" is 18 characters: 270 units at 15 points, x = 365.
@@ -251,7 +257,8 @@ TEST(FeuilleClassement, PremierePageSprint) {
     attendre_ecriture(e[3], centre(mt_absolu, 10), y_meilleurs_tours + 100, mt_absolu, 10, Couleur::Bleu);
     // Best-lap block 3 lines, then 2 more: the riders start at 530 + 300 + 200. Columns 20
     // units apart: the position (10 wide, on its right) at 200, "N° 12" (50) at 230, the name
-    // (80) at 300, the laps (70) at 400, the best lap at 490.
+    // (80) at 300, the laps (70) at 400, the best lap at 490, the heat's points at 680 (the rider
+    // without a lap gets the number of riders).
     const struct {
         int x;
         QString texte;
@@ -259,17 +266,19 @@ TEST(FeuilleClassement, PremierePageSprint) {
                   {230, QStringLiteral("N° 12")},
                   {300, QStringLiteral("PILOTE A")},
                   {400, QStringLiteral("3 Tours")},
-                  {490, QStringLiteral("(MT: 00:01:05.23)")}},
+                  {490, QStringLiteral("(MT: 00:01:05.23)")},
+                  {680, QStringLiteral("1 point")}},
       ligne2[] = {{200, QStringLiteral("2")},
                   {230, QStringLiteral("N° 7")},
                   {300, QStringLiteral("PILOTE B")},
-                  {400, QStringLiteral("0 Tour")}};
+                  {400, QStringLiteral("0 Tour")},
+                  {680, QStringLiteral("2 points")}};
     for (std::size_t i = 0; i < std::size(ligne1); ++i)
         attendre_ecriture(e[4 + i], ligne1[i].x, 1030, ligne1[i].texte, 10, Couleur::Rouge);
     for (std::size_t i = 0; i < std::size(ligne2); ++i)
-        attendre_ecriture(e[9 + i], ligne2[i].x, 1130, ligne2[i].texte, 10, Couleur::Bleu);
-    EXPECT_EQ(c.lignes_page(1).mid(4), (QStringList{QStringLiteral("1 N° 12 PILOTE A 3 Tours (MT: 00:01:05.23)"),
-                                                    QStringLiteral("2 N° 7 PILOTE B 0 Tour")}));
+        attendre_ecriture(e[10 + i], ligne2[i].x, 1130, ligne2[i].texte, 10, Couleur::Bleu);
+    EXPECT_EQ(c.lignes_page(1).mid(4), (QStringList{QStringLiteral("1 N° 12 PILOTE A 3 Tours (MT: 00:01:05.23) 1 point"),
+                                                    QStringLiteral("2 N° 7 PILOTE B 0 Tour 2 points")}));
 
     // The job opens and closes in black, on one page.
     EXPECT_EQ(c.nbre_pages(), 1);
@@ -284,15 +293,15 @@ TEST(FeuilleClassement, AutresTypesDeCourseUneSeuleLigneDeMeilleurTour) {
         d.liste_categories_genres = {QString()};
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
-        ASSERT_EQ(e.size(), 3u + 5u);
+        ASSERT_EQ(e.size(), 3u + 6u);
         const QString mt = QStringLiteral("Meilleur Tour : Dossard N° 12 en 00:01:05.23");
         attendre_ecriture(e[2], centre(mt, 10), y_meilleurs_tours, mt, 10, Couleur::Bleu);
         const std::vector<Ecriture> ligne =
             attendre_ligne(e, y_meilleurs_tours + 200 + 200,
                            {QStringLiteral("1"), QStringLiteral("N° 101"), QStringLiteral("PILOTE 1"),
-                            QStringLiteral("5 Tours"), QStringLiteral("(MT: 00:01:00.01)")},
+                            QStringLiteral("5 Tours"), QStringLiteral("(MT: 00:01:00.01)"), QStringLiteral("1 point")},
                            Couleur::Rouge);
-        ASSERT_EQ(ligne.size(), 5u);
+        ASSERT_EQ(ligne.size(), 6u);
         EXPECT_EQ(ligne[0].x, 200);
     }
 }
@@ -373,7 +382,11 @@ TEST(FeuilleClassement, TitreProvisoireAvecLHeure) {
 TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
     // Capacity 60.5: the first page counts lines 13 to 60 (48 lines), each next page 1 to 60.
     const TableauPilotes t = pilotes_numerotes(110);
-    const CanevasEnregistreur c = imprimer(donnees(t));
+    const DonneesFeuille d = donnees(t);
+    // Wide enough for "PILOTE 110" beside "110 points": no name cut, the pagination alone.
+    CanevasEnregistreur c;
+    c.largeur_page_ = 1200;
+    imprimer_feuille(c, d);
     ASSERT_EQ(c.nbre_pages(), 3);
     ASSERT_EQ(c.lignes_page(1).size(), 4u + 48u);
     ASSERT_EQ(c.lignes_page(2).size(), 60u);
@@ -383,7 +396,7 @@ TEST(FeuilleClassement, PaginationEtCouleursAlternees) {
     const auto verifier = [&](int page, int nbre_lignes, int y0) {
         const std::vector<Ecriture> ecritures = c.ecritures_page(page);
         for (int k = 0; k < nbre_lignes; ++k, ++rang) {
-            const std::vector<Ecriture> ligne = attendre_ligne(ecritures, y0 + 100 * k, cellules_ligne_classement(rang, t[rang]),
+            const std::vector<Ecriture> ligne = attendre_ligne(ecritures, y0 + 100 * k, cellules_ligne_classement(rang, t[rang], points_manche_feuille(d, rang)),
                                                                k % 2 == 0 ? Couleur::Rouge : Couleur::Bleu);
             ASSERT_FALSE(ligne.empty());
             // The numbers (up to 30 wide) on their right at 230: the first cell's right edge.
@@ -408,8 +421,8 @@ TEST(FeuilleClassement, PageVideQuandLaDerniereLigneRemplitUnePage) {
         const CanevasEnregistreur c = imprimer(donnees(t));
         EXPECT_EQ(c.nbre_pages(), k.pages);
         EXPECT_EQ(c.lignes_page(k.pages).size(), static_cast<std::size_t>(k.lignes_derniere_page));
-        // Five cells per rider line.
-        EXPECT_EQ(c.ecritures().size(), static_cast<std::size_t>(4 + 5 * k.pilotes));
+        // Six cells per rider line (the heat's points last).
+        EXPECT_EQ(c.ecritures().size(), static_cast<std::size_t>(4 + 6 * k.pilotes));
     }
 }
 
@@ -465,7 +478,8 @@ TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
             const int numero = static_cast<int>(i) + 1;
             const int y = 80 + 5 * 150 + 100 * static_cast<int>(i);
             const Pilote& pilote = t[p.rangs[i]];
-            attendre_ligne(e, y, cellules_ligne_classement(numero, pilote), i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
+            attendre_ligne(e, y, cellules_ligne_classement(numero, pilote, points_manche_feuille(d, p.rangs[i])),
+                           i % 2 == 0 ? Couleur::Bleu : Couleur::Rouge);
             EXPECT_EQ(x_de(e, y, pilote.nom), 300);
         }
     }
@@ -501,7 +515,10 @@ TEST(FeuilleClassement, SautDePageDansUnePageDeCategorie) {
     EXPECT_EQ(c.lignes_page(2).size(), 4u);
     EXPECT_EQ(c.lignes_page(3).size(), 2u + 51u);
     ASSERT_EQ(c.lignes_page(4).size(), 1u);
-    EXPECT_EQ(attendre_ligne(c.ecritures_page(4), 200, cellules_ligne_classement(52, t[52]), Couleur::Rouge).size(), 5u);
+    EXPECT_EQ(attendre_ligne(c.ecritures_page(4), 200, cellules_ligne_classement(52, t[52], points_manche_feuille(d, 52)),
+                             Couleur::Rouge)
+                  .size(),
+              6u);
 }
 
 TEST(FeuilleClassement, PageVideAvantLaPremierePageDeCategorie) {

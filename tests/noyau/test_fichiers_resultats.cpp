@@ -5,8 +5,10 @@
 #include "noyau/erreurs.h"
 #include "noyau/fichiers_resultats.h"
 #include "noyau/planning.h"
+#include "noyau/resultats.h"
 #include "noyau/session_course.h"
 #include "noyau/texte.h"
+#include "support/canevas_enregistreur.h"
 #include "support/course_deux_manches.h"
 #include "support/fichiers_test.h"
 
@@ -34,12 +36,13 @@ Pilote pilote(qint32 dossard, const QString& nom, qint32 tours, qint32 position,
     return p;
 }
 
-// A heat in finishing order: two riders with laps, one without.
+// A heat in finishing order, as its end scored it: two riders with laps, one without, with
+// their new totals (their second heat: 1, 2 and 3 points added to 4, 7 and 9).
 TableauPilotes pilotes_de_manche() {
     TableauPilotes t;
-    t.ajouter(pilote(12, QStringLiteral("Hélène Marchal"), 3, 1, 20050, 6523, 1, QStringLiteral("Junior"), QStringLiteral("F")));
-    t.ajouter(pilote(7, QStringLiteral("Zoé Lefèvre"), 3, 2, 20310, 6610, 2, QStringLiteral("Vétéran"), QStringLiteral("F")));
-    t.ajouter(pilote(31, QStringLiteral("François Œuvray"), 0, 3, 0, TEMPS_SANS_TOUR, 3, QStringLiteral("Junior"), QStringLiteral("M")));
+    t.ajouter(pilote(12, QStringLiteral("Hélène Marchal"), 3, 1, 20050, 6523, 5, QStringLiteral("Junior"), QStringLiteral("F")));
+    t.ajouter(pilote(7, QStringLiteral("Zoé Lefèvre"), 3, 2, 20310, 6610, 9, QStringLiteral("Vétéran"), QStringLiteral("F")));
+    t.ajouter(pilote(31, QStringLiteral("François Œuvray"), 0, 3, 0, TEMPS_SANS_TOUR, 12, QStringLiteral("Junior"), QStringLiteral("M")));
     return t;
 }
 
@@ -60,20 +63,20 @@ QStringList entete() {
     return {QStringLiteral("Pos."),   QStringLiteral("Dossard"), QStringLiteral("Nom"),
             QStringLiteral("Catégorie"), QStringLiteral("Genre"), QStringLiteral("Machine"),
             QStringLiteral("Tours"),  QStringLiteral("Temps"),   QStringLiteral("Meilleur tour"),
-            QStringLiteral("Points"), QStringLiteral("Pénalité")};
+            QStringLiteral("Points manche"), QStringLiteral("Total"), QStringLiteral("Pénalité")};
 }
 
 // The rows of the sprint heat above, as the page and the CSV give them.
 const QStringList ligne_12 = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("Hélène Marchal"),
                               QStringLiteral("Junior"), QStringLiteral("F"), QStringLiteral("250 cm3"), QStringLiteral("3"),
-                              QStringLiteral("00:03:20.50"), QStringLiteral("00:01:05.23"), QStringLiteral("1"), QString()};
+                              QStringLiteral("00:03:20.50"), QStringLiteral("00:01:05.23"), QStringLiteral("1"), QStringLiteral("5"), QString()};
 const QStringList ligne_7 = {QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("Zoé Lefèvre"),
                              QStringLiteral("Vétéran"), QStringLiteral("F"), QStringLiteral("250 cm3"), QStringLiteral("3"),
-                             QStringLiteral("00:03:23.10"), QStringLiteral("00:01:06.10"), QStringLiteral("2"), QString()};
+                             QStringLiteral("00:03:23.10"), QStringLiteral("00:01:06.10"), QStringLiteral("2"), QStringLiteral("9"), QString()};
 // No lap: neither a time nor a best lap.
 const QStringList ligne_31 = {QStringLiteral("3"), QStringLiteral("31"), QStringLiteral("François Œuvray"),
                               QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250 cm3"), QStringLiteral("0"),
-                              QString(), QString(), QStringLiteral("3"), QString()};
+                              QString(), QString(), QStringLiteral("3"), QStringLiteral("12"), QString()};
 
 // The page read back as a browser's document would hold it: the texts of its headings and
 // paragraphs, and its tables as rows of cell texts (header row first).
@@ -244,7 +247,7 @@ TEST(FichiersResultats, LesChampsDuCsvSontEntreGuillemetsQuandIlLeFaut) {
         const QByteArray champ(c.champ);
         EXPECT_EQ(octets_resultats_csv(donnees(t, QStringLiteral("Sprint"))),
                   encoder_windows1252(entete().join(';')) + "\r\n1;5;" + champ
-                      + ";Junior;M;" + champ + ";1;00:01:00.00;00:01:00.00;1;\r\n");
+                      + ";Junior;M;" + champ + ";1;00:01:00.00;00:01:00.00;1;1;\r\n");
     }
 }
 
@@ -268,9 +271,9 @@ TEST(FichiersResultats, LeCsvEstEnWindows1252EtRemplaceCeQuIlNePeutPasTenir) {
         t.ajouter(pilote(5, nom, 0, 1, 0, TEMPS_SANS_TOUR, 1, QStringLiteral("Vétéran"), QStringLiteral("M")));
         QStringList remplaces;
         const QByteArray csv = octets_resultats_csv(donnees(t, QStringLiteral("Sprint")), &remplaces);
-        EXPECT_EQ(csv, QByteArray("Pos.;Dossard;Nom;Cat\xE9gorie;Genre;Machine;Tours;Temps;Meilleur tour;Points;P\xE9nalit\xE9\r\n"
-                                  "1;5;")
-                           + c.octets + QByteArray(";V\xE9t\xE9ran;M;250 cm3;0;;;1;\r\n"));
+        EXPECT_EQ(csv, QByteArray("Pos.;Dossard;Nom;Cat\xE9gorie;Genre;Machine;Tours;Temps;Meilleur tour;Points manche;"
+                                  "Total;P\xE9nalit\xE9\r\n1;5;")
+                           + c.octets + QByteArray(";V\xE9t\xE9ran;M;250 cm3;0;;;1;1;\r\n"));
         EXPECT_EQ(remplaces, c.remplace ? QStringList{nom} : QStringList{});
         // The page keeps every character.
         EXPECT_TRUE(page_resultats_html(donnees(t, QStringLiteral("Sprint"))).toUtf8().contains(nom.toUtf8()));
@@ -351,9 +354,11 @@ struct CourseAvecSite : CourseDeDeuxManches {
     }
 };
 
+// A heat of that race as the list keeps it: its files, its entrants file and its best lap.
 ResultatsManche resultats(const QString& manche) {
     const QString titre = QStringLiteral("Classement Final ") + manche;
-    return {manche, titre, titre + QStringLiteral(".html"), titre + QStringLiteral(".csv")};
+    return {manche, titre, titre + QStringLiteral(".html"), titre + QStringLiteral(".csv"), QStringLiteral("Engagés"),
+            5900, QStringLiteral("Dossard N° 12 en 00:00:59.00")};
 }
 
 // The heats ended before a stop are listed again by the resume; a race launched anew has none.
@@ -411,9 +416,9 @@ TEST_F(CourseAvecSite, ChaqueFinDeMancheEcritSesFichiersEtLesListe) {
     // Finishing order, with the totals the entrants file now holds.
     EXPECT_EQ(octets(QStringLiteral("Classement Final Manche 1.csv")),
               octets_crlf({entete().join(';'),
-                           QStringLiteral("1;12;Hélène Marchal;Junior;M;250 cm3;2;00:01:59.00;00:00:59.00;1;"),
-                           QStringLiteral("2;7;Zoé Lefèvre;Senior;F;450 cm3;1;00:01:01.00;00:01:01.00;2;"),
-                           QStringLiteral("3;21;Cédric Noël;Senior;M;450 cm3;0;;;3;")}));
+                           QStringLiteral("1;12;Hélène Marchal;Junior;M;250 cm3;2;00:01:59.00;00:00:59.00;1;1;"),
+                           QStringLiteral("2;7;Zoé Lefèvre;Senior;F;450 cm3;1;00:01:01.00;00:01:01.00;2;2;"),
+                           QStringLiteral("3;21;Cédric Noël;Senior;M;450 cm3;0;;;3;3;")}));
     const PageLue page = lire_page(QString::fromUtf8(octets(QStringLiteral("Classement Final Manche 1.html"))));
     ASSERT_TRUE(page.erreur.isEmpty()) << page.erreur.toStdString();
     EXPECT_EQ(page.h1, QStringList{QStringLiteral("Trophée")});
@@ -430,8 +435,12 @@ TEST_F(CourseAvecSite, ChaqueFinDeMancheEcritSesFichiersEtLesListe) {
     EXPECT_EQ(ecrits.count(), 2);
     EXPECT_EQ(session.resultats_courus(), (QList<ResultatsManche>{resultats(QStringLiteral("Manche 1")),
                                                                   resultats(QStringLiteral("Manche 2"))}));
-    EXPECT_TRUE(octets(QStringLiteral("Classement Final Manche 2.csv"))
-                    .contains(encoder_windows1252(QStringLiteral("\r\n1;12;Hélène Marchal;"))));
+    // The heat's points beside the running total.
+    EXPECT_EQ(octets(QStringLiteral("Classement Final Manche 2.csv")),
+              octets_crlf({entete().join(';'),
+                           QStringLiteral("1;12;Hélène Marchal;Junior;M;250 cm3;2;00:01:59.00;00:00:59.00;1;2;"),
+                           QStringLiteral("2;7;Zoé Lefèvre;Senior;F;450 cm3;1;00:01:01.00;00:01:01.00;2;4;"),
+                           QStringLiteral("3;21;Cédric Noël;Senior;M;450 cm3;0;;;3;6;")}));
 
     // No other sheet makes results files: neither the provisional ranking nor a start order.
     EXPECT_EQ(QDir(rep()).entryList({QStringLiteral("*.html"), QStringLiteral("*.csv")}, QDir::Files, QDir::Name),
@@ -548,6 +557,144 @@ int nbre_pages(const QString& pdf) {
         QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
             .match(poppler(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The heat's points come from the one rule of the end of a heat: the finishing row, the number
+// of riders without a lap that counts, one more disqualified; the total is what the entrants
+// file holds.
+TEST(FichiersResultats, LesPointsDeLaMancheSontCeuxQueLaFinDeMancheADonnes) {
+    TableauPilotes t;
+    t.ajouter(pilote(12, QStringLiteral("Hélène Marchal"), 3, 1, 20050, 6523, 10, QStringLiteral("Junior"), QStringLiteral("F")));
+    t.ajouter(pilote(7, QStringLiteral("Zoé Lefèvre"), 2, 2, 20310, 6610, 10, QStringLiteral("Junior"), QStringLiteral("F")));
+    // One lap taken off his only lap: none counts.
+    Pilote sans_tour = pilote(31, QStringLiteral("Luc"), 1, 3, 7000, 7000, 10, QStringLiteral("Junior"), QStringLiteral("M"));
+    sans_tour.penalites.tours = 1;
+    t.ajouter(sans_tour);
+    Pilote disqualifie = pilote(44, QStringLiteral("Max"), 3, 5, 20000, 6000, 10, QStringLiteral("Junior"), QStringLiteral("M"));
+    disqualifie.penalites.disqualifie = true;
+    t.ajouter(disqualifie);
+    TableauPilotes scores = t;
+    attribution_points(scores);
+
+    const DonneesFeuille d = donnees(t, QStringLiteral("Sprint"));
+    const QList<QStringList> lignes = lire_page(page_resultats_html(d)).tableaux.value(0);
+    ASSERT_EQ(lignes.size(), 5);
+    const qint32 attendus[] = {1, 2, 4, 5};
+    for (int rang = 1; rang <= 4; ++rang) {
+        SCOPED_TRACE(rang);
+        EXPECT_EQ(points_manche_feuille(d, rang), attendus[rang - 1]);
+        EXPECT_EQ(lignes[rang][9], QString::number(attendus[rang - 1]));
+        EXPECT_EQ(lignes[rang][10], QStringLiteral("10"));
+        // The same rule as the totals.
+        EXPECT_EQ(scores[rang].points - t[rang].points, attendus[rang - 1]);
+    }
+    // Written as every file of the race can hold it: no character replaced.
+    QStringList remplaces;
+    const QByteArray csv = octets_resultats_csv(d, &remplaces);
+    EXPECT_TRUE(remplaces.isEmpty()) << remplaces.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(csv.contains(";4;10;-1 tour\r\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(";5;10;DSQ\r\n")) << csv.toStdString();
+
+    // A provisional ranking has no heat's points yet.
+    DonneesFeuille provisoire = d;
+    provisoire.impression_provisoire = true;
+    EXPECT_EQ(points_manche_feuille(provisoire, 1), std::nullopt);
+    EXPECT_EQ(lire_page(page_resultats_html(provisoire)).tableaux.value(0).value(1).value(9), QString());
+}
+
+// Every penalty text reaches the results CSV as it reads on screen: Windows-1252 holds it.
+TEST(FichiersResultats, ChaquePenaliteTientDansLeCsv) {
+    const struct {
+        GenrePenalite genre;
+        qint32 valeur;
+        const char* texte;
+    } cas[] = {
+        {GenrePenalite::Temps, 10, "+10 s"},     {GenrePenalite::Tours, 1, "-1 tour"},
+        {GenrePenalite::Tours, 2, "-2 tours"},   {GenrePenalite::Abandon, 0, "Abandon"},
+        {GenrePenalite::NonPartant, 0, "NP"},    {GenrePenalite::Disqualifie, 0, "DSQ"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        TableauPilotes t;
+        Pilote p = pilote(5, QStringLiteral("Luc"), 3, 1, 6000, 2000, 1, QStringLiteral("Junior"), QStringLiteral("M"));
+        p.penalites = avec_penalite(Penalites{}, c.genre, c.valeur);
+        t.ajouter(p);
+        EXPECT_EQ(texte_penalites(p.penalites), QString::fromUtf8(c.texte));
+        QStringList remplaces;
+        const QByteArray csv = octets_resultats_csv(donnees(t, QStringLiteral("Sprint")), &remplaces);
+        EXPECT_TRUE(remplaces.isEmpty());
+        EXPECT_TRUE(csv.endsWith(";" + QByteArray(c.texte) + "\r\n")) << csv.toStdString();
+    }
+}
+
+// The absolute best lap of the heats ended before a stop comes back with the resume, read from
+// the list of heats ended; a list kept by an older version (four fields) is still read.
+TEST_F(CourseAvecSite, LaRepriseRendLeMeilleurTourAbsolu) {
+    {
+        SessionCourse avant(donnees.path());
+        charger(avant);
+        courir(avant, 0);
+        avant.terminer_manche();
+        ASSERT_EQ(avant.etat().texte_meilleur_tour_absolu, QStringLiteral("Manche 1  Dossard N° 12 en 00:00:59.00"));
+    }
+    for (const bool ancienne_liste : {false, true}) {
+        SCOPED_TRACE(ancienne_liste);
+        if (ancienne_liste)
+            ecrire(NOM_LISTE_RESULTATS, {QStringLiteral("Manche 1;Classement Final Manche 1;Classement Final Manche 1.html;"
+                                                        "Classement Final Manche 1.csv")});
+        SessionCourse reprise(donnees.path());
+        QSignalSpy tours(&reprise, &SessionCourse::meilleurs_tours_changes);
+        reprise.reprendre(cfg(), depart.addSecs(3600));
+        ASSERT_EQ(reprise.resultats_courus().size(), 1);
+        EXPECT_EQ(reprise.resultats_courus()[0].titre, QStringLiteral("Classement Final Manche 1"));
+        EXPECT_EQ(reprise.etat().meilleur_tour_absolu, ancienne_liste ? TEMPS_SANS_TOUR : 5900);
+        EXPECT_EQ(reprise.etat().texte_meilleur_tour_absolu,
+                  ancienne_liste ? QString() : QStringLiteral("Manche 1  Dossard N° 12 en 00:00:59.00"));
+        EXPECT_TRUE(reprise.etat().texte_meilleur_tour.isEmpty());
+        EXPECT_GE(tours.count(), 1);
+        // The next heat's end keeps to the rule: a slower lap leaves the first heat's in place.
+        reprise.demarrer(depart.addSecs(3600));
+        reprise.enregistrer_passage(7, 7000);
+        reprise.arreter(depart.addSecs(3700));
+        reprise.terminer_manche();
+        EXPECT_EQ(reprise.etat().texte_meilleur_tour_absolu,
+                  ancienne_liste ? QStringLiteral("Manche 2  Dossard N° 7 en 00:01:10.00")
+                                 : QStringLiteral("Manche 1  Dossard N° 12 en 00:00:59.00"));
+        // Back to the race stopped after its first heat.
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 2;Engagés")});
+        ASSERT_TRUE(QFile::remove(chemin_fichier_historique(rep(), QStringLiteral("Manche 2"))));
+        enregistrer_liste_resultats(rep(), {resultats(QStringLiteral("Manche 1"))});
+    }
+}
+
+// Between heats the session prints the day's standings from the heats' entrants files.
+TEST_F(CourseAvecSite, LeClassementDeLaJourneeSuitLesFinsDeManche) {
+    SessionCourse session(donnees.path());
+    QList<DonneesFeuille> feuilles;
+    QList<QStringList> lignes;
+    QObject::connect(&session, &SessionCourse::impression_demandee, [&](const DonneesFeuille& d) {
+        feuilles << d;
+        CanevasEnregistreur canevas;
+        imprimer_feuille(canevas, d);
+        lignes << canevas.lignes_page(1);
+    });
+    charger(session);
+    EXPECT_TRUE(session.classement_journee().vide());
+    courir(session, 0);
+    session.terminer_manche();
+    ASSERT_EQ(session.classement_journee().categories.size(), 2);
+    session.imprimer_classement_journee();
+    ASSERT_EQ(feuilles.size(), 2);
+    EXPECT_TRUE(feuilles[1].impression_journee);
+    EXPECT_EQ(titre_feuille(feuilles[1]), QStringLiteral("Classement de la journée"));
+    EXPECT_EQ(lignes[1].mid(2), (QStringList{QStringLiteral("1 N° 12 Hélène Marchal Junior 1 point"),
+                                            QStringLiteral("1 N° 7 Zoé Lefèvre Senior 2 points"),
+                                            QStringLiteral("2 N° 21 Cédric Noël Senior 3 points")}));
+
+    // A resume reads the same standings back.
+    SessionCourse reprise(donnees.path());
+    reprise.reprendre(cfg(), depart.addSecs(3600));
+    EXPECT_EQ(reprise.classement_journee(), session.classement_journee());
 }
 
 TEST(FichiersResultats, UnNavigateurAfficheEtImprimeLaPageCommeUneFeuille) {

@@ -120,11 +120,11 @@ TEST(Penalites, UnChoixRemplaceLeMemeGenreEtAucuneReprendTout) {
     p = avec_penalite(p, GenrePenalite::Temps, 30);
     EXPECT_EQ(p.secondes, 30);
     EXPECT_EQ(p.tours, 2);
-    EXPECT_EQ(texte_penalites(p), QStringLiteral("+30 s −2 tours"));
+    EXPECT_EQ(texte_penalites(p), QStringLiteral("+30 s -2 tours"));
     p = avec_penalite(p, GenrePenalite::Disqualifie);
-    EXPECT_EQ(texte_penalites(p), QStringLiteral("+30 s −2 tours DSQ"));
+    EXPECT_EQ(texte_penalites(p), QStringLiteral("+30 s -2 tours DSQ"));
     EXPECT_TRUE(avec_penalite(p, GenrePenalite::Aucune).aucune());
-    EXPECT_EQ(texte_penalites(tours(1)), QStringLiteral("−1 tour"));
+    EXPECT_EQ(texte_penalites(tours(1)), QStringLiteral("-1 tour"));
     EXPECT_EQ(texte_penalites(genre(GenrePenalite::NonPartant)), QStringLiteral("NP"));
     EXPECT_EQ(texte_penalites(genre(GenrePenalite::Abandon)), QStringLiteral("Abandon"));
     for (const auto& [g, v] : {std::pair{GenrePenalite::Temps, 0}, {GenrePenalite::Temps, 3601}, {GenrePenalite::Tours, 0},

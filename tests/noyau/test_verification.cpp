@@ -242,7 +242,7 @@ TEST(Verification, LHistoriqueDeLaMancheAReprendre) {
         {"a penalty of no rider of the heat", {}, QStringLiteral("Historique Manche A"),
          octets(passages + QStringList{QStringLiteral("Pénalité;9;Aucune"), QStringLiteral("Pénalité;9;Tours;2"),
                                        QStringLiteral("Pénalité;2;Aucune"), QStringLiteral("Pénalité;2;Abandon")}),
-         {QStringLiteral("A Fichier « Historique Manche A » : la pénalité du dossard 9 (−2 tours) ne serait pas reprise, "
+         {QStringLiteral("A Fichier « Historique Manche A » : la pénalité du dossard 9 (-2 tours) ne serait pas reprise, "
                          "aucun pilote de la manche « Manche A » ne porte ce dossard.")},
          reprise_a.arg(QStringLiteral("3 passages et 1 pilote pénalisé"))},
         {"a penalty line out of range", {}, QStringLiteral("Historique Manche A"),
