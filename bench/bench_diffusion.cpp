@@ -7,12 +7,13 @@
 //   interval between messages is set to an hour). The passage must cost the same with 200
 //   streams as with none: the server only marks its view stale.
 // - BM_PassageDiffuse: the passage and the turn of the event loop that sends the change (the
-//   interval set to 0): the message made once and handed to every stream. With no stream, that
-//   turn finds nothing to do. Not timed: the sockets emptying their buffers into the system and
+//   interval set to 0): the message of what changed (the rider moved and his line) made once and
+//   handed to every stream. With no stream, that turn finds nothing to do. It must cost about
+//   the same with 200 streams as with none, at 40 riders as at 1,000. Not timed: the sockets emptying their buffers into the system and
 //   the clients reading the message, before the next passage. (That traffic between two passages
 //   leaves the caches cold: it also shows in the timed part.)
-// - BM_Message: the message alone, made from the session (the view, its JSON); it counts the
-//   message's size in bytes.
+// - BM_Message: the message of the whole view alone (the one a stream gets when it opens, or
+//   after a correction), made from the session (the view, its JSON); it counts its size in bytes.
 //
 // The race's files are written in a temporary directory ($TMPDIR, else /tmp).
 

@@ -28,8 +28,9 @@ struct MancheTerminee {
     QString erreur;
 };
 
-// The results page: every finished heat of the race `course`, the heat of index n with a link
-// to /resultats/<n>.csv.
+// The results page: every finished heat of the race `course`, the most recent first, the heat of
+// index n with a link to /resultats/<n>.csv; of a results file written by the program, the
+// columns a phone's width holds (place, bib, name, laps, time, points). One <section> per heat.
 QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches);
 
 // A page that only says something (an error page: "Page introuvable", …).
