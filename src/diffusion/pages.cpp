@@ -112,6 +112,7 @@ const char* const SCRIPT = R"(
     texte("manche", e.manche);
     texte("etat", e.etat);
     document.getElementById("fin").hidden = !e.course_terminee;
+    document.getElementById("en_course").hidden = e.course_terminee;
     document.title = e.course ? e.course + " — en direct" : "Résultats en direct";
     base = e.chrono_centiemes;
     marche = e.chrono_en_marche;
@@ -204,6 +205,12 @@ QByteArray page_directe(const VueDirecte& vue) {
     corps += QStringLiteral("<h1 id=\"course\">") + echapper(vue.course) + QStringLiteral("</h1>\n");
     corps += QStringLiteral("<p id=\"manche\">") + echapper(vue.manche) + QStringLiteral("</p>\n");
     corps += QStringLiteral("<p><span id=\"etat\">") + echapper(vue.etat) + QStringLiteral("</span></p>\n");
+    corps += QStringLiteral("<p id=\"fin\"") + (vue.course_terminee ? QString() : QStringLiteral(" hidden"))
+        + QStringLiteral(">La course est terminée. <a href=\"/resultats\">Voir les résultats de toutes les manches</a></p>\n");
+    corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
+    // The timing of the heat, none once the race is over.
+    corps += QStringLiteral("<div id=\"en_course\"") + (vue.course_terminee ? QStringLiteral(" hidden") : QString())
+        + QStringLiteral(">\n");
     corps += QStringLiteral("<p id=\"chrono\" data-centiemes=\"%1\" data-marche=\"%2\">")
                  .arg(vue.chrono_centiemes)
                  .arg(vue.chrono_en_marche ? 1 : 0)
@@ -211,9 +218,6 @@ QByteArray page_directe(const VueDirecte& vue) {
     corps += QStringLiteral("<p id=\"meilleur\">")
         + (vue.meilleur_tour.isEmpty() ? QString() : echapper(QStringLiteral("Meilleur tour : ") + vue.meilleur_tour))
         + QStringLiteral("</p>\n");
-    corps += QStringLiteral("<p id=\"fin\"") + (vue.course_terminee ? QString() : QStringLiteral(" hidden"))
-        + QStringLiteral(">La course est terminée. <a href=\"/resultats\">Voir les résultats de toutes les manches</a></p>\n");
-    corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
     // The last lap and the best lap share a column, one above the other: a phone's width holds
     // the names that way.
     corps += QStringLiteral("<div class=\"defile\"><table id=\"classement\">\n<thead><tr><th>Pl.</th><th>N°</th>"
@@ -240,7 +244,7 @@ QByteArray page_directe(const VueDirecte& vue) {
                        + (passage.nom.isEmpty() ? QString() : QStringLiteral(" ") + passage.nom) + QStringLiteral(" — ")
                        + passage.temps)
             + QStringLiteral("</li>\n");
-    corps += QStringLiteral("</ol>\n<nav><a href=\"/resultats\">Résultats des manches terminées</a></nav>\n");
+    corps += QStringLiteral("</ol>\n</div>\n<nav><a href=\"/resultats\">Résultats des manches terminées</a></nav>\n");
     return document(vue.course.isEmpty() ? QStringLiteral("Résultats en direct") : vue.course + QStringLiteral(" — en direct"),
                     corps, true);
 }

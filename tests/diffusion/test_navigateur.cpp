@@ -275,6 +275,8 @@ TEST(Navigateur, LesPagesTiennentDansUnTelephone) {
     EXPECT_FALSE(navigateur.attendre("TEXTE \"Course termin", 3000).isEmpty());
     EXPECT_EQ(navigateur.evaluer(fin).toString(),
               QStringLiteral("La course est terminée. Voir les résultats de toutes les manches -> /resultats"));
+    // Nothing left of the timing: no chronometer, no empty ranking.
+    EXPECT_EQ(navigateur.evaluer(QStringLiteral("document.getElementById('chrono').getBoundingClientRect().height")).toDouble(), 0);
     navigateur.capturer(QStringLiteral("telephone_fin.png"));
 }
 
