@@ -116,6 +116,9 @@ void passages(benchmark::State& state, bool diffuser) {
     std::vector<std::unique_ptr<Abonne>> abonnes;
     for (int i = 0; i < nbre_flux; ++i) {
         abonnes.push_back(std::make_unique<Abonne>());
+        // Each from an address of its own, as phones are (the server bounds the connections of
+        // one address); the whole of 127.0.0.0/8 is the loopback.
+        abonnes.back()->socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)), 0);
         abonnes.back()->socket.connectToHost(QHostAddress::LocalHost, serveur.port());
         abonnes.back()->socket.write("GET /evenements HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     }
