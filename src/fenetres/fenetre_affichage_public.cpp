@@ -132,6 +132,11 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     // A heat started, halted, ended or loaded: what is shown of its timing follows.
     connect(&session, &SessionCourse::phase_changee, this, &TFenetre_affichage_public::suivre_manche);
     connect(&session, &SessionCourse::manche_chargee, this, &TFenetre_affichage_public::suivre_manche);
+    // Open when a race is chosen: it now shows that race.
+    connect(&session, &SessionCourse::course_choisie, this, [this]() {
+        if (isVisible())
+            noter_etat(true);
+    });
     classement->montrer_lignes(session_.manche_en_piste());
 
     suivi_ = new QTimer(this);

@@ -95,6 +95,11 @@ TFenetre_resultats_direct::TFenetre_resultats_direct(ServeurResultats& serveur, 
     colonne->addStretch();
     colonne->addWidget(boutons);
     setMinimumWidth(480);
+    // Serving when a race is chosen: it now serves that race.
+    connect(&serveur_.session(), &SessionCourse::course_choisie, this, [this]() {
+        if (serveur_.en_marche())
+            noter_etat();
+    });
 }
 
 void TFenetre_resultats_direct::showEvent(QShowEvent* evenement) {
