@@ -7,12 +7,13 @@
 //   interval between messages is set to an hour). The passage must cost the same with 200
 //   streams as with none: the server only marks its view stale.
 // - BM_PassageDiffuse: the passage and the turn of the event loop that sends the change (the
-//   interval set to 0): the message made once and handed to every stream. With no stream, that
-//   turn finds nothing to do. Not timed: the sockets emptying their buffers into the system and
+//   interval set to 0): the message of what changed (the rider moved and his line) made once and
+//   handed to every stream. With no stream, that turn finds nothing to do. It must cost about
+//   the same with 200 streams as with none, at 40 riders as at 1,000. Not timed: the sockets emptying their buffers into the system and
 //   the clients reading the message, before the next passage. (That traffic between two passages
 //   leaves the caches cold: it also shows in the timed part.)
-// - BM_Message: the message alone, made from the session (the view, its JSON); it counts the
-//   message's size in bytes.
+// - BM_Message: the message of the whole view alone (the one a stream gets when it opens, or
+//   after a correction), made from the session (the view, its JSON); it counts its size in bytes.
 //
 // The race's files are written in a temporary directory ($TMPDIR, else /tmp).
 
@@ -115,6 +116,9 @@ void passages(benchmark::State& state, bool diffuser) {
     std::vector<std::unique_ptr<Abonne>> abonnes;
     for (int i = 0; i < nbre_flux; ++i) {
         abonnes.push_back(std::make_unique<Abonne>());
+        // Each from an address of its own, as phones are (the server bounds the connections of
+        // one address); the whole of 127.0.0.0/8 is the loopback.
+        abonnes.back()->socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)), 0);
         abonnes.back()->socket.connectToHost(QHostAddress::LocalHost, serveur.port());
         abonnes.back()->socket.write("GET /evenements HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     }

@@ -5,6 +5,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The address that counts for the bound per client: an IPv4 client reached through an IPv6
+// socket is the same client as over IPv4.
+QHostAddress adresse_client(const QTcpSocket& socket) {
+    const QHostAddress adresse = socket.peerAddress();
+    bool ipv4 = false;
+    const quint32 v4 = adresse.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(v4) : adresse;
+}
+
+} // namespace
+
 GardeConnexions::GardeConnexions(const BornesConnexions& bornes, QObject* parent)
     : QTcpServer(parent), bornes_(bornes) {
     // As many connections may wait to be accepted as may be open: a crowd of phones opening the
@@ -28,16 +41,30 @@ void GardeConnexions::incomingConnection(qintptr descripteur) {
         delete socket;
         return;
     }
-    if (suivis_.size() >= bornes_.clients_maxi) {
+    const QHostAddress adresse = adresse_client(*socket);
+    int& de_l_adresse = par_adresse_[adresse];
+    if (suivis_.size() >= bornes_.clients_maxi || de_l_adresse >= bornes_.clients_par_adresse) {
+        if (de_l_adresse == 0)
+            par_adresse_.remove(adresse);
         socket->abort();
         delete socket;
         return;
     }
-    suivis_[socket].depuis.start();
+    ++de_l_adresse;
+    Suivi& suivi = suivis_[socket];
+    suivi.depuis.start();
+    suivi.adresse = adresse;
     // Connected before the HTTP server's own handler (it connects its own when the socket is
     // handed over below): the bytes are counted before its parser reads them.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { arrivee(socket); });
-    connect(socket, &QObject::destroyed, this, [this, socket]() { suivis_.remove(socket); });
+    connect(socket, &QObject::destroyed, this, [this, socket]() {
+        const auto fini = suivis_.find(socket);
+        if (fini == suivis_.end())
+            return;
+        if (const auto compte = par_adresse_.find(fini->adresse); compte != par_adresse_.end() && --*compte <= 0)
+            par_adresse_.erase(compte);
+        suivis_.erase(fini);
+    });
     addPendingConnection(socket);
     if (!balayage_.isActive())
         balayage_.start();
@@ -78,7 +105,15 @@ bool GardeConnexions::compter(Suivi& suivi, QByteArrayView octets) const {
                 continue;
             suivi.commencee = true;
         }
+        // The request line's version: its last characters.
+        if (suivi.lignes == 0 && c != '\n' && c != '\r') {
+            suivi.fin_ligne_requete += c;
+            if (suivi.fin_ligne_requete.size() > 8)
+                suivi.fin_ligne_requete.remove(0, 1);
+        }
         if (c == '\n') {
+            if (suivi.lignes == 0)
+                suivi.http_1_0 = suivi.fin_ligne_requete == "HTTP/1.0";
             // An empty line after the request line ends the head.
             if (suivi.ligne_vide && suivi.lignes >= 1) {
                 suivi.tete_finie = true;
@@ -98,11 +133,13 @@ bool GardeConnexions::compter(Suivi& suivi, QByteArrayView octets) const {
 GardeConnexions::Verdict GardeConnexions::requete_complete(QTcpSocket* socket) {
     const auto suivi = suivis_.find(socket);
     if (suivi == suivis_.end())
-        return Verdict::Acceptee;
-    const Verdict verdict = suivi->trop_d_entetes ? Verdict::TropDEntetes : Verdict::Acceptee;
+        return {};
+    const Verdict verdict{suivi->trop_d_entetes, suivi->http_1_0};
     const bool flux = suivi->flux;
+    const QHostAddress adresse = suivi->adresse;
     *suivi = Suivi{};
     suivi->flux = flux;
+    suivi->adresse = adresse;
     suivi->depuis.start();
     // What the client sent after this request (the next one, sent without waiting) is still in
     // the socket: it is the beginning of the next request.

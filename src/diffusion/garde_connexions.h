@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -13,6 +14,10 @@ class QTcpSocket;
 struct BornesConnexions {
     // Connections open at once; one more is closed as soon as it is accepted.
     int clients_maxi = 256;
+    // Connections open at once from one address, well below clients_maxi: one client that opens
+    // connections again and again takes a few places, never every place (the phones of the public
+    // always find some free).
+    int clients_par_adresse = 32;
     // Header lines of a request; a request with more is answered 431 and its connection closed.
     int entetes_maxi = 64;
     // The request line and header lines of a request, in bytes: past this the connection is
@@ -41,7 +46,14 @@ public:
     explicit GardeConnexions(const BornesConnexions& bornes, QObject* parent = nullptr);
     ~GardeConnexions() override;
 
-    enum class Verdict { Acceptee, TropDEntetes };
+    // What the guard saw of a whole request.
+    struct Verdict {
+        // More header lines than the bound: refused, the connection closed.
+        bool trop_d_entetes = false;
+        // The request line ends with "HTTP/1.0" (such a client keeps the connection only when
+        // it asks to).
+        bool http_1_0 = false;
+    };
     // The HTTP server has read a whole request on `socket`: what the guard says of it. The
     // connection's idle clock starts again, and its counts start again for the next request
     // (from the bytes already received after this one, if any).
@@ -64,6 +76,8 @@ private:
     struct Suivi {
         // Since the connection opened, or since its last complete request.
         QElapsedTimer depuis;
+        // The client's address (an IPv4 address mapped into IPv6 as plain IPv4).
+        QHostAddress adresse;
         bool flux = false;
         // Bytes at the front of the socket's buffer that were counted already.
         qint64 deja_comptes = 0;
@@ -75,6 +89,9 @@ private:
         bool ligne_vide = true;
         bool tete_finie = false;
         bool trop_d_entetes = false;
+        // The last characters of the request line (its protocol version), while it is read.
+        QByteArray fin_ligne_requete;
+        bool http_1_0 = false;
     };
 
     void arrivee(QTcpSocket* socket);
@@ -85,5 +102,7 @@ private:
 
     BornesConnexions bornes_;
     QHash<QTcpSocket*, Suivi> suivis_;
+    // Connections open per client address.
+    QHash<QHostAddress, int> par_adresse_;
     QTimer balayage_;
 };

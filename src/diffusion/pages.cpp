@@ -24,7 +24,7 @@ font-variant-numeric:tabular-nums;margin:.2rem 0}
 .defile{overflow-x:auto}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums;font-size:clamp(.85rem,3.7vw,1.15rem)}
 th,td{padding:.3rem .2rem;text-align:right;white-space:nowrap;border-bottom:2px solid #000}
-th:nth-child(3),td:nth-child(3){text-align:left;white-space:normal;overflow-wrap:anywhere}
+th:nth-child(3),td:nth-child(3){text-align:left;white-space:normal;overflow-wrap:break-word;min-width:6.5em}
 thead th{background:#000;color:#fff;white-space:normal;vertical-align:bottom}
 tbody tr:nth-child(even){background:#e4e4e4}
 td:first-child{font-weight:800}
@@ -58,6 +58,7 @@ const char* const SCRIPT = R"(
   function texte(id, valeur) { document.getElementById(id).textContent = valeur; }
   function ligne(p) {
     var tr = document.createElement("tr");
+    tr.setAttribute("data-dossard", String(p.dossard));
     [p.rang, p.dossard, p.penalite ? p.nom + "  " + p.penalite : p.nom, p.tours].forEach(function (v) {
       var td = document.createElement("td");
       td.textContent = String(v);
@@ -73,23 +74,64 @@ const char* const SCRIPT = R"(
     tr.appendChild(temps);
     return tr;
   }
+  function ligne_du_dossard(corps, dossard) {
+    return corps.querySelector('tr[data-dossard="' + Number(dossard) + '"]');
+  }
+  // A message of changes: the riders moved in the order they moved, the lines whose figures
+  // changed replaced, the ranking cut to its length and renumbered by place.
+  function appliquer(e) {
+    var corps = document.getElementById("lignes");
+    e.deplacements.forEach(function (d) {
+      var tr = ligne_du_dossard(corps, d[0]);
+      if (tr === null) {
+        tr = document.createElement("tr");
+        tr.setAttribute("data-dossard", String(d[0]));
+      } else {
+        corps.removeChild(tr);
+      }
+      corps.insertBefore(tr, corps.children[d[1] - 1] || null);
+    });
+    e.lignes.forEach(function (p) {
+      var ancienne = ligne_du_dossard(corps, p.dossard);
+      if (ancienne === null)
+        corps.insertBefore(ligne(p), corps.children[p.rang - 1] || null);
+      else
+        corps.replaceChild(ligne(p), ancienne);
+    });
+    while (corps.children.length > e.nbre_lignes)
+      corps.removeChild(corps.lastElementChild);
+    for (var i = 0; i < corps.children.length; ++i) {
+      var place = corps.children[i].firstElementChild;
+      if (place !== null && place.textContent !== String(i + 1))
+        place.textContent = String(i + 1);
+    }
+    return corps.children.length;
+  }
   function afficher(e) {
     texte("course", e.course);
     texte("manche", e.manche);
     texte("etat", e.etat);
+    document.getElementById("fin").hidden = !e.course_terminee;
+    document.getElementById("en_course").hidden = e.course_terminee;
     document.title = e.course ? e.course + " — en direct" : "Résultats en direct";
     base = e.chrono_centiemes;
     marche = e.chrono_en_marche;
     recu = Date.now();
     chrono.textContent = e.chrono;
     texte("meilleur", e.meilleur_tour ? "Meilleur tour : " + e.meilleur_tour : "");
-    var corps = document.createElement("tbody");
-    corps.id = "lignes";
-    e.classement.forEach(function (p) {
-      corps.appendChild(ligne(p));
-    });
-    document.getElementById("lignes").replaceWith(corps);
-    document.getElementById("vide").hidden = e.classement.length > 0;
+    var lignes;
+    if (e.type === "changements") {
+      lignes = appliquer(e);
+    } else {
+      var corps = document.createElement("tbody");
+      corps.id = "lignes";
+      e.classement.forEach(function (p) {
+        corps.appendChild(ligne(p));
+      });
+      document.getElementById("lignes").replaceWith(corps);
+      lignes = e.classement.length;
+    }
+    document.getElementById("vide").hidden = lignes > 0;
     var liste = document.createElement("ol");
     liste.id = "passages";
     e.derniers_passages.forEach(function (p) {
@@ -163,6 +205,12 @@ QByteArray page_directe(const VueDirecte& vue) {
     corps += QStringLiteral("<h1 id=\"course\">") + echapper(vue.course) + QStringLiteral("</h1>\n");
     corps += QStringLiteral("<p id=\"manche\">") + echapper(vue.manche) + QStringLiteral("</p>\n");
     corps += QStringLiteral("<p><span id=\"etat\">") + echapper(vue.etat) + QStringLiteral("</span></p>\n");
+    corps += QStringLiteral("<p id=\"fin\"") + (vue.course_terminee ? QString() : QStringLiteral(" hidden"))
+        + QStringLiteral(">La course est terminée. <a href=\"/resultats\">Voir les résultats de toutes les manches</a></p>\n");
+    corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
+    // The timing of the heat, none once the race is over.
+    corps += QStringLiteral("<div id=\"en_course\"") + (vue.course_terminee ? QStringLiteral(" hidden") : QString())
+        + QStringLiteral(">\n");
     corps += QStringLiteral("<p id=\"chrono\" data-centiemes=\"%1\" data-marche=\"%2\">")
                  .arg(vue.chrono_centiemes)
                  .arg(vue.chrono_en_marche ? 1 : 0)
@@ -170,7 +218,6 @@ QByteArray page_directe(const VueDirecte& vue) {
     corps += QStringLiteral("<p id=\"meilleur\">")
         + (vue.meilleur_tour.isEmpty() ? QString() : echapper(QStringLiteral("Meilleur tour : ") + vue.meilleur_tour))
         + QStringLiteral("</p>\n");
-    corps += QStringLiteral("<p id=\"liaison\" hidden>Liaison perdue avec le chronométrage, nouvel essai…</p>\n");
     // The last lap and the best lap share a column, one above the other: a phone's width holds
     // the names that way.
     corps += QStringLiteral("<div class=\"defile\"><table id=\"classement\">\n<thead><tr><th>Pl.</th><th>N°</th>"
@@ -181,6 +228,8 @@ QByteArray page_directe(const VueDirecte& vue) {
                                         ligne.penalite.isEmpty() ? ligne.nom : ligne.nom + QStringLiteral("  ") + ligne.penalite,
                                         QString::number(ligne.tours)});
         texte.chop(6); // "</tr>\n"
+        // The script finds a rider's line by his bib.
+        texte.insert(3, QStringLiteral(" data-dossard=\"%1\"").arg(ligne.dossard));
         corps += texte + QStringLiteral("<td><span>") + echapper(ligne.dernier_tour)
             + QStringLiteral("</span><span class=\"meilleur\">") + echapper(ligne.meilleur_tour)
             + QStringLiteral("</span></td></tr>\n");
@@ -195,7 +244,7 @@ QByteArray page_directe(const VueDirecte& vue) {
                        + (passage.nom.isEmpty() ? QString() : QStringLiteral(" ") + passage.nom) + QStringLiteral(" — ")
                        + passage.temps)
             + QStringLiteral("</li>\n");
-    corps += QStringLiteral("</ol>\n<nav><a href=\"/resultats\">Résultats des manches terminées</a></nav>\n");
+    corps += QStringLiteral("</ol>\n</div>\n<nav><a href=\"/resultats\">Résultats des manches terminées</a></nav>\n");
     return document(vue.course.isEmpty() ? QStringLiteral("Résultats en direct") : vue.course + QStringLiteral(" — en direct"),
                     corps, true);
 }
@@ -219,6 +268,45 @@ QString section_classement_journee(const ClassementJournee& journee) {
     return section + QStringLiteral("</section>\n");
 }
 
+namespace {
+
+// A results file of this program as a phone shows it: place, bib, name (with the penalty), laps,
+// time and points, under short headings, so that the table holds in a phone's width. A file with
+// other headings is shown whole.
+QList<QStringList> colonnes_du_telephone(const QList<QStringList>& lignes) {
+    // The heat's points: "Points manche" beside the running total, or "Points" in the files of
+    // earlier versions of the program, which had that one column.
+    const qsizetype points_manche = lignes.isEmpty() ? -1 : lignes.first().indexOf(QStringLiteral("Points manche"));
+    const QStringList gardees{QStringLiteral("Pos."),  QStringLiteral("Dossard"), QStringLiteral("Nom"),
+                              QStringLiteral("Tours"), QStringLiteral("Temps"),
+                              points_manche >= 0 ? QStringLiteral("Points manche") : QStringLiteral("Points")};
+    static const QStringList titres{QStringLiteral("Pl."),   QStringLiteral("N°"),    QStringLiteral("Pilote"),
+                                    QStringLiteral("Tours"), QStringLiteral("Temps"), QStringLiteral("Pts")};
+    constexpr qsizetype nom = 2;
+    if (lignes.isEmpty())
+        return lignes;
+    QList<qsizetype> colonnes;
+    for (const QString& entete : gardees) {
+        const qsizetype colonne = lignes.first().indexOf(entete);
+        if (colonne < 0)
+            return lignes;
+        colonnes << colonne;
+    }
+    const qsizetype penalite = lignes.first().indexOf(QStringLiteral("Pénalité"));
+    QList<QStringList> choisies{titres};
+    for (qsizetype i = 1; i < lignes.size(); ++i) {
+        QStringList ligne;
+        for (const qsizetype colonne : colonnes)
+            ligne << lignes[i].value(colonne);
+        if (const QString texte = lignes[i].value(penalite); penalite >= 0 && !texte.isEmpty())
+            ligne[nom] += QStringLiteral("  ") + texte;
+        choisies << ligne;
+    }
+    return choisies;
+}
+
+} // namespace
+
 QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches,
                           const ClassementJournee& journee) {
     QString corps = QStringLiteral("<h1>Résultats") + (course.isEmpty() ? QString() : QStringLiteral(" — ") + echapper(course))
@@ -226,18 +314,19 @@ QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& ma
     corps += section_classement_journee(journee);
     if (manches.isEmpty())
         corps += QStringLiteral("<p>Aucune manche terminée pour l’instant.</p>\n");
-    for (qsizetype n = 0; n < manches.size(); ++n) {
+    // The heat that has just ended first: it is the one the public looks for.
+    for (qsizetype n = manches.size() - 1; n >= 0; --n) {
         const MancheTerminee& manche = manches[n];
         corps += QStringLiteral("<section>\n<h2>") + echapper(manche.titre) + QStringLiteral("</h2>\n");
         if (!manche.erreur.isEmpty()) {
             corps += QStringLiteral("<p>") + echapper(manche.erreur) + QStringLiteral("</p>\n</section>\n");
             continue;
         }
-        if (!manche.lignes.isEmpty()) {
-            corps += QStringLiteral("<div class=\"defile\"><table>\n<thead>") + cellules("th", manche.lignes.first())
+        if (const QList<QStringList> lignes = colonnes_du_telephone(manche.lignes); !lignes.isEmpty()) {
+            corps += QStringLiteral("<div class=\"defile\"><table>\n<thead>") + cellules("th", lignes.first())
                 + QStringLiteral("</thead>\n<tbody>\n");
-            for (qsizetype i = 1; i < manche.lignes.size(); ++i)
-                corps += cellules("td", manche.lignes[i]);
+            for (qsizetype i = 1; i < lignes.size(); ++i)
+                corps += cellules("td", lignes[i]);
             corps += QStringLiteral("</tbody>\n</table></div>\n");
         }
         corps += QStringLiteral("<p><a href=\"/resultats/%1.csv\" download>Fichier CSV</a></p>\n</section>\n").arg(n);

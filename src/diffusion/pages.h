@@ -31,8 +31,10 @@ struct MancheTerminee {
 };
 
 // The results page: the day's standings by category (a section of its own, none before a heat
-// has ended), then every finished heat of the race `course`, the heat of index n with a link
-// to /resultats/<n>.csv.
+// has ended), then every finished heat of the race `course`, the most recent first, the heat of
+// index n with a link to /resultats/<n>.csv; of a results file written by the program, the
+// columns a phone's width holds (place, bib, name, laps, time, the heat's points). One
+// <section> per heat.
 QByteArray page_resultats(const QString& course, const QList<MancheTerminee>& manches,
                           const ClassementJournee& journee = {});
 // The section "Classement de la journée" of the results page (empty without standings).

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using Statut = QHttpServerResponder::StatusCode;
 
@@ -86,16 +87,17 @@ ServeurResultats::ServeurResultats(const SessionCourse& session, Horloge horloge
 ServeurResultats::ServeurResultats(const SessionCourse& session, Horloge horloge, const Reglages& reglages,
                                    QObject* parent)
     : QAbstractHttpServer(parent), session_(session), horloge_(std::move(horloge)), reglages_(reglages) {
-    // Every change of what the pages show marks them stale; the message goes out from diffuser().
-    for (auto signal : {&SessionCourse::passage_ajoute, &SessionCourse::passage_insere,
-                        &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
-        connect(&session, signal, this, &ServeurResultats::marquer_change);
+    // Every change of what the pages show is noted; the message goes out from diffuser(). A
+    // passage moves one rider: the message says so. Anything else sends the whole view again.
+    connect(&session, &SessionCourse::passage_ajoute, this, &ServeurResultats::noter_passage);
+    connect(&session, &SessionCourse::classement_deplace, this, &ServeurResultats::noter_deplacement);
+    connect(&session, &SessionCourse::meilleurs_tours_changes, this, &ServeurResultats::marquer_change);
+    for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
+        connect(&session, signal, this, &ServeurResultats::marquer_tout_change);
     for (auto signal : {&SessionCourse::journal_recharge, &SessionCourse::classement_recharge,
-                        &SessionCourse::manche_chargee, &SessionCourse::meilleurs_tours_changes,
-                        &SessionCourse::course_choisie})
-        connect(&session, signal, this, &ServeurResultats::marquer_change);
-    connect(&session, &SessionCourse::classement_deplace, this, &ServeurResultats::marquer_change);
-    connect(&session, &SessionCourse::phase_changee, this, &ServeurResultats::marquer_change);
+                        &SessionCourse::manche_chargee, &SessionCourse::course_choisie})
+        connect(&session, signal, this, &ServeurResultats::marquer_tout_change);
+    connect(&session, &SessionCourse::phase_changee, this, &ServeurResultats::marquer_tout_change);
     // Another race or another heat: the list of finished heats is asked for again.
     connect(&session, &SessionCourse::course_choisie, this, &ServeurResultats::resultats_changes);
     connect(&session, &SessionCourse::manche_chargee, this, &ServeurResultats::resultats_changes);
@@ -129,6 +131,9 @@ void ServeurResultats::arreter() {
     envoi_.stop();
     battement_.stop();
     flux_.clear();
+    vue_a_envoyer_ = false;
+    deplacements_.clear();
+    dossards_changes_.clear();
     if (!garde_)
         return;
     GardeConnexions* garde = garde_;
@@ -164,7 +169,7 @@ void ServeurResultats::missingHandler(const QHttpServerRequest&, QTcpSocket*) {
 }
 
 bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSocket* socket) {
-    const auto verdict = garde_ ? garde_->requete_complete(socket) : GardeConnexions::Verdict::Acceptee;
+    const GardeConnexions::Verdict verdict = garde_ ? garde_->requete_complete(socket) : GardeConnexions::Verdict{};
     if (socket->state() != QAbstractSocket::ConnectedState)
         return true;
     // An event stream carries nothing else.
@@ -172,7 +177,12 @@ bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSock
         garde_->couper(socket);
         return true;
     }
-    if (verdict == GardeConnexions::Verdict::TropDEntetes) {
+    // HTTP/1.1 keeps the connection unless the client says "close"; HTTP/1.0 closes it unless
+    // the client says "keep-alive". A client that expects the end of the connection to end the
+    // answer gets it at once, not at the idle timeout.
+    const QByteArray connexion = requete.value(QByteArrayLiteral("connection")).toLower();
+    const bool fermer = verdict.http_1_0 ? !connexion.contains("keep-alive") : connexion.contains("close");
+    if (verdict.trop_d_entetes) {
         envoyer(requete, socket,
                 {Statut::RequestHeaderFieldsTooLarge, TYPE_HTML,
                  page_message(QStringLiteral("Requête refusée"), QStringLiteral("La requête a trop d’en-têtes.")),
@@ -186,7 +196,8 @@ bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSock
                 {Statut::MethodNotAllowed, TYPE_HTML,
                  page_message(QStringLiteral("Méthode non autorisée"),
                               QStringLiteral("Ce serveur ne fait que montrer les résultats.")),
-                 {{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD")}}});
+                 {{QByteArrayLiteral("Allow"), QByteArrayLiteral("GET, HEAD")}},
+                 fermer});
         return true;
     }
     // The path only: a query string is ignored.
@@ -196,8 +207,7 @@ bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSock
         return true;
     }
     Reponse reponse = repondre(chemin);
-    if (requete.value(QByteArrayLiteral("connection")).toLower().contains("close"))
-        reponse.fermer = true;
+    reponse.fermer = reponse.fermer || fermer;
     envoyer(requete, socket, reponse);
     return true;
 }
@@ -257,8 +267,8 @@ void ServeurResultats::envoyer(const QHttpServerRequest& requete, QTcpSocket* so
     entetes_communs(repondeur);
     for (const auto& [nom, valeur] : reponse.entetes)
         repondeur.writeHeader(nom, valeur);
-    if (reponse.fermer)
-        repondeur.writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    repondeur.writeHeader(QByteArrayLiteral("Connection"),
+                          reponse.fermer ? QByteArrayLiteral("close") : QByteArrayLiteral("keep-alive"));
     repondeur.writeBody(requete.method() == QHttpServerRequest::Method::Head ? QByteArray() : reponse.corps);
     if (reponse.fermer) {
         // Nothing more is read from it: the answer goes out, then the connection closes.
@@ -275,6 +285,12 @@ void ServeurResultats::ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket
     if (requete.method() == QHttpServerRequest::Method::Head) {
         repondeur.writeBody(QByteArray());
         return;
+    }
+    // The streams already open get the changes not sent yet first: the next message of changes
+    // then starts from the view this one gets now.
+    if (envoi_.isActive()) {
+        envoi_.stop();
+        diffuser();
     }
     // The stream has no length: it ends when either side closes it. The page gets the race as it
     // is at once; its browser comes back 2 s after a cut.
@@ -298,6 +314,49 @@ QByteArray ServeurResultats::message_courant() const {
         + QByteArrayLiteral("\n\n");
 }
 
+namespace {
+
+// Past this many riders moved or changed before a message, the whole view is about as short as
+// the changes and simpler to apply: it is sent instead.
+constexpr qsizetype changements_maxi = 64;
+
+} // namespace
+
+void ServeurResultats::noter_passage(int j) {
+    if (flux_.isEmpty())
+        return;
+    const qint32 dossard = session_.journal()[j].dossard;
+    if (!vue_a_envoyer_ && !dossards_changes_.contains(dossard))
+        dossards_changes_ << dossard;
+    noter_fin();
+}
+
+void ServeurResultats::noter_deplacement(int de, int vers) {
+    if (flux_.isEmpty())
+        return;
+    if (!vue_a_envoyer_ && de != vers)
+        deplacements_ << std::pair{session_.pilotes()[vers].dossard, vers};
+    noter_fin();
+}
+
+void ServeurResultats::noter_fin() {
+    if (deplacements_.size() + dossards_changes_.size() > changements_maxi) {
+        vue_a_envoyer_ = true;
+        deplacements_.clear();
+        dossards_changes_.clear();
+    }
+    marquer_change();
+}
+
+void ServeurResultats::marquer_tout_change() {
+    if (flux_.isEmpty())
+        return;
+    vue_a_envoyer_ = true;
+    deplacements_.clear();
+    dossards_changes_.clear();
+    marquer_change();
+}
+
 void ServeurResultats::marquer_change() {
     // Nobody follows: a stream opened later gets the race as it is then.
     if (flux_.isEmpty() || envoi_.isActive())
@@ -309,9 +368,20 @@ void ServeurResultats::marquer_change() {
 }
 
 void ServeurResultats::diffuser() {
+    const bool vue = vue_a_envoyer_;
+    const QList<std::pair<qint32, int>> deplacements = std::exchange(deplacements_, {});
+    const QList<qint32> dossards = std::exchange(dossards_changes_, {});
+    vue_a_envoyer_ = false;
     if (flux_.isEmpty())
         return;
-    ecrire_aux_flux(message_courant());
+    if (vue) {
+        ecrire_aux_flux(message_courant());
+    } else {
+        const ChangementsDirects changements = changements_directs(session_, horloge_(), reglages_.nbre_derniers_passages,
+                                                                   deplacements, dossards);
+        ecrire_aux_flux(QByteArrayLiteral("data: ") + QJsonDocument(en_json(changements)).toJson(QJsonDocument::Compact)
+                        + QByteArrayLiteral("\n\n"));
+    }
     ++messages_;
     dernier_envoi_.start();
 }

@@ -36,7 +36,11 @@ struct ResultatPublie {
 //                       follows /evenements and polls /api/classement while the stream fails
 //   /evenements         server-sent events: one `data:` JSON message per change of the race
 //                       (a burst of changes makes one message), a comment line now and then to
-//                       keep the stream open
+//                       keep the stream open. The first message of a stream carries the whole
+//                       view ("type": "vue"), as does the one after a correction or a new heat;
+//                       a passage's carries what changed ("type": "changements": the riders
+//                       that moved and the lines whose figures changed), whatever the size of
+//                       the heat
 //   /api/classement     the live view as JSON
 //   /resultats          every finished heat of the race: its ranking and a link to its file
 //   /resultats/<n>.csv  the results file of heat n of that list
@@ -44,8 +48,8 @@ struct ResultatPublie {
 // Only GET and HEAD are answered (405 otherwise); any other path is 404. No path of a request
 // reaches the file system: a results file is read from the race's working folder under the name
 // the list of finished heats gives. The connections are bounded (see BornesConnexions), and a
-// change of the race costs the same whatever the number of pages open: it only marks the view
-// stale, and one timer turn makes the message once and hands the same bytes to every stream.
+// change of the race costs the same whatever the number of pages open: it only notes what changed,
+// and one timer turn makes the message once and hands the same bytes to every stream.
 class ServeurResultats : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -84,6 +88,9 @@ public:
     // Why the last demarrer() failed (empty after a success).
     const QString& erreur() const { return erreur_; }
 
+    // The race session it serves.
+    const SessionCourse& session() const { return session_; }
+
     // Where the list of the race's finished heats comes from (none: an empty list).
     void definir_resultats(SourceResultats source);
 
@@ -110,8 +117,14 @@ private:
     void envoyer(const QHttpServerRequest& requete, QTcpSocket* socket, const Reponse& reponse);
     void ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket* socket);
     QByteArray message_courant() const;
-    // The race changed: a message to the streams soon.
+    // The race changed: a message to the streams soon. marquer_tout_change(): one with the whole
+    // view (a correction, another heat, another phase).
     void marquer_change();
+    void marquer_tout_change();
+    void noter_passage(int j);
+    void noter_deplacement(int de, int vers);
+    // After a change noted: the whole view instead when the changes grow long; a message soon.
+    void noter_fin();
     void diffuser();
     void ecrire_aux_flux(const QByteArray& octets);
     // The finished heats, their files read once per change of the list.
@@ -126,6 +139,10 @@ private:
     std::optional<QList<FichierResultats>> resultats_;
 
     QSet<QTcpSocket*> flux_;
+    // What changed since the last message to the streams.
+    bool vue_a_envoyer_ = false;
+    QList<std::pair<qint32, int>> deplacements_;
+    QList<qint32> dossards_changes_;
     QTimer envoi_;
     QTimer battement_;
     QElapsedTimer dernier_envoi_;

@@ -46,6 +46,8 @@ QFont police(int pixels, bool gras = false) {
 
 } // namespace
 
+const QString TFenetre_affichage_public::cle_reprise = QStringLiteral("affichage_public/reprise");
+
 TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& session, Plateforme& plateforme,
                                                      QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), session_(session), plateforme_(plateforme) {
@@ -78,8 +80,12 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     Label_chrono->setStyleSheet(QStringLiteral("color: #ff4040;"));
     Label_meilleur_tour = libelle("Label_meilleur_tour", Qt::AlignCenter);
     Label_meilleur_tour->setStyleSheet(QStringLiteral("color: #ffd060;"));
+    Label_titre_passages = libelle("Label_titre_passages", Qt::AlignLeft | Qt::AlignBottom);
+    Label_titre_passages->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
+    Label_titre_passages->setText(QStringLiteral("Derniers passages"));
+    Label_titre_passages->hide();
     Label_derniers_passages = libelle("Label_derniers_passages", Qt::AlignLeft | Qt::AlignVCenter);
-    Label_derniers_passages->setStyleSheet(QStringLiteral("color: #a0c8ff;"));
+    Label_derniers_passages->setStyleSheet(QStringLiteral("color: #ffffff;"));
     classement = new VueClassementPublic(*modele_classement, this);
     classement->setObjectName(QStringLiteral("classement"));
 
@@ -107,8 +113,13 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     // The strip of passages takes the width that is left: its type shrinks to fit it (see
     // ajuster_derniers_passages), it never pushes the address out.
     Label_derniers_passages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The band of the last passages: its heading over its rows, beside the address.
+    auto* passages = new QVBoxLayout;
+    passages->setSpacing(0);
+    passages->addWidget(Label_titre_passages);
+    passages->addWidget(Label_derniers_passages);
     auto* bas = new QHBoxLayout;
-    bas->addWidget(Label_derniers_passages, 1);
+    bas->addLayout(passages, 1);
     bas->addWidget(Label_adresse_directe);
     bas->addWidget(Label_code_direct);
     colonne->addLayout(bas);
@@ -121,6 +132,11 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     // A heat started, halted, ended or loaded: what is shown of its timing follows.
     connect(&session, &SessionCourse::phase_changee, this, &TFenetre_affichage_public::suivre_manche);
     connect(&session, &SessionCourse::manche_chargee, this, &TFenetre_affichage_public::suivre_manche);
+    // Open when a race is chosen: it now shows that race.
+    connect(&session, &SessionCourse::course_choisie, this, [this]() {
+        if (isVisible())
+            noter_etat(true);
+    });
     classement->montrer_lignes(session_.manche_en_piste());
 
     suivi_ = new QTimer(this);
@@ -153,6 +169,7 @@ void TFenetre_affichage_public::suivre_manche() {
 
 void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {
     QWidget::showEvent(evenement);
+    noter_etat(true);
     classement->montrer_lignes(session_.manche_en_piste());
     suivre();
     afficher_derniers_passages();
@@ -163,7 +180,33 @@ void TFenetre_affichage_public::showEvent(QShowEvent* evenement) {
 void TFenetre_affichage_public::hideEvent(QHideEvent* evenement) {
     QWidget::hideEvent(evenement);
     suivi_->stop();
+    // Hidden by the operator while the program runs (the program that stops or dies does not
+    // come here: the display is open still when it starts again).
+    noter_etat(false);
     emit cachee();
+}
+
+void TFenetre_affichage_public::changeEvent(QEvent* evenement) {
+    QWidget::changeEvent(evenement);
+    if (evenement->type() == QEvent::WindowStateChange && isVisible())
+        noter_etat(true);
+}
+
+void TFenetre_affichage_public::noter_etat(bool ouverte) {
+    const EtatCourse& etat = session_.etat();
+    const QString mode = !ouverte ? QString() : isFullScreen() ? QStringLiteral("plein_ecran") : QStringLiteral("fenetre");
+    plateforme_.enregistrer_reglage(cle_reprise, QStringList{etat.nom_course, etat.repertoire_travail, mode});
+}
+
+void TFenetre_affichage_public::reprendre() {
+    const EtatCourse& etat = session_.etat();
+    const QStringList note = plateforme_.reglage(cle_reprise, QStringList()).toStringList();
+    if (note.size() != 3 || note[0] != etat.nom_course || note[1] != etat.repertoire_travail)
+        return;
+    if (note[2] == QLatin1String("plein_ecran"))
+        showFullScreen();
+    else if (note[2] == QLatin1String("fenetre"))
+        show();
 }
 
 void TFenetre_affichage_public::suivre() {
@@ -179,7 +222,10 @@ void TFenetre_affichage_public::suivre() {
     const EtatCourse& etat = session_.etat();
     mettre(Label_course, etat.nom_course);
     mettre(Label_manche, session_.nom_manche());
-    mettre(Label_chrono, session_.chronometre(plateforme_.maintenant()).texte());
+    // The race over: said where the chronometer was, in its large type.
+    mettre(Label_chrono, session_.phase() == SessionCourse::Phase::Finie
+                             ? QStringLiteral("Course terminée")
+                             : session_.chronometre(plateforme_.maintenant()).texte());
     // The session keeps an ended heat's best lap until the next start: it is not shown then.
     mettre(Label_meilleur_tour, etat.texte_meilleur_tour.isEmpty() || !session_.manche_en_piste()
                                     ? QString()
@@ -189,31 +235,51 @@ void TFenetre_affichage_public::suivre() {
 void TFenetre_affichage_public::afficher_derniers_passages() {
     if (!isVisible())
         return;
-    // Nothing of a heat that is over.
+    // Nothing of a heat that is over. Rows of a few passages, the most recent first, each with
+    // the rider's name (a bib the heat does not know shows under the name of its row).
     const JournalPassages& journal = session_.journal();
+    const TableauPilotes& pilotes = session_.pilotes();
     const int premier = session_.manche_en_piste() ? journal.taille() - 1 : -1;
     QStringList textes;
-    for (int j = premier; j >= 0 && textes.size() < nbre_derniers_passages; --j)
-        textes << QStringLiteral("N° %1  %2").arg(QString::number(journal[j].dossard), convertion_temps(journal[j].temps));
-    Label_derniers_passages->setText(textes.isEmpty() ? QString() : QStringLiteral("Derniers passages :   ") + textes.join(QStringLiteral("     ")));
+    for (int j = premier; j >= 0 && textes.size() < nbre_derniers_passages; --j) {
+        const qint32 dossard = journal[j].dossard;
+        const int rang = pilotes.rang_du_dossard(dossard);
+        textes << QStringLiteral("N° %1  %2%3").arg(QString::number(dossard),
+                                                   rang == 0 ? QString() : pilotes[rang].nom + QStringLiteral("  "),
+                                                   convertion_temps(journal[j].temps));
+    }
+    QStringList rangees;
+    for (qsizetype i = 0; i < textes.size(); i += passages_par_rangee)
+        rangees << textes.mid(i, passages_par_rangee).join(QStringLiteral("       "));
+    Label_derniers_passages->setText(rangees.join(QLatin1Char('\n')));
+    Label_titre_passages->setVisible(!textes.isEmpty());
     ajuster_derniers_passages();
 }
 
 void TFenetre_affichage_public::ajuster_derniers_passages() {
-    // As large as the window's width lets the whole strip be.
+    // As large as the band's width lets its longest row be, up to a size that keeps the ranking
+    // its room: the rows of the band take about a fifth of the window's height.
     // The width of a text grows with its type size: one measure at the largest size gives the
-    // size that fits, and a step or two down corrects the rounding (shaping the strip again at
+    // size that fits, and a step or two down corrects the rounding (shaping the rows again at
     // every size down from the largest cost more than the rest of a passage).
-    int taille = std::max(8, std::min(height() / 24, width() / 40));
+    int taille = std::max(8, std::min(height() / 15, width() / 24));
     const int largeur = std::max(1, Label_derniers_passages->contentsRect().width());
-    const QString& texte = Label_derniers_passages->text();
-    const auto largeur_texte = [&texte](int t) { return QFontMetrics(police(t)).horizontalAdvance(texte); };
+    const QStringList rangees = Label_derniers_passages->text().split(QLatin1Char('\n'));
+    const auto largeur_texte = [&rangees](int t) {
+        const QFontMetrics mesure(police(t, true));
+        int plus_large = 0;
+        for (const QString& rangee : rangees)
+            plus_large = std::max(plus_large, mesure.horizontalAdvance(rangee));
+        return plus_large;
+    };
     if (const int mesure = largeur_texte(taille); mesure > largeur)
         taille = std::max(8, int(qint64(taille) * largeur / mesure));
     while (taille > 8 && largeur_texte(taille) > largeur)
         --taille;
-    if (Label_derniers_passages->font().pixelSize() != taille)
-        Label_derniers_passages->setFont(police(taille));
+    if (Label_derniers_passages->font().pixelSize() != taille) {
+        Label_derniers_passages->setFont(police(taille, true));
+        Label_titre_passages->setFont(police(std::max(8, taille * 2 / 3)));
+    }
 }
 
 void TFenetre_affichage_public::resizeEvent(QResizeEvent* evenement) {

@@ -12,9 +12,10 @@ class VueClassementPublic;
 
 // The public display: a second window for a screen that riders and spectators see. The race
 // and heat names, the running chronometer, the heat's best lap, the scratch ranking (rank, bib,
-// name, laps, last lap, best lap) and the last passages, in type that reads from metres away
-// and fills the window at any size (the ranking spreads over several columns when that makes
-// it larger). It follows the race session: the ranking through a model of its own (only the lines that
+// name, laps, last lap, best lap) and the last passages (bib, name, time, the most recent
+// first, in rows under the ranking), in type that reads from metres away and fills the window at
+// any size (the ranking spreads over several columns when that makes it larger). Once the race
+// is over it says so in place of the chronometer, under the race's name. It follows the race session: the ranking through a model of its own (only the lines that
 // changed are drawn again) and the passages as the race session announces them, the chronometer
 // (the session's, at the platform's clock) and the names 25 times a second. It reads no other
 // window. It never takes the keyboard focus: the bib entry keeps it.
@@ -35,8 +36,16 @@ public:
     // web server runs; an empty address takes them away.
     void afficher_adresse_directe(const QString& adresse);
 
-    // How many of the last passages the strip at the bottom shows.
+    // After a resume: the display opened again as it was (in a window or full screen) when the
+    // program stopped while it showed the race now resumed; left as it is otherwise.
+    void reprendre();
+    // The setting that keeps, from one run to the next, whether the display is open and how:
+    // {race name, working folder, "fenetre" | "plein_ecran" | "" when closed}.
+    static const QString cle_reprise;
+
+    // How many of the last passages the band at the bottom shows, and how many per row.
     static constexpr int nbre_derniers_passages = 6;
+    static constexpr int passages_par_rangee = 2;
 
 signals:
     // The window was closed or hidden.
@@ -46,8 +55,11 @@ protected:
     void resizeEvent(QResizeEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
+    // Keeps in the settings how the display is now (see cle_reprise).
+    void noter_etat(bool ouverte);
     void suivre();
     // The display follows the heat's phase: its timing shown only while it is on the track
     // (SessionCourse::manche_en_piste()).
@@ -61,6 +73,7 @@ private:
     QLabel* Label_manche = nullptr;
     QLabel* Label_chrono = nullptr;
     QLabel* Label_meilleur_tour = nullptr;
+    QLabel* Label_titre_passages = nullptr;
     QLabel* Label_derniers_passages = nullptr;
     QLabel* Label_code_direct = nullptr;
     QLabel* Label_adresse_directe = nullptr;

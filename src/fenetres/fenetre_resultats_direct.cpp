@@ -2,6 +2,7 @@
 
 #include "diffusion/serveur_resultats.h"
 #include "fenetres/code_qr.h"
+#include "noyau/session_course.h"
 #include "plateforme/plateforme.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 const QString TFenetre_resultats_direct::cle_port = QStringLiteral("diffusion/port");
+const QString TFenetre_resultats_direct::cle_reprise = QStringLiteral("diffusion/reprise");
 
 int TFenetre_resultats_direct::port_regle(const Plateforme& plateforme) {
     bool lu = false;
@@ -93,6 +95,11 @@ TFenetre_resultats_direct::TFenetre_resultats_direct(ServeurResultats& serveur, 
     colonne->addStretch();
     colonne->addWidget(boutons);
     setMinimumWidth(480);
+    // Serving when a race is chosen: it now serves that race.
+    connect(&serveur_.session(), &SessionCourse::course_choisie, this, [this]() {
+        if (serveur_.en_marche())
+            noter_etat();
+    });
 }
 
 void TFenetre_resultats_direct::showEvent(QShowEvent* evenement) {
@@ -114,13 +121,33 @@ void TFenetre_resultats_direct::Boutton_demarrerClick() {
         return;
     }
     afficher_etat();
+    noter_etat();
     emit adresse_changee(adresses(serveur_.port()).constFirst());
 }
 
 void TFenetre_resultats_direct::Boutton_arreterClick() {
     serveur_.arreter();
     afficher_etat();
+    noter_etat();
     emit adresse_changee(QString());
+}
+
+void TFenetre_resultats_direct::noter_etat() {
+    const EtatCourse& etat = serveur_.session().etat();
+    plateforme_.enregistrer_reglage(cle_reprise, QStringList{etat.nom_course, etat.repertoire_travail,
+                                                             serveur_.en_marche() ? QString::number(serveur_.port())
+                                                                                  : QString()});
+}
+
+QString TFenetre_resultats_direct::reprendre() {
+    const EtatCourse& etat = serveur_.session().etat();
+    const QStringList note = plateforme_.reglage(cle_reprise, QStringList()).toStringList();
+    if (serveur_.en_marche() || note.size() != 3 || note[0] != etat.nom_course || note[1] != etat.repertoire_travail
+        || note[2].isEmpty())
+        return {};
+    Edit_port->setValue(note[2].toInt());
+    Boutton_demarrerClick();
+    return serveur_.en_marche() ? QString() : QStringLiteral("Résultats en direct : ") + Label_etat->text();
 }
 
 void TFenetre_resultats_direct::afficher_etat() {

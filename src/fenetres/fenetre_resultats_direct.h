@@ -30,6 +30,13 @@ public:
     // loopback's alone when the machine is on no network.
     static QStringList adresses(quint16 port);
 
+    // After a resume: the server started again on the port it served when the program stopped
+    // while it served the race now resumed. Why it could not start, empty otherwise.
+    QString reprendre();
+    // The setting that keeps, from one run to the next, whether the server serves:
+    // {race name, working folder, its port, or "" when stopped}.
+    static const QString cle_reprise;
+
 signals:
     // The server started (the first address, for the public display) or stopped (empty).
     void adresse_changee(const QString& adresse);
@@ -41,6 +48,8 @@ private:
     void Boutton_demarrerClick();
     void Boutton_arreterClick();
     void afficher_etat();
+    // Keeps in the settings the port served, or none (see cle_reprise).
+    void noter_etat();
 
     ServeurResultats& serveur_;
     Plateforme& plateforme_;

@@ -2,7 +2,9 @@
 // takes it up from its files, and the window says what it found.
 #include "fenetres/fenetre_sprint.h"
 
+#include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_reprise_course.h"
+#include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetres.h"
 #include "plateforme/plateforme.h"
 
@@ -24,6 +26,14 @@ void TFenetre_Sprint::reprendre_course(const QString& chemin) {
         ui.Boutton_histo_pilote->show();
         ui.Boutton_imprime->show();
     }
-    for (const QString& avis : reprise.avis)
-        plateforme_.information(this, avis);
+    QStringList avis = reprise.avis;
+    // The live results and the public display come back as they were when the program stopped.
+    if (session_.phase() != SessionCourse::Phase::Repos) {
+        if (const QString refus = resultats_direct->reprendre(); !refus.isEmpty())
+            avis << refus;
+        affichage_public->reprendre();
+        Affichage_public1->setChecked(affichage_public->isVisible());
+    }
+    for (const QString& texte : avis)
+        plateforme_.information(this, texte);
 }

@@ -129,11 +129,17 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
         const QString quoi = donnees.impression_ordre_depart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
         // The folder is named: the operator has to find the sheet there.
         const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
-        Label_impression->setText(faites.imprimante
-                                      ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
-                                            .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier)
-                                      : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
-                                            .arg(quoi, fichier, dossier));
+        // Printed, or why not: no printer, or the printer's refusal as the print system gave it.
+        if (!faites.imprimante)
+            Label_impression->setText(QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
+                                          .arg(quoi, fichier, dossier));
+        else if (!faites.echec_imprimante.isEmpty())
+            Label_impression->setText(QStringLiteral("%1 Copie « %2 » enregistrée dans le répertoire de la course « %3 » : "
+                                                     "imprimez-la depuis ce fichier une fois l'imprimante remise en état.")
+                                          .arg(faites.echec_imprimante, fichier, dossier));
+        else
+            Label_impression->setText(QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
+                                          .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier));
         Label_impression->setToolTip(chemin_pdf);
         Label_impression->show();
     }

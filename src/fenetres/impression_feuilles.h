@@ -9,11 +9,12 @@
 class Plateforme;
 class QWidget;
 
-// What a sheet's printing gave: the PDF's file name when it was written (empty otherwise), and
-// whether there was a default printer.
+// What a sheet's printing gave: the PDF's file name when it was written (empty otherwise),
+// whether there was a default printer, and why it did not print the sheet (empty when it did).
 struct Impressions {
     QString fichier_pdf;
     bool imprimante = false;
+    QString echec_imprimante;
 };
 
 // Prints a sheet laid out by `mise_en_page` twice: as a PDF written to `chemin_pdf`, then on the

@@ -3,6 +3,7 @@
 #include "noyau/erreurs.h"
 
 #include <QFileInfo>
+#include <QLibrary>
 #include <QFontMetrics>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -20,6 +21,30 @@ constexpr int resolution_pdf = 600;
 
 ErreurImpression erreur_impression(const QString& detail) {
     return ErreurImpression(QStringLiteral("Impression impossible : ") + detail);
+}
+
+// What the print system answered to the job that the printer just sent, in this thread: empty
+// when it took the job. QPrinter does not tell: with CUPS (Linux), Qt's print engine submits the
+// job when the painter ends and ignores the answer, which CUPS keeps as its last error of the
+// thread. The library is the one Qt's print support already loaded; it is looked up at run time,
+// so that nothing more is needed to build or install the program.
+QString reponse_systeme_impression() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    using Statut = int (*)();
+    using Texte = const char* (*)();
+    static QLibrary cups(QStringLiteral("cups"), 2);
+    static const auto statut = reinterpret_cast<Statut>(cups.resolve("cupsLastError"));
+    static const auto texte = reinterpret_cast<Texte>(cups.resolve("cupsLastErrorString"));
+    // IPP statuses from 0x0400 are refusals (client-error-…, server-error-…): among them the
+    // queue that is not accepting jobs, the printer that is gone, the job refused.
+    constexpr int premier_refus = 0x0400;
+    if (statut != nullptr && texte != nullptr && statut() >= premier_refus) {
+        const char* message = texte();
+        return message != nullptr && *message != '\0' ? QString::fromUtf8(message)
+                                                      : QStringLiteral("erreur %1").arg(statut(), 4, 16, QLatin1Char('0'));
+    }
+#endif
+    return {};
 }
 
 } // namespace
@@ -56,8 +81,15 @@ void CanevasQt::nouvelle_page() {
 void CanevasQt::fin_document() {
     if (!peintre_.end())
         throw erreur_impression(description() + QStringLiteral(" ne peut pas terminer le document."));
-    if (imprimante_ != nullptr && imprimante_->printerState() == QPrinter::Error)
-        throw erreur_impression(description() + QStringLiteral(" a signalé une erreur."));
+    if (imprimante_ != nullptr) {
+        if (const QString reponse = reponse_systeme_impression(); !reponse.isEmpty())
+            throw erreur_impression(description() + QStringLiteral(" a refusé la feuille (le système d'impression a répondu : « %1 »).")
+                                                        .arg(reponse));
+        if (imprimante_->printerState() == QPrinter::Error)
+            throw erreur_impression(description() + QStringLiteral(" a signalé une erreur."));
+        if (QPrinterInfo::printerInfo(imprimante_->printerName()).state() == QPrinter::Error)
+            throw erreur_impression(description() + QStringLiteral(" est à l'arrêt ou en erreur : la feuille attend dans sa file."));
+    }
     if (!chemin_pdf_.isEmpty()) {
         const QFileInfo fichier(chemin_pdf_);
         if (!fichier.exists() || fichier.size() == 0)

@@ -30,7 +30,13 @@ struct ReponseHttp {
 
 class ClientHttp {
 public:
-    explicit ClientHttp(quint16 port) { socket_.connectToHost(QHostAddress::LocalHost, port); }
+    // `depuis`: the loopback address the client connects from (127.0.0.1 when null; the whole of
+    // 127.0.0.0/8 is the loopback, so that a test has as many client addresses as it needs).
+    explicit ClientHttp(quint16 port, const QHostAddress& depuis = {}) {
+        if (!depuis.isNull())
+            socket_.bind(depuis, 0);
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+    }
 
     QTcpSocket& socket() { return socket_; }
     bool connecte(int ms = 3000) {

@@ -131,13 +131,18 @@ TEST(DiffusionDirecte, UnFluxRecoitChaqueChangementEnMoinsDUneSeconde) {
     EXPECT_EQ(initiale.value(QStringLiteral("manche")).toString(), QStringLiteral("Manche 1"));
     EXPECT_TRUE(initiale.value(QStringLiteral("classement")).toArray().isEmpty());
 
-    // A passage.
+    // A passage: what changed, rider 12's line (the first of the table already: nobody moved).
     course.session->enregistrer_passage(12, 6000);
     const QJsonObject apres_passage = json(flux.message(1000));
-    EXPECT_EQ(apres_passage.value(QStringLiteral("classement")).toArray(),
+    EXPECT_EQ(apres_passage.value(QStringLiteral("type")).toString(), QStringLiteral("changements"));
+    EXPECT_EQ(apres_passage.value(QStringLiteral("deplacements")).toArray(), QJsonArray());
+    EXPECT_EQ(apres_passage.value(QStringLiteral("lignes")).toArray(),
               (QJsonArray{ligne(1, 12, QStringLiteral("Hélène Marchal"), 1, QStringLiteral("00:01:00.00"), QStringLiteral("00:01:00.00"))}));
-    // The message is the live view itself.
-    EXPECT_EQ(apres_passage, course.classement());
+    EXPECT_EQ(apres_passage.value(QStringLiteral("nbre_lignes")).toInt(), 1);
+    // The rest of the message is the live view's.
+    const QJsonObject vue = course.classement();
+    for (const char* cle : {"course", "manche", "etat", "chrono", "meilleur_tour", "derniers_passages"})
+        EXPECT_EQ(apres_passage.value(QLatin1String(cle)), vue.value(QLatin1String(cle))) << cle;
 
     // A correction (an undo acts the same way on the session).
     course.session->supprimer_passage(0);
@@ -183,10 +188,8 @@ TEST(DiffusionDirecte, UneRafaleDePassagesFaitPeuDeMessages) {
         QTest::qWait(20);
     }
     const QJsonObject derniere = attendre_message(flux, [](const QJsonObject& vue) {
-        int tours = 0;
-        for (const auto& l : vue.value(QStringLiteral("classement")).toArray())
-            tours += l.toObject().value(QStringLiteral("tours")).toInt();
-        return tours == 10;
+        const QJsonArray passages = vue.value(QStringLiteral("derniers_passages")).toArray();
+        return !passages.isEmpty() && passages.first().toObject().value(QStringLiteral("temps")).toString() == convertion_temps(10 * 6000);
     });
     ASSERT_FALSE(derniere.isEmpty());
     // At most one message per 200 ms: the first at once, then one per interval.
@@ -197,7 +200,7 @@ TEST(DiffusionDirecte, UneRafaleDePassagesFaitPeuDeMessages) {
 }
 
 TEST(DiffusionDirecte, UnFluxQuiNeLitPasEstAbandonneSansGenerLesAutres) {
-    // Riders with long names make large messages.
+    // Riders with long names make large messages of the whole view.
     QStringList engages;
     for (int d = 1; d <= 300; ++d)
         engages << QStringLiteral("%1;Quad;Senior;M;Pilote %1 %2;450 cm3;0").arg(d).arg(QString(100, u'x'));
@@ -220,8 +223,9 @@ TEST(DiffusionDirecte, UnFluxQuiNeLitPasEstAbandonneSansGenerLesAutres) {
 
     QElapsedTimer chrono;
     chrono.start();
+    // Each correction sends the whole ranking again.
     for (int k = 0; k < 3000 && course.serveur->nbre_flux_abandonnes() == 0 && !chrono.hasExpired(30000); ++k) {
-        course.session->enregistrer_passage(1 + k % 300, temps += 10);
+        course.session->modifier_passage(k % 300, 1 + (k + 1) % 300);
         QTest::qWait(1);
         vif.recus().clear();
     }
@@ -241,6 +245,47 @@ TEST(DiffusionDirecte, UnFluxQuiNeLitPasEstAbandonneSansGenerLesAutres) {
     const QJsonObject vue = json(vif.message(1000));
     EXPECT_EQ(vue.value(QStringLiteral("derniers_passages")).toArray().first().toObject().value(QStringLiteral("dossard")).toInt(), 42);
     EXPECT_EQ(vif.socket().state(), QAbstractSocket::ConnectedState);
+}
+
+// A passage in a heat of 1,000 ranked riders sends what changed, not the ranking: the message
+// is as small as in a heat of a few riders. A new stream, and a correction, get the whole view.
+TEST(DiffusionDirecte, UnPassageNEnvoieQueCeQuiAChange) {
+    QStringList engages;
+    for (int d = 1; d <= 1000; ++d)
+        engages << QStringLiteral("%1;Quad;Senior;M;Pilote %1;450 cm3;0").arg(d);
+    Reglages reglages;
+    reglages.regroupement = std::chrono::milliseconds(0);
+    CourseEnDirect course(engages, reglages);
+    qint32 temps = 0;
+    for (int d = 1; d <= 1000; ++d)
+        course.session->enregistrer_passage(d, temps += 10);
+    ClientHttp flux(course.port());
+    flux.envoyer_requete("GET", "/evenements");
+    ASSERT_EQ(flux.lire(true).statut, 200);
+    const QJsonObject premier = json(flux.message());
+    EXPECT_EQ(premier.value(QStringLiteral("type")).toString(), QStringLiteral("vue"));
+    EXPECT_EQ(premier.value(QStringLiteral("classement")).toArray().size(), 1000);
+
+    // Rider 500 on his second lap: first of the ranking, the 499 before him a place down.
+    course.session->enregistrer_passage(500, temps += 10);
+    const QByteArray octets = flux.message(1000);
+    const QJsonObject changements = json(octets);
+    EXPECT_EQ(changements.value(QStringLiteral("type")).toString(), QStringLiteral("changements"));
+    EXPECT_EQ(changements.value(QStringLiteral("deplacements")).toArray(), (QJsonArray{QJsonArray{500, 1}}));
+    const QJsonArray lignes = changements.value(QStringLiteral("lignes")).toArray();
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_EQ(lignes.first().toObject().value(QStringLiteral("rang")).toInt(), 1);
+    EXPECT_EQ(lignes.first().toObject().value(QStringLiteral("tours")).toInt(), 2);
+    EXPECT_EQ(changements.value(QStringLiteral("nbre_lignes")).toInt(), 1000);
+    EXPECT_FALSE(changements.contains(QStringLiteral("classement")));
+    EXPECT_LT(octets.size(), 1500);
+    comparer_a_la_session(course.classement(), *course.session);
+
+    // A correction: the whole view again.
+    course.session->supprimer_passage(course.session->journal().taille() - 1);
+    const QJsonObject corrigee = json(flux.message(1000));
+    EXPECT_EQ(corrigee.value(QStringLiteral("type")).toString(), QStringLiteral("vue"));
+    comparer_a_la_session(corrigee, *course.session);
 }
 
 TEST(DiffusionDirecte, UnNomPiegeResteDuTexteDansLaPageLeJsonEtLesResultats) {

@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -253,13 +254,16 @@ TEST(ServeurHttp, TropDEntetesSontRefuses431) {
 TEST(ServeurHttp, LeNombreDeClientsEstBorne) {
     Reglages reglages;
     reglages.bornes.clients_maxi = 256;
+    reglages.bornes.clients_par_adresse = 32;
     CourseEnDirect course({QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")}, reglages);
+    // 32 connections from each of 8 addresses.
+    const auto adresse = [](int n) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(n)); };
     std::vector<std::unique_ptr<ClientHttp>> clients;
     for (int i = 0; i < 256; ++i)
-        clients.push_back(std::make_unique<ClientHttp>(course.port()));
+        clients.push_back(std::make_unique<ClientHttp>(course.port(), adresse(1 + i / 32)));
     ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_connexions() == 256; }, 10000));
-    // The 257th is closed at once; the others stay and are answered.
-    ClientHttp de_trop(course.port());
+    // The 257th is closed at once, from a ninth address too; the others stay and are answered.
+    ClientHttp de_trop(course.port(), adresse(9));
     EXPECT_TRUE(de_trop.fermee());
     EXPECT_EQ(course.serveur->nbre_connexions(), 256);
     for (auto& client : clients)
@@ -269,9 +273,74 @@ TEST(ServeurHttp, LeNombreDeClientsEstBorne) {
     // One leaves: a new one comes in.
     clients.pop_back();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_connexions() == 255; }, 3000));
-    ClientHttp nouveau(course.port());
+    ClientHttp nouveau(course.port(), adresse(9));
     nouveau.envoyer_requete("GET", "/");
     EXPECT_EQ(nouveau.lire().statut, 200);
+}
+
+// One client opening connections again and again (as a load tool does) takes its own places
+// only: the phones are still served.
+TEST(ServeurHttp, UnClientQuiOuvreSansCesseNePrendPasLaPlaceDesAutres) {
+    CourseEnDirect course;
+    const QHostAddress gourmand(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<ClientHttp>> ouvertes;
+    const auto ouvrir_tout = [&]() {
+        ouvertes.erase(std::remove_if(ouvertes.begin(), ouvertes.end(),
+                                      [](const auto& c) { return c->socket().state() == QAbstractSocket::UnconnectedState; }),
+                       ouvertes.end());
+        while (ouvertes.size() < 256)
+            ouvertes.push_back(std::make_unique<ClientHttp>(course.port(), gourmand));
+    };
+    ouvrir_tout();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_connexions() >= 32; }, 10000));
+    QTest::qWait(200);
+    int servies = 0;
+    for (int i = 0; i < 35; ++i) {
+        ouvrir_tout();
+        QTest::qWait(5);
+        if (requete(course.port(), "GET", "/api/classement").statut == 200)
+            ++servies;
+    }
+    EXPECT_EQ(servies, 35);
+    EXPECT_LE(course.serveur->nbre_connexions(), 33);
+}
+
+// A client says whether the connection outlives the answer: HTTP/1.0 only with
+// "Connection: keep-alive", HTTP/1.1 unless "Connection: close". A closed one is closed right after
+// its answer, not at the idle timeout.
+TEST(ServeurHttp, LaConnexionEstGardeeOuFermeeSelonLaVersionEtLEnTete) {
+    CourseEnDirect course;
+    const struct {
+        const char* version;
+        const char* entete;
+        bool gardee;
+    } cas[] = {
+        {"HTTP/1.0", "", false},
+        {"HTTP/1.0", "Connection: keep-alive\r\n", true},
+        {"HTTP/1.0", "Connection: Keep-Alive\r\n", true},
+        {"HTTP/1.1", "", true},
+        {"HTTP/1.1", "Connection: keep-alive\r\n", true},
+        {"HTTP/1.1", "Connection: close\r\n", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE((QByteArray(c.version) + " " + c.entete).constData());
+        for (const char* methode : {"GET", "HEAD", "POST"}) {
+            SCOPED_TRACE(methode);
+            ClientHttp client(course.port());
+            client.envoyer(QByteArray(methode) + " /api/classement " + c.version + "\r\nHost: 127.0.0.1\r\n" + c.entete
+                           + "\r\n");
+            const ReponseHttp r = client.lire(QByteArray(methode) == "HEAD");
+            EXPECT_EQ(r.statut, QByteArray(methode) == "POST" ? 405 : 200);
+            EXPECT_EQ(r.entete("connection"), c.gardee ? "keep-alive" : "close");
+            if (c.gardee) {
+                client.envoyer(QByteArray("GET /api/classement ") + c.version + "\r\nHost: 127.0.0.1\r\n" + c.entete + "\r\n");
+                EXPECT_EQ(client.lire().statut, 200);
+                EXPECT_EQ(client.socket().state(), QAbstractSocket::ConnectedState);
+            } else {
+                EXPECT_TRUE(client.fermee(1000));
+            }
+        }
+    }
 }
 
 TEST(ServeurHttp, UneConnexionInactiveEstFermeeMaisPasUnFlux) {

@@ -295,8 +295,9 @@ TEST(AffichagePublic, SuitLaMancheSansPrendreLeFocus) {
               (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
     EXPECT_EQ(ligne_public(affichage, 1), (QStringList{"2", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
     EXPECT_EQ(controle<QLabel>(&affichage, "Label_derniers_passages")->text(),
-              QStringLiteral("Derniers passages :   N° 7  00:02:06.00     N° 21  00:02:05.00     N° 12  00:01:59.00     "
-                             "N° 7  00:01:01.00     N° 12  00:01:00.00"));
+              QStringLiteral("N° 7  Zoé Lefèvre  00:02:06.00       N° 21  Cédric Noël  00:02:05.00\n"
+                             "N° 12  Hélène Marchal  00:01:59.00       N° 7  Zoé Lefèvre  00:01:01.00\n"
+                             "N° 12  Hélène Marchal  00:01:00.00"));
     // The chronometer and the best lap, as the race window shows them.
     b.top(127340);
     ATTENDRE_EQ(controle<QLabel>(&affichage, "Label_chrono")->text(), QStringLiteral("00:02:07.34"));
@@ -347,11 +348,14 @@ TEST(AffichagePublic, TrenteCoureursSurUnGrandEcran) {
     EXPECT_EQ(vue.nbre_lignes_montrees(), 30);
     EXPECT_EQ(vue.nbre_colonnes(), 2);
     EXPECT_GE(vue.taille_police(), 25);
-    // The strip of the last passages in the largest type that shows it whole.
+    // The band of the last passages in the largest type that shows each of its rows whole.
     const auto tient = [](const QLabel* label, int taille) {
         QFont police = label->font();
         police.setPixelSize(taille);
-        return QFontMetrics(police).horizontalAdvance(label->text()) <= label->contentsRect().width();
+        for (const QString& rangee : label->text().split(QLatin1Char('\n')))
+            if (QFontMetrics(police).horizontalAdvance(rangee) > label->contentsRect().width())
+                return false;
+        return true;
     };
     QLabel* derniers = controle<QLabel>(affichage, "Label_derniers_passages");
     EXPECT_TRUE(tient(derniers, derniers->font().pixelSize()));
@@ -494,7 +498,7 @@ TEST_F(AffichagePublicEntreDeuxManches, UneMancheFinieNeLaissePlusRienALAffichag
     EXPECT_TRUE(vue().lignes_montrees());
     EXPECT_EQ(vue().nbre_lignes_montrees(), 2);
     ATTENDRE_EQ(texte("Label_meilleur_tour"), QStringLiteral("Meilleur tour : Dossard N° 12 en 00:01:00.00"));
-    EXPECT_TRUE(texte("Label_derniers_passages").contains(QStringLiteral("N° 12  00:02:00.00")));
+    EXPECT_TRUE(texte("Label_derniers_passages").startsWith(QStringLiteral("N° 12  Hélène Marchal  00:02:00.00")));
     // Halted, the heat is still the one on show.
     session.arreter(depart.addSecs(130));
     EXPECT_EQ(vue().nbre_lignes_montrees(), 2);
@@ -518,7 +522,7 @@ TEST_F(AffichagePublicEntreDeuxManches, UneMancheFinieNeLaissePlusRienALAffichag
     session.enregistrer_passage(21, 7000);
     EXPECT_EQ(vue().nbre_lignes_montrees(), 1);
     ATTENDRE_EQ(texte("Label_meilleur_tour"), QStringLiteral("Meilleur tour : Dossard N° 21 en 00:01:10.00"));
-    EXPECT_EQ(texte("Label_derniers_passages"), QStringLiteral("Derniers passages :   N° 21  00:01:10.00"));
+    EXPECT_EQ(texte("Label_derniers_passages"), QStringLiteral("N° 21  Cédric Noël  00:01:10.00"));
 
     // The race over: no heat's name, nothing of heat 2.
     session.arreter(depart.addSecs(700));

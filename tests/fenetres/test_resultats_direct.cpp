@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -100,6 +102,88 @@ TEST(ResultatsDirect, DemarrerArreterEtLesAdresses) {
     EXPECT_TRUE(controle<QPushButton>(fenetre, "Boutton_demarrer")->isEnabled());
     EXPECT_TRUE(coin->isHidden());
     fenetre->close();
+}
+
+// The program dies during a heat while the live results are served and the public display is
+// open; started again, "Reprise" of the race brings both back as they were.
+TEST(ResultatsDirect, LaRepriseRelanceLeServeurEtLAffichageCommeIlsEtaient) {
+    const struct {
+        bool serveur;
+        bool plein_ecran;
+    } cas[] = {{true, true}, {false, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.serveur);
+        BancTroisPilotes b;
+        TFenetre_Sprint& s = b.sprint();
+        const quint16 libre = port_libre();
+        b.plateforme.reglages.insert(TFenetre_resultats_direct::cle_port, libre);
+        if (c.serveur) {
+            controle<QAction>(&s, "Resultats_direct1")->trigger();
+            cliquer(fenetre_nommee<TFenetre_resultats_direct>("Fenetre_resultats_direct"), "Boutton_demarrer");
+            ASSERT_TRUE(obtenir(libre, "/api/classement").startsWith("HTTP/1.1 200"));
+        }
+        controle<QAction>(&s, c.plein_ecran ? "Plein_ecran1" : "Affichage_public1")->trigger();
+        ASSERT_TRUE(fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public")->isVisible());
+
+        // Killed: no window closed, nothing stopped in order.
+        b.relancer_programme();
+        EXPECT_EQ(fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public")->isVisible(), false);
+        EXPECT_TRUE(obtenir(libre, "/").isEmpty());
+
+        b.montrer();
+        b.reprendre(b.rep() + QStringLiteral("course.cfg"));
+        ASSERT_EQ(b.session.phase(), SessionCourse::Phase::EnCours);
+        auto* affichage = fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
+        EXPECT_TRUE(affichage->isVisible());
+        EXPECT_EQ(affichage->isFullScreen(), c.plein_ecran);
+        EXPECT_TRUE(controle<QAction>(&b.sprint(), "Affichage_public1")->isChecked());
+        const QByteArray page = obtenir(libre, "/api/classement");
+        if (c.serveur) {
+            EXPECT_TRUE(page.startsWith("HTTP/1.1 200"));
+            EXPECT_TRUE(QString::fromUtf8(page).contains(QStringLiteral("Hélène Marchal")));
+            // The display gives the address again.
+            EXPECT_FALSE(controle<QLabel>(affichage, "Label_adresse_directe")->isHidden());
+        } else {
+            EXPECT_TRUE(page.isEmpty());
+        }
+        EXPECT_EQ(focus_apres_dialogue(&b.sprint()), controle<QLineEdit>(&b.sprint(), "saisie_dossard"));
+        EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The public display's last passages in rows of large type, with the riders' names; once the
+// race is over, it says so under the race's name.
+TEST(ResultatsDirect, LAffichagePublicMontreLesPassagesEnGrandEtLaFinDeLaCourse) {
+    BancTroisPilotes b;
+    TFenetre_Sprint& s = b.sprint();
+    b.passage(QStringLiteral("21"), 125000);
+    b.passage(QStringLiteral("7"), 126000);
+    controle<QAction>(&s, "Affichage_public1")->trigger();
+    auto* affichage = fenetre_nommee<TFenetre_affichage_public>("Fenetre_affichage_public");
+    affichage->resize(1920, 1080);
+    QApplication::processEvents();
+    QLabel* passages = controle<QLabel>(affichage, "Label_derniers_passages");
+    EXPECT_EQ(passages->text(),
+              QStringLiteral("N° 7  Zoé Lefèvre  00:02:06.00       N° 21  Cédric Noël  00:02:05.00\n"
+                             "N° 12  Hélène Marchal  00:01:59.00       N° 7  Zoé Lefèvre  00:01:01.00\n"
+                             "N° 12  Hélène Marchal  00:01:00.00"));
+    EXPECT_FALSE(controle<QLabel>(affichage, "Label_titre_passages")->isHidden());
+    // Large type (the ranking's, at 30 riders, is about 30 pixels), and every row whole.
+    EXPECT_GE(passages->font().pixelSize(), 36);
+    const QFontMetrics mesure(passages->font());
+    for (const QString& rangee : passages->text().split(QLatin1Char('\n')))
+        EXPECT_LE(mesure.horizontalAdvance(rangee), passages->contentsRect().width()) << rangee.toStdString();
+    EXPECT_LE(passages->sizeHint().height(), passages->height());
+
+    // The end of the only heat: the race is over.
+    controle<QPushButton>(&s, "Arrivee")->click();
+    b.stop(true);
+    ASSERT_EQ(b.session.phase(), SessionCourse::Phase::Finie);
+    QApplication::processEvents();
+    ATTENDRE_EQ(controle<QLabel>(affichage, "Label_chrono")->text(), QStringLiteral("Course terminée"));
+    EXPECT_EQ(controle<QLabel>(affichage, "Label_course")->text(), QStringLiteral("Trophée"));
+    EXPECT_EQ(passages->text(), QString());
+    EXPECT_TRUE(controle<QLabel>(affichage, "Label_titre_passages")->isHidden());
 }
 
 // The QR code's picture: a quiet zone of four modules, the three finder patterns in the
