@@ -106,13 +106,12 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
         const QString quoi = donnees.impression_ordre_depart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
         // The folder is named: the operator has to find the sheet there.
         const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
-        Label_impression->setText(faites.imprimante
-                                      ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
-                                            .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier)
-                                      : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
-                                            .arg(quoi, fichier, dossier));
-        Label_impression->setToolTip(chemin_pdf);
-        Label_impression->show();
+        annoncer_feuille(faites.imprimante
+                             ? QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
+                                   .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier)
+                             : QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
+                                   .arg(quoi, fichier, dossier),
+                         chemin_pdf);
     }
     if (a_la_ligne) {
         defaut_impression_ =
@@ -140,7 +139,6 @@ void TFenetre_Sprint::lancement_depart() {
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
     effacer_bandeau();
-    ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  En course"));
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_faux_depart->show();
@@ -207,5 +205,5 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
         ui.affichage_classement->setEnabled(false);
         ui.chronologie_de_passage->setEnabled(false);
     }
-    ui.affichage_course_en_cours->clear();
+    afficher_titre_manche();
 }
