@@ -78,6 +78,13 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
+    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
+                           static_cast<QWidget*>(ui.TList_courses_a_courrir)})
+        liste->installEventFilter(this);
+    // "Faux départ" keeps its room under Start when it goes: nothing moves at the line.
+    QSizePolicy place_faux_depart = ui.Boutton_faux_depart->sizePolicy();
+    place_faux_depart.setRetainSizeWhenHidden(true);
+    ui.Boutton_faux_depart->setSizePolicy(place_faux_depart);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -409,6 +416,13 @@ void TFenetre_Sprint::relier_regle_focus() {
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
         ajuster_chrono();
+    // The lists' type follows the high contrast once its style reaches them.
+    if (evenement->type() == QEvent::FontChange) {
+        if (objet == ui.affichage_classement)
+            ajuster_colonnes_classement();
+        else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
+            ajuster_listes();
+    }
     if (evenement->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
         if (objet == ui.Label_meilleur_tour2) {
@@ -449,9 +463,10 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_en_course->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
-    // taking twice the width of the log's; otherwise the panel shown alone (the loading panel,
-    // the race's summary) stands in the middle of the window.
-    ui.colonnes->setStretch(2, visibles ? 2 : 0);
+    // taking more of the width than the log; otherwise the panel shown alone (the loading
+    // panel, the race's summary) stands in the middle of the window.
+    ui.colonnes->setStretch(1, visibles ? 2 : 1);
+    ui.colonnes->setStretch(2, visibles ? 3 : 0);
     ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
     for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);

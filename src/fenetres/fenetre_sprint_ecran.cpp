@@ -43,7 +43,7 @@ const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
     "QAbstractScrollArea#chronologie_de_temps {"
     "  background: white; color: black; font-size: 16px; font-weight: bold;"
     "  selection-background-color: black; selection-color: white; }"
-    "QTableView { font-size: 14px; }"
+    "QTableView { font-size: 13px; }"
     "QTableView QHeaderView::section { background: white; color: black; font-size: 14px; font-weight: bold;"
     "  border: none; border-bottom: 2px solid black; padding: 2px 4px; }"
     "QListView:disabled, QListWidget:disabled, QTableView:disabled, QPlainTextEdit:disabled { color: #202020; }"
@@ -133,7 +133,7 @@ void TFenetre_Sprint::ajuster_colonnes_classement() {
     table->horizontalHeader()->ensurePolished();
     // (The titles' type is never larger than the lines'.)
     const QFontMetrics mesure(table->font());
-    const int marge = mesure.horizontalAdvance(QStringLiteral("00"));
+    const int marge = mesure.horizontalAdvance(QStringLiteral("0"));
     // The widest value each column may hold: a lap time, a gap of a time, a hundred laps.
     const QString exemples[] = {QString(), QStringLiteral("000"), QStringLiteral("+00:00:00.00"),
                                 QStringLiteral("00:00:00.00"), QStringLiteral("00:00:00.00")};
@@ -151,9 +151,11 @@ void TFenetre_Sprint::ajuster_listes() {
     // "Liste des pilotes": whole lines of its type.
     QPlainTextEdit* listing = ui.Memo_listing_pilotes;
     listing->ensurePolished();
-    const int interligne = QFontMetrics(listing->font()).lineSpacing();
+    // (Its lines follow one another at the type's height; the margin over the first line is
+    // left, none under the last, so that no line after them shows in part.)
+    const int interligne = QFontMetrics(listing->font()).height();
     const int lignes = std::max(LIGNES_LISTING_MINI, HAUTEUR_LISTING_PREVUE / interligne);
-    const int cadre = 2 * listing->frameWidth() + 2 * int(listing->document()->documentMargin());
+    const int cadre = listing->height() - listing->viewport()->height() + int(listing->document()->documentMargin());
     listing->setFixedHeight(lignes * interligne + cadre);
 
     // The heats to come: their first lines whole, however their names wrap.
@@ -163,7 +165,7 @@ void TFenetre_Sprint::ajuster_listes() {
     int hauteur = 0;
     for (int i = 0; i < MANCHES_VISIBLES; ++i)
         hauteur += i < manches->count() ? manches->sizeHintForRow(i) : QFontMetrics(manches->font()).height();
-    manches->setFixedHeight(hauteur + 2 * manches->frameWidth());
+    manches->setFixedHeight(hauteur + manches->height() - manches->viewport()->height());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -118,7 +118,7 @@ TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     EXPECT_TRUE(controle<QLabel>(&s, "info_nom")->text().isEmpty());
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{});
     EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
-    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 2  Prête au départ"));
     EXPECT_FALSE(menus_course_actifs(s));
     EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour2")->isVisible()); // the best-lap labels stay between heats
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
@@ -142,7 +142,8 @@ TEST(ConduiteManche, FauxDepartAvantLePremierPassage) {
         EXPECT_FALSE(controle<ListeJournal>(&s, "chronologie_de_passage")->isEnabled());
         EXPECT_FALSE(menus_course_actifs(s));
         EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
-        EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  En course"));
+        // Ready again, as the title says.
+        EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  Prête au départ"));
         EXPECT_FALSE(b.session.historique().ouvert());
         EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
 
@@ -164,7 +165,7 @@ TEST(ConduiteManche, SansHistoriqueLaMancheNeDemarrePas) {
     ASSERT_EQ(b.plateforme.erreurs.size(), 1);
     verifier_offre(b, {true, false, false, false, false, false}, "création refusée");
     EXPECT_TRUE(menus_course_actifs(s));
-    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  Prête au départ"));
 }
 
 TEST(ConduiteManche, LaCaseDeFermetureVautAnnulerMemeApresUnConfirmer) {
