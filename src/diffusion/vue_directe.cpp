@@ -64,12 +64,10 @@ LigneDirecte ligne_directe(const SessionCourse& session, int rang) {
     ligne.dossard = pilote.dossard;
     ligne.nom = pilote.nom;
     ligne.tours = pilote.nbre_tours;
-    // The last lap: his last two passages in the log (the first lap from the start).
-    const JournalPassages& journal = session.journal();
-    const std::vector<int>& entrees = journal.entrees_du_dossard(pilote.dossard);
-    if (!entrees.empty())
-        ligne.dernier_tour = convertion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
-    ligne.meilleur_tour = convertion_temps(pilote.meilleur_tour);
+    // The laps' times as the race window's ranking shows them.
+    const ValeursClassement valeurs = valeurs_classement(session.pilotes(), session.journal(), rang);
+    ligne.dernier_tour = valeurs.dernier_tour;
+    ligne.meilleur_tour = valeurs.meilleur_tour;
     ligne.penalite = texte_penalites(pilote.penalites);
     return ligne;
 }

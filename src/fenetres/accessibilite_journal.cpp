@@ -110,9 +110,15 @@ ListeJournal* LigneAccessible::liste() const {
 }
 
 QString LigneAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !isValid())
+    if (!isValid())
         return {};
-    return liste()->texte(ligne_);
+    // The line's text names it; what the list shows beside it (the passage's race time)
+    // describes it.
+    if (t == QAccessible::Name)
+        return liste()->texte(ligne_);
+    if (t == QAccessible::Description)
+        return liste()->texte_a_cote(ligne_);
+    return {};
 }
 
 QRect LigneAccessible::rect() const {

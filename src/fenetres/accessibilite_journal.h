@@ -1,8 +1,8 @@
 #pragma once
 
 // The passage log (ListeJournal) as assistive technology sees it: a list (QAccessible::List)
-// whose children are its lines (QAccessible::ListItem, named by the line's text, "selected"
-// on the selected line). The list is drawn by hand, so the toolkit would show an empty frame.
+// whose children are its lines (QAccessible::ListItem, named by the line's text and described
+// by what the list shows beside it, "selected" on the selected line). The list is drawn by hand, so the toolkit would show an empty frame.
 //
 // A line's interface is a small object holding the list and the row, made when a screen
 // reader or a test asks for that child and kept until its line goes away: nothing is made or

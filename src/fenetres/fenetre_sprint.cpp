@@ -11,6 +11,7 @@
 #include "fenetres/filtre_dossard.h"
 #include "fenetres/placement_ecran.h"
 #include "noyau/erreurs.h"
+#include "noyau/planning.h"
 #include "plateforme/plateforme.h"
 
 #include <QEvent>
@@ -62,18 +63,29 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     QFont police_impression = Label_impression->font();
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
+    // A heat's name too long for the list wraps instead of being cut.
+    ui.TList_courses_a_courrir->setWordWrap(true);
+    ui.TList_courses_a_courrir->setTextElideMode(Qt::ElideNone);
+    ui.TList_courses_a_courrir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.TList_courses_a_courrir->setResizeMode(QListView::Adjust);
 
     modele_journal = new ModeleJournal(session_, this);
-    ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard);
+    // Each passage's race time beside its bib, on the same line.
+    ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard, ModeleJournal::TempsCourse);
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
     modele_detail_tours = new ModeleDetailTours(session_.journal(), this);
     ui.List_detail_tours->setModel(modele_detail_tours);
     ui.List_detail_tours->setUniformItemSizes(true);
     ui.List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modele_classement = new ModeleClassement(session_, this);
-    ui.affichage_classement->setModel(modele_classement);
-    ui.affichage_classement->setUniformItemSizes(true);
-    ui.affichage_classement->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preparer_classement();
+    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
+                           static_cast<QWidget*>(ui.TList_courses_a_courrir)})
+        liste->installEventFilter(this);
+    // "Faux départ" keeps its room under Start when it goes: nothing moves at the line.
+    QSizePolicy place_faux_depart = ui.Boutton_faux_depart->sizePolicy();
+    place_faux_depart.setRetainSizeWhenHidden(true);
+    ui.Boutton_faux_depart->setSizePolicy(place_faux_depart);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -152,8 +164,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Timer_refus->setInterval(8000);
     connect(Timer_refus, &QTimer::timeout, this, &TFenetre_Sprint::oublier_refus_a_la_ligne);
 
-    // The double-entry warning takes the place of "Faux départ", which is gone by the second
-    // passage of a heat, under the best laps.
+    // The double-entry warning, under the best laps.
     Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
                                            QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
@@ -232,6 +243,7 @@ void TFenetre_Sprint::relier_session() {
         phase_course_choisie();
     });
     connect(s, &SessionCourse::manche_chargee, this, &TFenetre_Sprint::afficher_manche);
+    connect(s, &SessionCourse::listing_change, this, &TFenetre_Sprint::afficher_listing);
     connect(s, &SessionCourse::passage_ajoute, this, &TFenetre_Sprint::apres_passage);
     // A correction leaves no passage selected in the log.
     for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
@@ -276,6 +288,30 @@ void TFenetre_Sprint::afficher_phase() {
     }
     activer_menus_course(!session_.course_engagee());
     afficher_meilleurs_tours();
+    afficher_titre_manche();
+}
+
+void TFenetre_Sprint::afficher_titre_manche() {
+    // The heat's name and where it stands, over the chronometer.
+    QString etat;
+    switch (session_.phase()) {
+    case SessionCourse::Phase::Prete:
+        etat = QStringLiteral("Prête au départ");
+        break;
+    case SessionCourse::Phase::EnCours:
+        etat = QStringLiteral("En course");
+        break;
+    case SessionCourse::Phase::Arretee:
+        etat = session_.resultats_en_attente() ? QStringLiteral("Terminée") : QStringLiteral("Arrêtée");
+        break;
+    case SessionCourse::Phase::Repos:
+    case SessionCourse::Phase::Finie:
+        break;
+    }
+    if (etat.isEmpty() || session_.nom_manche().isEmpty())
+        ui.affichage_course_en_cours->clear();
+    else
+        ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  ") + etat);
 }
 
 void TFenetre_Sprint::afficher_chrono() {
@@ -290,13 +326,22 @@ void TFenetre_Sprint::afficher_manche() {
         ui.chronologie_de_passage->setEnabled(true);
         ui.saisie_dossard->clear();
     }
-    // The list shows what is to come; nothing is chosen in it.
+    // The list shows what is to come, by the heats' names; nothing is chosen in it.
     ui.TList_courses_a_courrir->clear();
-    ui.TList_courses_a_courrir->addItems(session_.planning());
+    for (const QString& ligne : session_.planning())
+        ui.TList_courses_a_courrir->addItem(nom_ligne_planning(ligne));
     ui.TList_courses_a_courrir->setCurrentItem(nullptr);
-    ui.Memo_listing_pilotes->setPlainText(session_.listing().join(QLatin1Char('\n')));
+    ajuster_listes();
+    afficher_listing();
     if (!session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(true);
+    afficher_titre_manche();
+    // Nothing of a rider of the heat before.
+    affichage_detail_tours();
+}
+
+void TFenetre_Sprint::afficher_listing() {
+    ui.Memo_listing_pilotes->setPlainText(session_.listing().join(QLatin1Char('\n')));
 }
 
 void TFenetre_Sprint::afficher_meilleurs_tours() {
@@ -314,6 +359,21 @@ void TFenetre_Sprint::lisible_de_loin() {
     for (const auto role : {QPalette::WindowText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
     ui.Groupe_affichage_info_pilote->setPalette(palette);
+}
+
+void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& chemin) {
+    // Three sheets at most: the end of a heat prints its ranking, may print the composition of
+    // a later heat, and the next heat's start order.
+    constexpr qsizetype FEUILLES_ANNONCEES = 3;
+    annonces_feuilles_ << annonce;
+    chemins_feuilles_ << chemin;
+    if (annonces_feuilles_.size() > FEUILLES_ANNONCEES) {
+        annonces_feuilles_.removeFirst();
+        chemins_feuilles_.removeFirst();
+    }
+    Label_impression->setText(annonces_feuilles_.join(QLatin1Char('\n')));
+    Label_impression->setToolTip(chemins_feuilles_.join(QLatin1Char('\n')));
+    Label_impression->show();
 }
 
 QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style) {
@@ -367,6 +427,13 @@ void TFenetre_Sprint::relier_regle_focus() {
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
         ajuster_chrono();
+    // The lists' type follows the high contrast once its style reaches them.
+    if (evenement->type() == QEvent::FontChange) {
+        if (objet == ui.affichage_classement)
+            ajuster_colonnes_classement();
+        else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
+            ajuster_listes();
+    }
     if (evenement->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
         if (objet == ui.Label_meilleur_tour2) {
@@ -407,9 +474,11 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_detail_tours->setVisible(visibles);
     ui.Groupe_en_course->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
-    // While timing, the room goes to the chronometer and the lists; otherwise the panel shown
-    // alone (the loading panel, the race's summary) stands in the middle of the window.
-    ui.colonnes->setStretch(2, visibles ? 1 : 0);
+    // While timing, the room goes to the chronometer and the lists, the ranking's columns
+    // taking more of the width than the log; otherwise the panel shown alone (the loading
+    // panel, the race's summary) stands in the middle of the window.
+    ui.colonnes->setStretch(1, visibles ? 2 : 1);
+    ui.colonnes->setStretch(2, visibles ? 3 : 0);
     ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
     for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
@@ -455,6 +524,8 @@ void TFenetre_Sprint::phase_repos() {
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
     Label_impression->hide();
+    annonces_feuilles_.clear();
+    chemins_feuilles_.clear();
     Label_double_saisie->hide();
     ui.affichage_course_en_cours->clear();
     activer_menus_course(true);

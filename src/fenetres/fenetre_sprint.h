@@ -140,6 +140,10 @@ private:
     void phase_manche_arretee();   // chronometer frozen, Reprise and Stop offered
     void afficher_chrono();
     void afficher_manche();
+    // The heat's name and its phase in words, over the chronometer.
+    void afficher_titre_manche();
+    // "Liste des pilotes": the heat's listing as the session has it now.
+    void afficher_listing();
     void afficher_meilleurs_tours();
     void affichage_info_pilote();
     // The rider panel shows the record of `dossard_panneau_` as the ranking now holds it, or
@@ -152,6 +156,12 @@ private:
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
     void ajuster_chrono();
+    // The ranking's table made ready: one line per rider, its columns sized to their texts in
+    // the type of the moment (again when the high contrast changes it).
+    void preparer_classement();
+    void ajuster_colonnes_classement();
+    // "Liste des pilotes" and the list of heats sized to whole lines of their type.
+    void ajuster_listes();
     void appliquer_contraste(bool eleve);
     void lisible_de_loin();
     // After the last heat: the heats run and where their sheets, results and files are.
@@ -201,6 +211,12 @@ private:
     // Prints a sheet the session asks for: the default printer and a PDF copy in the working
     // folder. While a heat runs (a provisional sheet) a failure goes to the banner.
     void imprimer(const DonneesFeuille& donnees);
+    // Where a sheet went, under the list of heats: the last sheets printed, one line each and
+    // the newest last, so that the end of a heat's ranking is still read beside the next
+    // heat's start order. `chemin` is the sheet's PDF.
+    void annoncer_feuille(const QString& annonce, const QString& chemin);
+    QStringList annonces_feuilles_;
+    QStringList chemins_feuilles_;
 
     // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
 

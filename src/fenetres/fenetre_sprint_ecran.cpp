@@ -11,8 +11,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -21,7 +24,14 @@ namespace {
 // The chronometer's designed type, its smallest.
 constexpr int TYPE_CHRONO_PREVU = 43;
 
-// High contrast: dark text on white, larger bold type in the lists and a thick selection. The
+// "Liste des pilotes" shows whole lines: as many as its designed room holds, never fewer than
+// six. The list of heats shows its first three heats whole.
+constexpr int HAUTEUR_LISTING_PREVUE = 104;
+constexpr int LIGNES_LISTING_MINI = 6;
+constexpr int MANCHES_VISIBLES = 3;
+
+// High contrast: dark text on white, larger bold type in the lists (a little smaller in the
+// ranking, whose five columns share its width) and a thick selection. The
 // chronometer, the banner and the messages keep their own colours (their own style sheets
 // come first).
 const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
@@ -29,12 +39,16 @@ const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
     "QWidget#centralwidget QLabel, QWidget#centralwidget QGroupBox { color: black; }"
     "QWidget#centralwidget QGroupBox { font-weight: bold; }"
     "QWidget#centralwidget QLabel:disabled, QWidget#centralwidget QGroupBox:disabled { color: black; }"
-    "QListView, QListWidget, QPlainTextEdit, QAbstractScrollArea#chronologie_de_passage,"
+    "QListView, QListWidget, QTableView, QPlainTextEdit, QAbstractScrollArea#chronologie_de_passage,"
     "QAbstractScrollArea#chronologie_de_temps {"
     "  background: white; color: black; font-size: 16px; font-weight: bold;"
     "  selection-background-color: black; selection-color: white; }"
-    "QListView:disabled, QListWidget:disabled, QPlainTextEdit:disabled { color: #202020; }"
+    "QTableView { font-size: 13px; }"
+    "QTableView QHeaderView::section { background: white; color: black; font-size: 14px; font-weight: bold;"
+    "  border: none; border-bottom: 2px solid black; padding: 2px 4px; }"
+    "QListView:disabled, QListWidget:disabled, QTableView:disabled, QPlainTextEdit:disabled { color: #202020; }"
     "QListView::item:selected, QListWidget::item:selected { border: 3px solid #ffd000; }"
+    "QTableView::item:selected { border-top: 3px solid #ffd000; border-bottom: 3px solid #ffd000; }"
     "QLineEdit { background: white; color: black; }");
 
 } // namespace
@@ -104,6 +118,72 @@ void TFenetre_Sprint::ajuster_chrono() {
 }
 
 // ---------------------------------------------------------------------------------------
+// The ranking's table and the lists' heights
+
+void TFenetre_Sprint::preparer_classement() {
+    QTableView* table = ui.affichage_classement;
+    table->setModel(modele_classement);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setAlternatingRowColors(false);
+    table->verticalHeader()->hide();
+    // Every line of one height, known without measuring the lines (a heat of 1,000 riders).
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* titres = table->horizontalHeader();
+    titres->setSectionsClickable(false);
+    titres->setHighlightSections(false);
+    titres->setSectionResizeMode(QHeaderView::Fixed);
+    // The rider takes the room the values leave.
+    titres->setSectionResizeMode(ModeleClassement::Ligne, QHeaderView::Stretch);
+    ajuster_colonnes_classement();
+}
+
+void TFenetre_Sprint::ajuster_colonnes_classement() {
+    QTableView* table = ui.affichage_classement;
+    // The style sheet's type (high contrast) is the widget's font once it is polished.
+    table->ensurePolished();
+    table->horizontalHeader()->ensurePolished();
+    // (The titles' type is never larger than the lines'.)
+    const QFontMetrics mesure(table->font());
+    const int marge = mesure.horizontalAdvance(QStringLiteral("0"));
+    // The widest value each column may hold: a lap time, a gap of a time, a hundred laps.
+    const QString exemples[] = {QString(), QStringLiteral("000"), QStringLiteral("+00:00:00.00"),
+                                QStringLiteral("00:00:00.00"), QStringLiteral("00:00:00.00")};
+    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c) {
+        const QString titre = modele_classement->headerData(c, Qt::Horizontal).toString();
+        table->horizontalHeader()->resizeSection(
+            c, std::max(mesure.horizontalAdvance(exemples[c]), mesure.horizontalAdvance(titre)) + marge);
+    }
+    // A rank, a bib and a name of twenty letters before anything scrolls.
+    table->horizontalHeader()->setMinimumSectionSize(mesure.horizontalAdvance(QStringLiteral("00  N° 000  ")) + marge);
+    table->verticalHeader()->setDefaultSectionSize(mesure.height() + 6);
+}
+
+void TFenetre_Sprint::ajuster_listes() {
+    // "Liste des pilotes": whole lines of its type.
+    QPlainTextEdit* listing = ui.Memo_listing_pilotes;
+    listing->ensurePolished();
+    // (Its lines follow one another at the type's height; the margin over the first line is
+    // left, none under the last, so that no line after them shows in part.)
+    const int interligne = QFontMetrics(listing->font()).height();
+    const int lignes = std::max(LIGNES_LISTING_MINI, HAUTEUR_LISTING_PREVUE / interligne);
+    const int cadre = listing->height() - listing->viewport()->height() + int(listing->document()->documentMargin());
+    listing->setFixedHeight(lignes * interligne + cadre);
+
+    // The heats to come: their first lines whole, however their names wrap.
+    QListWidget* manches = ui.TList_courses_a_courrir;
+    manches->ensurePolished();
+    manches->doItemsLayout();
+    int hauteur = 0;
+    for (int i = 0; i < MANCHES_VISIBLES; ++i)
+        hauteur += i < manches->count() ? manches->sizeHintForRow(i) : QFontMetrics(manches->font()).height();
+    manches->setFixedHeight(hauteur + manches->height() - manches->viewport()->height());
+}
+
+// ---------------------------------------------------------------------------------------
 // High contrast
 
 void TFenetre_Sprint::appliquer_contraste(bool eleve) {
@@ -123,6 +203,9 @@ void TFenetre_Sprint::appliquer_contraste(bool eleve) {
         ui.Groupe_affichage_info_pilote->setPalette(QPalette());
         lisible_de_loin();
     }
+    // The lists measured again in their new type.
+    ajuster_colonnes_classement();
+    ajuster_listes();
 }
 
 // ---------------------------------------------------------------------------------------

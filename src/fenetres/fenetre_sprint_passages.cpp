@@ -69,7 +69,8 @@ std::optional<qint32> TFenetre_Sprint::dossard_classement_selectionne() const {
     const QModelIndex ligne = ui.affichage_classement->currentIndex();
     if (!ligne.isValid() || !ui.affichage_classement->selectionModel()->isSelected(ligne))
         return std::nullopt;
-    return dossard_de_ligne_classement(ligne.data().toString());
+    // Whichever cell was clicked, the bib is read from the line's text.
+    return dossard_de_ligne_classement(ligne.siblingAtColumn(ModeleClassement::Ligne).data().toString());
 }
 
 void TFenetre_Sprint::affichage_info_pilote() {

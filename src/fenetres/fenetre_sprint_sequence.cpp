@@ -130,18 +130,18 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
         // The folder is named: the operator has to find the sheet there.
         const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
         // Printed, or why not: no printer, or the printer's refusal as the print system gave it.
+        QString annonce;
         if (!faites.imprimante)
-            Label_impression->setText(QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
-                                          .arg(quoi, fichier, dossier));
+            annonce = QStringLiteral("Aucune imprimante : %1 « %2 » enregistré dans le répertoire de la course « %3 ».")
+                          .arg(quoi, fichier, dossier);
         else if (!faites.echec_imprimante.isEmpty())
-            Label_impression->setText(QStringLiteral("%1 Copie « %2 » enregistrée dans le répertoire de la course « %3 » : "
-                                                     "imprimez-la depuis ce fichier une fois l'imprimante remise en état.")
-                                          .arg(faites.echec_imprimante, fichier, dossier));
+            annonce = QStringLiteral("%1 Copie « %2 » enregistrée dans le répertoire de la course « %3 » : imprimez-la "
+                                     "depuis ce fichier une fois l'imprimante remise en état.")
+                          .arg(faites.echec_imprimante, fichier, dossier);
         else
-            Label_impression->setText(QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
-                                          .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier));
-        Label_impression->setToolTip(chemin_pdf);
-        Label_impression->show();
+            annonce = QStringLiteral("%1%2 imprimé, copie « %3 » dans le répertoire de la course « %4 ».")
+                          .arg(quoi.left(1).toUpper(), quoi.mid(1), fichier, dossier);
+        annoncer_feuille(annonce, chemin_pdf);
     }
     if (a_la_ligne) {
         defaut_impression_ =
@@ -214,7 +214,6 @@ void TFenetre_Sprint::lancement_depart() {
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
     effacer_bandeau();
-    ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  En course"));
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_faux_depart->show();
@@ -281,5 +280,5 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
         ui.affichage_classement->setEnabled(false);
         ui.chronologie_de_passage->setEnabled(false);
     }
-    ui.affichage_course_en_cours->clear();
+    afficher_titre_manche();
 }

@@ -49,7 +49,7 @@ int ModeleJournal::rowCount(const QModelIndex& parent) const {
 }
 
 int ModeleJournal::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : 3;
 }
 
 QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
@@ -58,7 +58,11 @@ QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: {
         const Passage& passage = session_.journal()[index.row()];
-        return QString::number(index.column() == Dossard ? passage.dossard : passage.temps);
+        switch (index.column()) {
+        case Dossard: return QString::number(passage.dossard);
+        case Temps: return QString::number(passage.temps);
+        default: return convertion_temps(passage.temps);
+        }
     }
     case Qt::BackgroundRole:
         return marque(index.row()) ? QVariant(QColor(255, 190, 150)) : QVariant();
@@ -85,9 +89,10 @@ ListeJournal::ListeJournal(QWidget* parent) : QAbstractScrollArea(parent) {
     installer_accessibilite_journal();
 }
 
-void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne) {
+void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne, int a_cote) {
     modele_ = modele;
     colonne_ = colonne;
+    a_cote_ = a_cote;
     const auto apres_changement = [this]() {
         mettre_a_jour_defilement();
         viewport()->update();
@@ -125,6 +130,10 @@ int ListeJournal::count() const {
 
 QString ListeJournal::texte(int j) const {
     return modele_->index(j, colonne_).data().toString();
+}
+
+QString ListeJournal::texte_a_cote(int j) const {
+    return a_cote_ >= 0 ? modele_->index(j, a_cote_).data().toString() : QString();
 }
 
 void ListeJournal::selectionner(int j) {
@@ -185,6 +194,10 @@ void ListeJournal::paintEvent(QPaintEvent*) {
     const int premiere = verticalScrollBar()->value();
     const int derniere = std::min(count() - 1, premiere + lignes_visibles());
     const QPalette::ColorGroup groupe = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+    // The column beside starts after the room of a bib of seven digits (or after a longer one).
+    const QFontMetrics mesure = fontMetrics();
+    const int largeur_colonne = mesure.horizontalAdvance(QStringLiteral("0000000"));
+    const int blanc = mesure.horizontalAdvance(QStringLiteral("00"));
     for (int j = premiere; j <= derniere; ++j) {
         const QRect ligne = rectangle_ligne(j);
         const QModelIndex index = modele_->index(j, colonne_);
@@ -197,7 +210,12 @@ void ListeJournal::paintEvent(QPaintEvent*) {
             couleur = index.data(Qt::ForegroundRole).value<QColor>();
         }
         peintre.setPen(couleur);
-        peintre.drawText(ligne.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texte(j));
+        const QString texte_ligne = texte(j);
+        peintre.drawText(ligne.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texte_ligne);
+        if (a_cote_ >= 0) {
+            const int x = 3 + std::max(largeur_colonne, mesure.horizontalAdvance(texte_ligne)) + blanc;
+            peintre.drawText(ligne.adjusted(x, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texte_a_cote(j));
+        }
         if (j == selection_ && selection_epaisse_) {
             // Seen from a step back in daylight: a three-pixel yellow frame inside the line.
             peintre.setPen(QPen(QColor(0xff, 0xd0, 0x00), 3));
@@ -260,7 +278,7 @@ void ModeleDetailTours::vider() {
 }
 
 ModeleClassement::ModeleClassement(const SessionCourse& session, QObject* parent)
-    : QAbstractListModel(parent), pilotes_(session.pilotes()) {
+    : QAbstractTableModel(parent), pilotes_(session.pilotes()), journal_(session.journal()) {
     connect(&session, &SessionCourse::classement_deplace, this, &ModeleClassement::deplacement);
     connect(&session, &SessionCourse::classement_recharge, this, &ModeleClassement::recharger);
     lignes_ = nbre_classes();
@@ -270,11 +288,46 @@ int ModeleClassement::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : lignes_;
 }
 
+int ModeleClassement::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : NbreColonnes;
+}
+
 QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lignes_)
+    if (!index.isValid() || index.row() >= lignes_)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Ligne ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     const int rang = index.row() + 1;
-    return ligne_classement(rang, pilotes_[rang]);
+    if (index.column() == Ligne)
+        return ligne_classement(rang, pilotes_[rang]);
+    if (index.column() == Ecart)
+        return ecart_au_premier(pilotes_, rang);
+    const ValeursClassement valeurs = valeurs_classement(pilotes_, journal_, rang);
+    switch (index.column()) {
+    case Tours: return valeurs.tours;
+    case DernierTour: return valeurs.dernier_tour;
+    case MeilleurTour: return valeurs.meilleur_tour;
+    default: return {};
+    }
+}
+
+QVariant ModeleClassement::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return section == Ligne ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Ligne: return QStringLiteral("Pilote");
+    case Tours: return QStringLiteral("Tours");
+    case DernierTour: return QStringLiteral("Dernier tour");
+    case MeilleurTour: return QStringLiteral("Meilleur tour");
+    case Ecart: return QStringLiteral("Écart");
+    default: return {};
+    }
 }
 
 int ModeleClassement::nbre_classes() const {
@@ -295,7 +348,10 @@ void ModeleClassement::deplacement(int de, int vers) {
     }
     const int dernier = std::min(bas, lignes_);
     if (haut <= dernier)
-        emit dataChanged(index(haut - 1), index(dernier - 1));
+        emit dataChanged(index(haut - 1, 0), index(dernier - 1, NbreColonnes - 1));
+    // Every gap is measured from the leader.
+    if (haut == 1 && lignes_ > 0)
+        emit dataChanged(index(0, Ecart), index(lignes_ - 1, Ecart));
 }
 
 void ModeleClassement::recharger() {
@@ -313,9 +369,11 @@ ModeleClassementPublic::ModeleClassementPublic(const ModeleClassement& classemen
     connect(&classement, &QAbstractItemModel::rowsInserted, this, [this]() { endInsertRows(); });
     connect(&classement, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { beginResetModel(); });
     connect(&classement, &QAbstractItemModel::modelReset, this, [this]() { endResetModel(); });
+    // (The gaps to the leader are not shown here.)
     connect(&classement, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& haut, const QModelIndex& bas) {
-                emit dataChanged(index(haut.row(), 0), index(bas.row(), NbreColonnes - 1));
+                if (haut.column() != ModeleClassement::Ecart)
+                    emit dataChanged(index(haut.row(), 0), index(bas.row(), NbreColonnes - 1));
             });
 }
 
@@ -340,16 +398,11 @@ QVariant ModeleClassementPublic::data(const QModelIndex& index, int role) const 
     case Nom:
         return nom_et_penalites(pilote);
     case Tours:
-        return QString::number(pilote.nbre_tours);
-    case DernierTour: {
-        // The rider's last lap: his last two passages in the log (the first lap from the start).
-        const std::vector<int>& entrees = journal_.entrees_du_dossard(pilote.dossard);
-        if (entrees.empty())
-            return QString();
-        return convertion_temps(temps_tour_numero(journal_, entrees, static_cast<int>(entrees.size())));
-    }
+        return valeurs_classement(pilotes_, journal_, rang).tours;
+    case DernierTour:
+        return valeurs_classement(pilotes_, journal_, rang).dernier_tour;
     case MeilleurTour:
-        return pilote.nbre_tours >= 1 ? convertion_temps(pilote.meilleur_tour) : QString();
+        return valeurs_classement(pilotes_, journal_, rang).meilleur_tour;
     default:
         return {};
     }

@@ -16,13 +16,14 @@
 #include <vector>
 
 // The passage log of the race session as an item model: row j is passage j of the heat's log,
-// column 0 its bib, column 1 its race time, in hundredths. The model reads the log where it
+// column 0 its bib, column 1 its race time in hundredths, column 2 that time as the program
+// writes it ("00:01:05.23"). The model reads the log where it
 // lives (the session) and follows the session's signals, so that the views never hold a copy
 // of 100,000 passages. Passages that look like double entries stand out (Qt::BackgroundRole and
 // Qt::ForegroundRole).
 class ModeleJournal : public QAbstractTableModel {
 public:
-    enum Colonne { Dossard = 0, Temps = 1 };
+    enum Colonne { Dossard = 0, Temps = 1, TempsCourse = 2 };
 
     explicit ModeleJournal(const SessionCourse& session, QObject* parent = nullptr);
 
@@ -51,12 +52,14 @@ class ListeJournal : public QAbstractScrollArea {
 public:
     explicit ListeJournal(QWidget* parent = nullptr);
 
-    // Shows column `colonne` of `modele`.
-    void afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne);
+    // Shows column `colonne` of `modele`, and on the same lines column `a_cote` (none: -1) in a
+    // column of its own after it.
+    void afficher(ModeleJournal* modele, ModeleJournal::Colonne colonne, int a_cote = -1);
 
     int count() const;
-    // The text of line j.
+    // The text of line j (column `colonne`), and what is shown beside it (empty when nothing).
     QString texte(int j) const;
+    QString texte_a_cote(int j) const;
     // The selected line, or -1.
     int ligne_selectionnee() const { return selection_; }
     void selectionner(int j);
@@ -84,6 +87,7 @@ private:
 
     ModeleJournal* modele_ = nullptr;
     int colonne_ = 0;
+    int a_cote_ = -1;
     int selection_ = -1;
     bool selection_epaisse_ = false;
 };
@@ -106,19 +110,26 @@ private:
     std::vector<int> entrees_;
 };
 
-// The scratch ranking (the list box "Classement Scratch"): line r is the ranking line of row
-// r + 1 of the rider table; only the riders with at least one lap are listed, and they are the
-// first rows of the table (scratch order puts them first).
-class ModeleClassement : public QAbstractListModel {
+// The scratch ranking (the table "Classement Scratch"): row r is the rider in row r + 1 of the
+// rider table; only the riders the ranking lists are there, and they are the first rows of the
+// table (scratch order puts them first). Column Ligne is the ranking line ("1  N° 12  Hélène
+// Marchal", ligne_classement, which dossard_de_ligne_classement reads back), the others what
+// valeurs_classement gives: laps, last lap, best lap and the gap to the leader.
+class ModeleClassement : public QAbstractTableModel {
 public:
+    enum Colonne { Ligne, Tours, DernierTour, MeilleurTour, Ecart, NbreColonnes };
+
     // The ranking of the session's rider table, following the session's signals.
     explicit ModeleClassement(const SessionCourse& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // After a passage: the rider moved from rank `de` to rank `vers` (equal when he stayed);
     // only the lines between the two ranks changed, and a rider at his first lap adds one.
+    // The leader's passage changes every rider's gap.
     void deplacement(int de, int vers);
     // After the table was rebuilt or reordered: every line again.
     void recharger();
@@ -127,11 +138,13 @@ private:
     int nbre_classes() const;
 
     const TableauPilotes& pilotes_;
+    const JournalPassages& journal_;
     int lignes_ = 0;
 };
 
 // The scratch ranking as the public display shows it: the rows of ModeleClassement (it follows
-// every change of that model), in six columns: rank, bib, name, laps, last lap and best lap.
+// every change of that model), in six columns: rank, bib, name, laps, last lap and best lap
+// (the values of the race window's ranking, valeurs_classement).
 class ModeleClassementPublic : public QAbstractTableModel {
 public:
     enum Colonne { Rang, Dossard, Nom, Tours, DernierTour, MeilleurTour, NbreColonnes };

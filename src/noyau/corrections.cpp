@@ -73,3 +73,18 @@ void appliquer_editions_fiches(TableauPilotes& pilotes, const QList<EditionFiche
         }
     }
 }
+
+void appliquer_editions_listing(QStringList& listing, const QList<EditionFiche>& editions, bool nouvelles) {
+    const auto ligne = [](qint32 dossard, const FichePilote& fiche) {
+        Pilote pilote;
+        pilote.dossard = dossard;
+        pilote.nom = fiche.nom;
+        return ligne_listing(pilote);
+    };
+    for (const EditionFiche& edition : editions) {
+        const QString de = ligne(edition.dossard, nouvelles ? edition.avant : edition.apres);
+        const qsizetype i = listing.indexOf(de);
+        if (i >= 0)
+            listing[i] = ligne(edition.dossard, nouvelles ? edition.apres : edition.avant);
+    }
+}

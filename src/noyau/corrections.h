@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Corrections of the passage log and the rebuild of the heat from it. The operator corrects
 // the log (deletes a passage, inserts a missed one, changes a bib); every lap, race time and
@@ -57,3 +58,6 @@ struct EditionFiche {
 // changed since is left alone, and so is an edit that finds no such row. Laps, ranks and the
 // bib are not touched.
 void appliquer_editions_fiches(TableauPilotes& pilotes, const QList<EditionFiche>& editions, bool nouvelles);
+// The same edits on the heat's entrants listing (ligne_listing, one line per rider of the file):
+// for each edit, the first line of its bib and of the name it goes from gets the other name.
+void appliquer_editions_listing(QStringList& listing, const QList<EditionFiche>& editions, bool nouvelles);

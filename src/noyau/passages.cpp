@@ -1,8 +1,10 @@
 #include "passages.h"
 
 #include "decoupage.h"
+#include "texte.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -186,6 +188,38 @@ std::optional<qint32> dossard_de_ligne_classement(const QString& ligne) {
     bool lu = false;
     const qint32 dossard = mots[3].toInt(&lu);
     return lu ? std::optional<qint32>(dossard) : std::nullopt;
+}
+
+ValeursClassement valeurs_classement(const TableauPilotes& pilotes, const JournalPassages& journal, int rang) {
+    const Pilote& pilote = pilotes[rang];
+    ValeursClassement valeurs;
+    valeurs.tours = QString::number(pilote.nbre_tours);
+    // The last lap: his last two passages in the log (the first lap from the start).
+    const std::vector<int>& entrees = journal.entrees_du_dossard(pilote.dossard);
+    if (!entrees.empty())
+        valeurs.dernier_tour = convertion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
+    if (pilote.nbre_tours >= 1)
+        valeurs.meilleur_tour = convertion_temps(pilote.meilleur_tour);
+    valeurs.ecart = ecart_au_premier(pilotes, rang);
+    return valeurs;
+}
+
+QString ecart_au_premier(const TableauPilotes& pilotes, int rang) {
+    if (rang <= 1)
+        return {};
+    const Pilote& premier = pilotes[1];
+    const Pilote& pilote = pilotes[rang];
+    if (pilote.penalites.disqualifie || premier.penalites.disqualifie)
+        return {};
+    const qint32 tours = tours_retenus(pilote);
+    const qint32 tours_premier = tours_retenus(premier);
+    if (tours < tours_premier)
+        return QLatin1Char('+') + pluriel(tours_premier - tours, QStringLiteral("tour"), QStringLiteral("tours"));
+    if (tours == 0 || tours > tours_premier)
+        return {};
+    const qint64 retard = std::clamp<qint64>(temps_retenu(pilote) - temps_retenu(premier), 0,
+                                             std::numeric_limits<qint32>::max());
+    return QLatin1Char('+') + convertion_temps(static_cast<qint32>(retard));
 }
 
 QStringList test_si_dossard_inconnu(EtatCourse& etat) {

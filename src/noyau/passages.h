@@ -114,6 +114,23 @@ QStringList lignes_classement(const TableauPilotes& pilotes);
 // integer (none when the line has fewer pieces or that piece is not an integer).
 std::optional<qint32> dossard_de_ligne_classement(const QString& ligne);
 
+// What the rankings show of the rider in row `rang` beside his name (the race window, the public
+// display, the live page): his laps, his last lap and his best lap (both empty before his
+// first lap), and his gap to the leader (ecart_au_premier).
+struct ValeursClassement {
+    QString tours;
+    QString dernier_tour;
+    QString meilleur_tour;
+    QString ecart;
+};
+ValeursClassement valeurs_classement(const TableauPilotes& pilotes, const JournalPassages& journal, int rang);
+
+// The gap of the rider in row `rang` to the leader (row 1), on the keys of the scratch order:
+// the laps that count missing ("+1 tour", "+3 tours"), or on as many laps the time behind
+// ("+00:00:03.25", time penalties included). Empty for the leader, for a disqualified rider
+// (ranked apart) and when neither has a lap that counts.
+QString ecart_au_premier(const TableauPilotes& pilotes, int rang);
+
 // End-of-heat check of the unknown-bib rows, from the last row up to row 1: a row named
 // exactly "Inconnu" with laps gives the message for its bib (in that order); one without a
 // lap is removed, the rows below moving up. Returns the messages, one box each.

@@ -276,6 +276,16 @@ LigneCalcul lire_ligne_calcul(const QString& ligne) {
     return calcul;
 }
 
+QString nom_ligne_planning(const QString& ligne) {
+    const Tmonarray champs = decoupage_champs(ligne);
+    if (est_ligne_calcul(ligne)) {
+        QString defaut;
+        const LigneCalcul calcul = lire_calcul(champs, defaut);
+        return defaut.isEmpty() ? QStringLiteral("Composition de « %1 »").arg(calcul.fichier_composition) : ligne;
+    }
+    return champs.size() >= nbre_champs_manche ? champs.at(0) : ligne;
+}
+
 QString texte_quotas(const LigneCalcul& ligne) {
     QString texte;
     const bool uniforme = !ligne.quotas.isEmpty() && ligne.quotas.count(ligne.quotas.first()) == ligne.quotas.size()

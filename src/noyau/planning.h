@@ -135,6 +135,11 @@ LigneManche lire_ligne_manche(const QString& ligne);
 // field with "+", " puis " or " en ") and is wrong in it gets ErreurFormat saying what is wrong.
 LigneCalcul lire_ligne_calcul(const QString& ligne);
 
+// What the list of heats to come shows for a planning line: a heat's name ("Quad Junior B
+// Manche 1" for "Quad Junior B Manche 1;Quad Junior B;Ordre du tirage"), "Composition de
+// « <output> »" for a computation line; a line that is neither is shown as it is.
+QString nom_ligne_planning(const QString& ligne);
+
 // The planning lines to run, in file order, empty lines (or lines of spaces only) left out.
 // A missing or empty file gives an empty list, without error. The whole file is checked
 // first: a computation line that is last or followed by another computation line, a heat

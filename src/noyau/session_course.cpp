@@ -584,7 +584,11 @@ void SessionCourse::modifier_passage(int j, qint32 dossard) {
 
 void SessionCourse::corriger_fiches(const QList<EditionFiche>& editions, bool nouvelles) {
     appliquer_editions_fiches(etat_.pilotes, editions, nouvelles);
+    const QStringList listing = listing_;
+    appliquer_editions_listing(listing_, editions, nouvelles);
     recalculer(false);
+    if (listing_ != listing)
+        emit listing_change();
 }
 
 void SessionCourse::reconstruire() {

@@ -228,6 +228,8 @@ signals:
     // A heat loaded: its name, riders and listing; an empty log and ranking. Also when the race
     // is left (nom_manche() empty).
     void manche_chargee();
+    // The heat's listing changed without a new heat: a rider's record edited or given back.
+    void listing_change();
 
     // The log: one passage appended, inserted, removed or changed at j; or all of it replaced.
     void passage_ajoute(int j);

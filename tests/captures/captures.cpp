@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     capturer(dossier, QStringLiteral("annulation"));
 
     // The record edit of a ranked rider, and the comparison entry of "Historique Pilote".
-    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
     const QPoint ligne = classement->visualRect(classement->model()->index(2, 0)).center();
     QTest::mouseClick(classement->viewport(), Qt::LeftButton, {}, ligne);
     QTest::mouseDClick(classement->viewport(), Qt::LeftButton, {}, ligne);

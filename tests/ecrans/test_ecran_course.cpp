@@ -5,8 +5,15 @@
 #include "support/disposition.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +45,146 @@ struct BancLigneComplete : BancTroisPilotes {
         passage(QStringLiteral("101"), 185000);
     }
 };
+
+// Where `bouton` stands in its window ("x,y wxh", for the test's report).
+QString place(TFenetre_Sprint& s, const char* bouton) {
+    QWidget* w = controle<QWidget>(&s, bouton);
+    const QPoint coin = w->mapTo(&s, QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(coin.x()).arg(coin.y()).arg(w->width()).arg(w->height());
+}
+
+TEST(FenetreCourse, StartEtArriveeNeBougentPasQuandUneLigneApparaitOuDisparait) {
+    Banc b;
+    b.installer_imprimante();
+    b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                        QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0")});
+    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+    b.montrer();
+    TFenetre_Sprint& s = b.sprint();
+    s.showMaximized();
+    ATTENDRE_VRAI(s.isMaximized());
+    b.session.regler_tour_minimum(20 * CENTIEMES_PAR_SECONDE);
+    b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+    controle<QPushButton>(&s, "Start")->click();
+    QApplication::processEvents();
+    const QString start = place(s, "Start");
+    const QString arrivee = place(s, "Arrivee");
+    const auto verifier = [&](const char* quand) {
+        QApplication::processEvents();
+        EXPECT_EQ(place(s, "Start"), start) << quand;
+        EXPECT_EQ(place(s, "Arrivee"), arrivee) << quand;
+    };
+    ASSERT_TRUE(controle<QWidget>(&s, "Boutton_faux_depart")->isVisible());
+    // The first passage takes "Faux départ" away.
+    b.passage(QStringLiteral("12"), 60000);
+    ASSERT_FALSE(controle<QWidget>(&s, "Boutton_faux_depart")->isVisible());
+    verifier("Faux départ gone");
+    // A double entry: its warning.
+    b.passage(QStringLiteral("12"), 61000);
+    ASSERT_TRUE(controle<QWidget>(&s, "Label_double_saisie")->isVisible());
+    verifier("double-entry warning shown");
+    // Taken out, then the deletion undone: the undo line.
+    b.supprimer(1);
+    ASSERT_FALSE(controle<QWidget>(&s, "Label_double_saisie")->isVisible());
+    verifier("double-entry warning gone");
+    controle<QAction>(&s, "Annuler1")->trigger();
+    ASSERT_TRUE(controle<QWidget>(&s, "Label_annulation")->isVisible());
+    verifier("undo line shown");
+    // The comparison entry of "Historique Pilote", then Escape.
+    controle<QPushButton>(&s, "Boutton_histo_pilote")->click();
+    ASSERT_TRUE(controle<QWidget>(&s, "Edit_comparatif")->isVisible());
+    verifier("comparison entry shown");
+    b.passage(QStringLiteral("7"), 65000);
+    // "Valider" with no bib: nothing to compare, the entry goes.
+    controle<QPushButton>(&s, "Boutton_valider_comparatif")->click();
+    ASSERT_FALSE(controle<QWidget>(&s, "Edit_comparatif")->isVisible());
+    verifier("comparison entry gone");
+    // Reprise and Stop take the places of Start and Arrivée.
+    controle<QPushButton>(&s, "Arrivee")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(place(s, "Reprise"), start);
+    EXPECT_EQ(place(s, "Stop"), arrivee);
+}
+
+// Every line of a list in view is wholly in view, and its text is not cut: the lines that
+// `liste` shows (its rows, with their texts), as an operator reads them. Empty when right.
+QStringList lignes_coupees(const QAbstractItemView* liste) {
+    QStringList coupees;
+    const QRect vue = liste->viewport()->rect();
+    const QFontMetrics mesure(liste->font());
+    const QAbstractItemModel* modele = liste->model();
+    for (int r = 0; r < modele->rowCount(); ++r)
+        for (int c = 0; c < modele->columnCount(); ++c) {
+            const QModelIndex index = modele->index(r, c);
+            const QRect cadre = liste->visualRect(index);
+            if (!cadre.intersects(vue))
+                continue;
+            const QString texte = index.data().toString();
+            const QRect encre = mesure.boundingRect(QRect(0, 0, cadre.width() - 8, 10000), Qt::TextWordWrap, texte);
+            if (!vue.contains(cadre) || encre.width() > cadre.width() - 8 || encre.height() > cadre.height())
+                coupees << QStringLiteral("%1 « %2 »").arg(liste->objectName(), texte);
+        }
+    return coupees;
+}
+
+TEST(FenetreCourse, EnContrasteEleveRienNEstCoupe) {
+    Banc b;
+    b.installer_imprimante();
+    QStringList engages;
+    const char* noms[] = {"Hélène Marchal", "Zoé Lefèvre", "Cédric Noël", "Loïc Bérard", "Maëlle Thébault",
+                          "Jérôme Carrère", "Agnès Périé"};
+    for (int i = 0; i < 7; ++i)
+        engages << QStringLiteral("%1;Quad;Junior;M;%2;250 cm3;0").arg(10 + i * 7).arg(QString::fromUtf8(noms[i]));
+    b.ecrire(QStringLiteral("Quad Junior B"), engages);
+    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Quad Junior B Manche 1;Quad Junior B;Ordre du tirage"),
+                                    QStringLiteral("Quad Junior B Manche 2;Quad Junior B;Ordre inverse"),
+                                    QStringLiteral("Calcul;Finale;Quad Junior Finale;Quad Junior B;Quad Junior B;4"),
+                                    QStringLiteral("Quad Junior Finale;Quad Junior Finale")});
+    b.montrer();
+    TFenetre_Sprint& s = b.sprint();
+    controle<QAction>(&s, "Contraste_eleve1")->trigger();
+    s.showMaximized();
+    ATTENDRE_VRAI(s.isMaximized());
+    b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
+    controle<QPushButton>(&s, "Start")->click();
+    qint64 ms = 55000;
+    for (int tour = 0; tour < 2; ++tour)
+        for (int i = 0; i < 7; ++i) {
+            ms += 1300 + (i * 4111) % 2500;
+            b.passage(QString::number(10 + ((i * 3 + tour) % 7) * 7), ms);
+        }
+    QApplication::processEvents();
+
+    // "Liste des pilotes": six riders at least, each line whole.
+    QPlainTextEdit* listing = controle<QPlainTextEdit>(&s, "Memo_listing_pilotes");
+    const QRect vue = listing->viewport()->rect();
+    int entieres = 0;
+    for (QTextBlock bloc = listing->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+        QTextCursor curseur(bloc);
+        curseur.movePosition(QTextCursor::EndOfBlock);
+        const QRect ligne = listing->cursorRect(curseur);
+        if (!ligne.intersects(vue))
+            continue;
+        EXPECT_TRUE(vue.contains(ligne)) << "line cut off: " << bloc.text().toStdString();
+        if (vue.contains(ligne))
+            ++entieres;
+    }
+    EXPECT_GE(entieres, 6);
+    // The heats to come, by their names, each line in view whole, none wider than the list.
+    QListWidget* manches = controle<QListWidget>(&s, "TList_courses_a_courrir");
+    EXPECT_EQ(lignes_coupees(manches), QStringList());
+    EXPECT_FALSE(manches->horizontalScrollBar()->isVisible());
+    // The ranking's titles whole.
+    QTableView* classement = controle<QTableView>(&s, "affichage_classement");
+    const QFontMetrics mesure(classement->font());
+    for (int c = 0; c < classement->model()->columnCount(); ++c) {
+        const QString titre = classement->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(mesure.horizontalAdvance(titre) + 8, classement->columnWidth(c)) << titre.toStdString();
+    }
+    EXPECT_EQ(defauts(s), "");
+}
 
 TEST(FenetreCourse, AuPremierLancementPrendSaTailleOuToutLEcranLibre) {
     Banc b;

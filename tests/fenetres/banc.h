@@ -239,14 +239,14 @@ struct Banc {
     // A double click on line `ligne` (from 0) of the scratch ranking, as the system delivers it:
     // a click, then the double-click event.
     void double_clic_classement(int ligne) {
-        QListView* liste = controle<QListView>(&sprint(), "affichage_classement");
+        QAbstractItemView* liste = controle<QAbstractItemView>(&sprint(), "affichage_classement");
         const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, point);
     }
     // "Pénalité" of the ranking's pop-up menu on the line `ligne` (from 0).
     void penalite_classement(int ligne) {
-        QListView* liste = controle<QListView>(&sprint(), "affichage_classement");
+        QAbstractItemView* liste = controle<QAbstractItemView>(&sprint(), "affichage_classement");
         const QPoint point = liste->visualRect(liste->model()->index(ligne, 0)).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, point);
         controle<QAction>(&sprint(), "M1")->trigger();

@@ -181,7 +181,7 @@ TEST(AnnulerRetablir, ChaqueCorrectionDefaiteEtRefaite) {
         QTest::keyClick(controle<QLineEdit>(&s, "saisie_dossard"), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(b.historique(), BancLigne::historique_de(saisi));
         EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "12"}));
-        EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+        EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
                   (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
         EXPECT_EQ(controle<QAction>(&s, "Retablir1")->text(), e.retablir);
         // Ctrl+Y puts it back, through the same rebuild and rewrite.
@@ -217,11 +217,11 @@ TEST(AnnulerRetablir, LaFicheDUnPilote) {
     controle<QLineEdit>(&fiche, "Edit_nom_pilote")->setText(QStringLiteral("Hélène Marchal-Dupré"));
     controle<QPushButton>(&fiche, "boutton_valider")->click();
     EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
     controle<QAction>(&s, "Annuler1")->trigger();
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal")});
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal")});
     controle<QAction>(&s, "Retablir1")->trigger();
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 12  Hélène Marchal-Dupré")});
 }
 
 TEST(AnnulerRetablir, LaPileEstVideeEnFinDeMancheEtAuFauxDepart) {
@@ -290,7 +290,7 @@ TEST(AffichagePublic, SuitLaMancheSansPrendreLeFocus) {
     b.passage(QStringLiteral("12"), 119000);
     b.passage(QStringLiteral("21"), 125000);
     b.passage(QStringLiteral("7"), 126000);
-    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
+    EXPECT_EQ(classement_public(affichage), items(controle<QAbstractItemView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0),
               (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
     EXPECT_EQ(ligne_public(affichage, 1), (QStringList{"2", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
@@ -305,10 +305,10 @@ TEST(AffichagePublic, SuitLaMancheSansPrendreLeFocus) {
 
     // A correction, then its undo: the display follows both.
     b.supprimer(2);
-    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
+    EXPECT_EQ(classement_public(affichage), items(controle<QAbstractItemView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "7", "Zoé Lefèvre", "2", "00:01:05.00", "00:01:01.00"}));
     controle<QAction>(&s, "Annuler1")->trigger();
-    EXPECT_EQ(classement_public(affichage), items(controle<QListView>(&s, "affichage_classement")));
+    EXPECT_EQ(classement_public(affichage), items(controle<QAbstractItemView>(&s, "affichage_classement")));
     EXPECT_EQ(ligne_public(affichage, 0), (QStringList{"1", "12", "Hélène Marchal", "2", "00:00:59.00", "00:00:59.00"}));
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard")); // the pop-up menu just closed
     EXPECT_FALSE(affichage.isActiveWindow());

@@ -39,7 +39,9 @@ TEST(ChargementCourse, UnPlanningDeTroisManches) {
     controle<QPushButton>(&s, "Boutton_valider_chargement_course")->click();
     EXPECT_FALSE(controle<QGroupBox>(&s, "Groupe_chargement_course")->isVisible());
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
-    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), planning.mid(1));
+    // The heats to come, by their names.
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")),
+              (QStringList{QStringLiteral("Manche 2"), QStringLiteral("Manche 3")}));
     EXPECT_EQ(banc.lire(NOM_FICHIER_PLANNING), planning); // the file is not touched yet
     EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 2);
     EXPECT_EQ(controle<QPlainTextEdit>(&s, "Memo_listing_pilotes")->toPlainText(),
@@ -94,7 +96,7 @@ TEST(ChargementCourse, UnCalculEnTeteEstExecuteAuChargement) {
     EXPECT_EQ(banc.session.etat().fichier_engages, QStringLiteral("Demi Gagnants"));
     EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 2);
     EXPECT_EQ(banc.session.etat().pilotes[1].points, 0);
-    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Repêchage;Demi Perdants")});
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Repêchage")});
     // The planning file still starts with the computation line.
     EXPECT_EQ(banc.lire(NOM_FICHIER_PLANNING).size(), 3);
 }
@@ -136,7 +138,7 @@ TEST(ChargementCourse, FichierPiloteIntrouvable) {
     // The heat is current all the same, with no rider, and its line has left the list.
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
     EXPECT_EQ(banc.session.etat().pilotes.nbre_pilotes(), 0);
-    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 2;Absent")});
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 2")});
 }
 
 TEST(ChargementCourse, UneLigneEngageIncorrecteGardeLesPilotesPrecedents) {

@@ -152,7 +152,7 @@ TEST(ClavierALaLigne, UnMenuFermeRendLesTouchesALaSaisie) {
          }},
         {"le menu du classement, fermé d'un clic dans le journal",
          [&]() {
-             QListView* classement = controle<QListView>(&s, "affichage_classement");
+             QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
              b.clic_droit(classement, classement->visualRect(classement->model()->index(0, 0)).center());
              EXPECT_TRUE(controle<QMenu>(&s, "menu_modif_classement")->isVisible());
              cliquer_par_la_fenetre(controle<ListeJournal>(&s, "chronologie_de_passage")->viewport());
@@ -237,7 +237,7 @@ TEST(ClavierALaLigne, LaFicheOuverteNePrendPasLesTouches) {
     taper(QStringLiteral("-Dupont"));
     QTest::mouseClick(controle<QPushButton>(&fiche, "boutton_valider"), Qt::LeftButton);
     EXPECT_FALSE(fiche.isVisible());
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupont"));
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupont"));
     EXPECT_EQ(controle<QAction>(&s, "Annuler1")->text(), QStringLiteral("Annuler la modification de la fiche du dossard 12"));
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("7"), 126000);

@@ -82,7 +82,7 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
     EXPECT_EQ(b.historique(),
               QByteArray("14:05:33\r\n12;6000\r\n7;6200\r\n21;11999\r\n12;12000\r\n5;12500\r\n7;12700\r\n"));
     EXPECT_EQ(controle<QLabel>(&s, "info_dossard")->text(), QStringLiteral("Dossard N° : 5"));
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre"),
                            QStringLiteral("3  N° 21  Cédric Noël"), QStringLiteral("4  N° 5  Noé Gaëtan")}));
     EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
@@ -176,7 +176,7 @@ TEST(CorrectionsFenetre, CorrigerPendantLArretEtInsererAuDepart) {
     EXPECT_NE(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // Deleting the only passage of rider 21 takes him out of the ranking.
     b.supprimer(0);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal")}));
     EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n7;0\r\n12;6000\r\n"));
 }

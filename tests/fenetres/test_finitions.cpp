@@ -151,7 +151,7 @@ TEST(Finitions, LaFinDeLaCourseDitOuSontSesFichiers) {
 TEST(Finitions, LeContrasteEleveEstGardeEtLaisseLAffichagePublicCommeIlEst) {
     BancTroisPilotes b;
     TFenetre_Sprint& s = b.sprint();
-    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
     ListeJournal* journal = controle<ListeJournal>(&s, "chronologie_de_passage");
     QWidget* affichage_public = nullptr;
     for (QWidget* fenetre : QApplication::topLevelWidgets())

@@ -122,7 +122,7 @@ TEST(ConduiteManche, TransitionsEtCeQueChaqueEtatOffre) {
     EXPECT_TRUE(controle<QLabel>(&s, "info_nom")->text().isEmpty());
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{});
     EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
-    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 2  Prête au départ"));
     EXPECT_FALSE(menus_course_actifs(s));
     EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour2")->isVisible()); // the best-lap labels stay between heats
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Classement Final Manche 1")});
@@ -142,11 +142,12 @@ TEST(ConduiteManche, FauxDepartAvantLePremierPassage) {
         verifier_offre(b, {true, false, false, false, false, false}, "faux départ");
         EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:00:00.00"));
         EXPECT_FALSE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
-        EXPECT_FALSE(controle<QListView>(&s, "affichage_classement")->isEnabled());
+        EXPECT_FALSE(controle<QAbstractItemView>(&s, "affichage_classement")->isEnabled());
         EXPECT_FALSE(controle<ListeJournal>(&s, "chronologie_de_passage")->isEnabled());
         EXPECT_FALSE(menus_course_actifs(s));
         EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
-        EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  En course"));
+        // Ready again, as the title says.
+        EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  Prête au départ"));
         EXPECT_FALSE(b.session.historique().ouvert());
         EXPECT_EQ(b.octets(b.historique()), QByteArray("14:05:33\r\n"));
 
@@ -168,7 +169,7 @@ TEST(ConduiteManche, SansHistoriqueLaMancheNeDemarrePas) {
     ASSERT_EQ(b.plateforme.erreurs.size(), 1);
     verifier_offre(b, {true, false, false, false, false, false}, "création refusée");
     EXPECT_TRUE(menus_course_actifs(s));
-    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 1  Prête au départ"));
 }
 
 TEST(ConduiteManche, LaCaseDeFermetureVautAnnulerMemeApresUnConfirmer) {
@@ -329,7 +330,7 @@ TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
     b.passage(QStringLiteral("7"), 125000);
     b.passage(QStringLiteral("999"), 130000); // unknown bib: a row of its own
     b.passage(QStringLiteral("7"), 181000);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal"),
                            QStringLiteral("3  N° 999  Inconnu")}));
     EXPECT_EQ(controle<QLabel>(&s, "info_dossard")->text(), QStringLiteral("Dossard N° : 7"));
@@ -344,12 +345,12 @@ TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 
     // "Détail des tours" from the ranking's pop-up menu shows another rider's laps.
-    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
     classement->setCurrentIndex(classement->model()->index(1, 0));
     controle<QAction>(&s, "Dtaildestours1")->trigger();
     EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
-    EXPECT_TRUE(controle<QListView>(&s, "affichage_classement")->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(controle<QAbstractItemView>(&s, "affichage_classement")->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // With no line selected it does nothing.
     controle<QAction>(&s, "Dtaildestours1")->trigger();
@@ -406,7 +407,7 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisS
     b.passage(QStringLiteral("7"), 7000);
     controle<QPushButton>(&s, "Arrivee")->click();
     const QByteArray planning = b.octets(NOM_FICHIER_PLANNING);
-    const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
+    const QStringList classement = items(controle<QAbstractItemView>(&s, "affichage_classement"));
     // The entrants file cannot be replaced (a folder now stands in its place).
     const QString engages = b.rep() + QStringLiteral("Engagés");
     QFile::remove(engages);
@@ -423,7 +424,7 @@ TEST(FinDeMancheFenetre, FichierEngagesNonEnregistrableLaMancheResteArreteePuisS
     EXPECT_TRUE(b.titres_imprimes().isEmpty());
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 1"));
     EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), planning);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), classement);
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
     verifier_offre(b, {false, false, true, true, false, false}, "not ended");
     EXPECT_TRUE(b.existe(b.historique()));
@@ -549,7 +550,7 @@ TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(b.octets(b.historique()), avant);
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).size(), 2);
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).size(), 2);
     EXPECT_TRUE(b.session.historique().en_retard());
 
     // Once the disk accepts again, the next passage brings the whole file up to date, and
@@ -642,10 +643,10 @@ TEST(SaisiePassage, LeClassementRafraichiLigneParLigneResteCompletEtJuste) {
     for (const char* d : dossards) {
         ms += 1000;
         b.passage(QString::fromLatin1(d), ms);
-        ASSERT_EQ(items(controle<QListView>(&s, "affichage_classement")), lignes_classement(b.session.etat().pilotes)) << "après " << d;
+        ASSERT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), lignes_classement(b.session.etat().pilotes)) << "après " << d;
     }
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).size(), 5);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).size(), 5);
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
 }
 
 } // namespace

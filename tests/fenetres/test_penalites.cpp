@@ -10,7 +10,7 @@
 
 namespace {
 
-QStringList lignes(QListView* liste) {
+QStringList lignes(QAbstractItemView* liste) {
     QStringList textes;
     for (int r = 0; r < liste->model()->rowCount(); ++r)
         textes << liste->model()->index(r, 0).data().toString();
@@ -21,7 +21,7 @@ struct BancPenalites : BancTroisPilotes {
     // 12 at 1:00 and 1:59, 7 at 1:01, 21 at 2:05: 12 (2 laps), 7, 21.
     BancPenalites() { passage(QStringLiteral("21"), 125000); }
 
-    QListView* classement() { return controle<QListView>(&sprint(), "affichage_classement"); }
+    QAbstractItemView* classement() { return controle<QAbstractItemView>(&sprint(), "affichage_classement"); }
     // "Pénalité" on the ranking line of `dossard`, the choice `radio` (and its number) validated.
     void penaliser(qint32 dossard, const char* radio, int nombre = 0) {
         const QStringList vus = lignes(classement());

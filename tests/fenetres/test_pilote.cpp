@@ -58,7 +58,7 @@ TEST(FichePilote, CorrigerLeNomLeClassementPuisLeFichierDesEngages) {
     const QStringList offerts{QStringLiteral("M"), QStringLiteral("Junior"), QStringLiteral("F"), QStringLiteral("Senior")};
     EXPECT_EQ(categories, offerts);
     EXPECT_EQ(genres, offerts);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupré"));
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal-Dupré"));
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
 
     // A second opening offers the same lists again, each element once.
@@ -85,7 +85,7 @@ TEST(FichePilote, LaCaseDeFermetureNeChangeRienMaisReconstruit) {
         controle<QLineEdit>(&f, "Edit_nom_pilote")->setText(QStringLiteral("Quelqu'un d'autre"));
         f.close();
     });
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
     EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:00:59.00"));
 }
@@ -131,7 +131,7 @@ TEST(FichePilote, UnTexteQueLeFichierNePeutPasTenirEstRefuse) {
         EXPECT_EQ(dit, c.message);
         EXPECT_TRUE(b.plateforme.informations.isEmpty());
     }
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")).first(), QStringLiteral("1  N° 12  Hélène Marchal"));
     EXPECT_EQ(b.session.etat().pilotes[1].machine, QStringLiteral("250 cm3"));
 }
 
@@ -157,7 +157,7 @@ TEST(FichePilote, DeuxLignesPourUnDossardOuvrentDeuxFois) {
 TEST(Penalite, BipeEtSaFenetreFermeeNeChangeRien) {
     BancPilote b;
     TFenetre_Sprint& s = b.sprint();
-    const QStringList classement = items(controle<QListView>(&s, "affichage_classement"));
+    const QStringList classement = items(controle<QAbstractItemView>(&s, "affichage_classement"));
     const QStringList detail = items(controle<QListView>(&s, "List_detail_tours"));
     // The penalty's window for the rider designated, closed with its close box.
     b.penalite_classement(1);
@@ -171,12 +171,12 @@ TEST(Penalite, BipeEtSaFenetreFermeeNeChangeRien) {
     fenetre->close();
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
     EXPECT_EQ(b.session.dossard_courant(), 7);
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), classement);
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), classement);
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), detail);
-    EXPECT_EQ(controle<QListView>(&s, "affichage_classement")->currentIndex().row(), 1);
+    EXPECT_EQ(controle<QAbstractItemView>(&s, "affichage_classement")->currentIndex().row(), 1);
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     // With no line selected, nothing at all.
-    controle<QListView>(&s, "affichage_classement")->clearSelection();
+    controle<QAbstractItemView>(&s, "affichage_classement")->clearSelection();
     controle<QAction>(&s, "M1")->trigger();
     EXPECT_EQ(b.plateforme.nbre_bips, 1);
 }

@@ -38,12 +38,12 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_EQ(b.plateforme.filtres_choix, QStringList{QStringLiteral("Fichier Configuration (*.cfg)")});
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join('|').toStdString();
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
-    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3;Engagés")});
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3")});
     EXPECT_EQ(controle<QLabel>(&s, "Label10")->text(), QStringLiteral("00:19:51.00"));
     EXPECT_EQ(b.chrono(), QStringLiteral("00:19:51.00"));
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_passage")), (QStringList{"12", "7", "12"}));
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"6523", "6610", "13010"}));
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")),
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
     EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:04.87"));
     // The heat runs as after Start, but for "Faux départ" and the "En course" label.
@@ -56,7 +56,7 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_imprime")->isVisible());
     EXPECT_TRUE(controle<QPushButton>(&s, "Boutton_histo_pilote")->isVisible());
     EXPECT_TRUE(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2")->isVisible());
-    EXPECT_TRUE(controle<QLabel>(&s, "affichage_course_en_cours")->text().isEmpty());
+    EXPECT_EQ(controle<QLabel>(&s, "affichage_course_en_cours")->text(), QStringLiteral("Manche 2  En course"));
     EXPECT_FALSE(controle<QMenu>(&s, "RepriseCourse1")->menuAction()->isEnabled());
     EXPECT_FALSE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
@@ -160,7 +160,7 @@ TEST(RepriseFenetre, LaLigneDeCalculDevantLaMancheEstRefaite) {
     EXPECT_EQ(b.octets(QStringLiteral("Finale")), finale);
     EXPECT_EQ(b.titres_imprimes(), QStringList{QStringLiteral("Composition Finale")});
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Finale"));
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 3  Trois")});
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 3  Trois")});
     EXPECT_TRUE(controle<QListWidget>(&s, "TList_courses_a_courrir")->count() == 0);
 }
 
@@ -181,8 +181,8 @@ TEST(RepriseFenetre, UneAutreCourseChargeeAvantLaReprise) {
     b.reprendre(b.cfg());
     EXPECT_EQ(b.session.etat().nom_course, QStringLiteral("Trophée"));
     EXPECT_EQ(controle<QLineEdit>(&s, "Edit_en_course")->text(), QStringLiteral("Manche 2"));
-    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3;Engagés")});
-    EXPECT_EQ(items(controle<QListView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre")});
+    EXPECT_EQ(items(controle<QListWidget>(&s, "TList_courses_a_courrir")), QStringList{QStringLiteral("Manche 3")});
+    EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")), QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre")});
     EXPECT_EQ(b.session.etat().pilotes.nbre_pilotes(), 3);
 }
 

@@ -194,6 +194,20 @@ TEST(EditionsFiches, UneLigneChangeeDepuisOuUnAutreDossardNeBougePas) {
     EXPECT_EQ(pilotes[2].nom, QStringLiteral("Zoé"));
 }
 
+TEST(EditionsFiches, LeListingSuitLEditionEtSaReprise) {
+    const QStringList avant{QStringLiteral("12  Hélène"), QStringLiteral("7  Zoé"), QStringLiteral("12  Hélène")};
+    const FichePilote ancienne{QStringLiteral("Hélène"), QStringLiteral("Junior"), QStringLiteral("M"), QStringLiteral("250")};
+    FichePilote nouvelle = ancienne;
+    nouvelle.nom = QStringLiteral("Hélène Marchal");
+    const QList<EditionFiche> editions{{12, ancienne, nouvelle}, {99, ancienne, nouvelle}};
+    QStringList listing = avant;
+    // The first line of the bib and of the old name; a bib the listing does not have, nothing.
+    appliquer_editions_listing(listing, editions, true);
+    EXPECT_EQ(listing, (QStringList{QStringLiteral("12  Hélène Marchal"), QStringLiteral("7  Zoé"), QStringLiteral("12  Hélène")}));
+    appliquer_editions_listing(listing, editions, false);
+    EXPECT_EQ(listing, avant);
+}
+
 TEST(Reconstruction, LesEntreesSansPiloteNeComptentPourPersonneEtLeMeilleurAbsoluReste) {
     EtatCourse etat = manche_de_douze_passages();
     etat.meilleur_tour_absolu = 100;

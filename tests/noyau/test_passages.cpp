@@ -404,6 +404,77 @@ TEST(LigneClassement, SeulsLesPilotesAvecUnTourSontListes) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The values beside a ranked rider's name
+
+TEST(ValeursClassement, ToursTempsDesToursEtEcartAuPremier) {
+    // 8 and 42 at 1:00.00 / 1:01.50, 8 again at 1:58.00, 42 at 2:05.25, 15 at 1:30.00.
+    EtatCourse etat = etat_avec({4, 8, 15, 42});
+    passer(etat, 8, 6000);
+    passer(etat, 42, 6150);
+    passer(etat, 15, 9000);
+    passer(etat, 8, 11800);
+    passer(etat, 42, 12525);
+    struct Attendu {
+        qint32 dossard;
+        const char* tours;
+        const char* dernier;
+        const char* meilleur;
+        const char* ecart;
+    };
+    const Attendu attendus[] = {
+        {8, "2", "00:00:58.00", "00:00:58.00", ""},
+        {42, "2", "00:01:03.75", "00:01:01.50", "+00:00:07.25"},
+        {15, "1", "00:01:30.00", "00:01:30.00", "+1 tour"},
+        // No lap: no lap time, and not listed by the ranking (the gap is still said).
+        {4, "0", "", "", "+2 tours"},
+    };
+    for (int rang = 1; rang <= 4; ++rang) {
+        const Attendu& a = attendus[rang - 1];
+        ASSERT_EQ(etat.pilotes[rang].dossard, a.dossard);
+        const ValeursClassement v = valeurs_classement(etat.pilotes, etat.chronologie, rang);
+        EXPECT_EQ(v.tours, QString::fromUtf8(a.tours)) << a.dossard;
+        EXPECT_EQ(v.dernier_tour, QString::fromUtf8(a.dernier)) << a.dossard;
+        EXPECT_EQ(v.meilleur_tour, QString::fromUtf8(a.meilleur)) << a.dossard;
+        EXPECT_EQ(v.ecart, QString::fromUtf8(a.ecart)) << a.dossard;
+    }
+}
+
+TEST(ValeursClassement, LEcartSuitLesPenalites) {
+    // Two riders of two laps, 3 s apart; 20 leads.
+    EtatCourse etat = etat_avec({10, 20});
+    passer(etat, 20, 6000);
+    passer(etat, 10, 6100);
+    passer(etat, 20, 12000);
+    passer(etat, 10, 12300);
+    struct Cas {
+        const char* quoi;
+        Penalites penalites_de_20;
+        const char* ecart_second;
+    };
+    Penalites temps;
+    temps.secondes = 10;
+    Penalites tour;
+    tour.tours = 1;
+    Penalites dsq;
+    dsq.disqualifie = true;
+    const Cas cas[] = {
+        {"none", {}, "+00:00:03.00"},
+        // 20 is 10 s slower with his penalty: 10 leads by 7 s.
+        {"time", temps, "+00:00:07.00"},
+        // 20 has a lap less for the ranking: he is a lap behind.
+        {"lap", tour, "+1 tour"},
+        // A disqualified rider is ranked apart: no gap.
+        {"dsq", dsq, ""},
+    };
+    for (const Cas& c : cas) {
+        etat.pilotes[etat.pilotes.rang_du_dossard(20)].penalites = c.penalites_de_20;
+        boucle_de_triage(etat);
+        EXPECT_EQ(ecart_au_premier(etat.pilotes, 1), QString()) << c.quoi;
+        EXPECT_EQ(ecart_au_premier(etat.pilotes, 2), QString::fromUtf8(c.ecart_second)) << c.quoi;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // Rider panel and lap detail
 
 TEST(InfoPilote, LesHuitLibelles) {

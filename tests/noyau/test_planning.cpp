@@ -171,6 +171,25 @@ TEST(PlanningLignes, LigneDeCalcul) {
     EXPECT_TRUE(calcul.fichier_perdants.isEmpty());
 }
 
+TEST(PlanningLignes, NomAfficheDUneLigne) {
+    const struct {
+        const char* ligne;
+        const char* nom;
+    } cas[] = {
+        {"Quad Junior B Manche 1;Quad Junior B;Ordre du tirage", "Quad Junior B Manche 1"},
+        {"Finale;Finale", "Finale"},
+        {"Calcul;Finale;Quad Junior Finale;Quad Junior A;Quad Junior B;4", "Composition de « Quad Junior Finale »"},
+        {"Calcul Quart;Repêchage;Quad Junior Repêchage Finale;Quad Junior A;Quad Junior B;2",
+         "Composition de « Quad Junior Repêchage Finale »"},
+        {"Calcul;Demi;Quad Demi;A;B;C;4+4+3 en 2", "Composition de « Quad Demi »"},
+        // What cannot be read is shown as it is.
+        {"Manche seule", "Manche seule"},
+        {"Calcul;Finale", "Calcul;Finale"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(nom_ligne_planning(QString::fromUtf8(c.ligne)), QString::fromUtf8(c.nom)) << c.ligne;
+}
+
 TEST(PlanningLignes, LigneDeCalculIncorrecte) {
     EXPECT_THROW(lire_ligne_calcul(QStringLiteral("Calcul;Finale;Finale;A;B")), ErreurFormat);
     EXPECT_THROW(lire_ligne_calcul(QStringLiteral("Calcul;Finale;Finale;A;B;")), ErreurFormat);
