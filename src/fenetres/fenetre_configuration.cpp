@@ -5,7 +5,9 @@
 #include "fenetres/fenetres.h"
 #include "noyau/configuration_course.h"
 #include "noyau/engages.h"
+#include "noyau/erreurs.h"
 #include "noyau/planning.h"
+#include "noyau/reprise.h"
 #include "noyau/texte.h"
 #include "plateforme/plateforme.h"
 
@@ -285,16 +287,50 @@ void TFenetre_Configuration::enregistrer_configuration() {
     QString enregistre = QStringLiteral("Configuration enregistrée à %1 dans « %2 ».")
                              .arg(plateforme_.maintenant().toString(QStringLiteral("HH:mm")),
                                   QDir::toNativeSeparators(chemin_configuration_));
-    if (!sprint) {
-        listing_course_endurance(repertoire, nom_course, nbre_manches_);
-        enregistre += QStringLiteral(" Planning écrit dans « %1 ».").arg(QDir::toNativeSeparators(chemin_planning(repertoire)));
-    }
+    if (!sprint)
+        enregistre += ecrire_planning_endurance(repertoire, nom_course);
     saisie_enregistree_ = saisie();
     ui.Label_enregistrement->setText(enregistre);
     if (enregistrement_a_la_fermeture_)
         plateforme_.information(this, enregistre);
     if (!sprint)
         proposer_liste_engages();
+}
+
+QString TFenetre_Configuration::ecrire_planning_endurance(const QString& repertoire, const QString& nom_course) {
+    const QString chemin = chemin_planning(repertoire);
+    const QString ou = QDir::toNativeSeparators(chemin);
+    const QStringList lignes = lignes_planning_endurance(nom_course, nbre_manches_);
+    // A race under way keeps its planning (the heats still to run) unless the operator asks:
+    // rewriting it would put every heat back to run, from the first.
+    QStringList en_place;
+    try {
+        en_place = lire_planning(repertoire);
+    } catch (const ErreurTrelvane&) {
+        // Unreadable: asked about like a planning under way (it is set aside, not lost).
+        en_place = QStringList{QString()};
+    }
+    const QStringList commencees = manches_commencees(repertoire, lignes);
+    if (QFileInfo::exists(chemin) && en_place != lignes && !commencees.isEmpty()) {
+        const QDateTime instant = plateforme_.maintenant();
+        const QString de_cote = chemin_mis_de_cote(chemin, instant);
+        const QString texte =
+            QStringLiteral("La course a déjà commencé : %1 un historique de passages, et son planning « %2 » ne garde "
+                           "que les manches qui restent à courir. Le réécrire remettrait les %3 à courir, depuis la "
+                           "première.\n\n« Garder le planning » enregistre la configuration sans toucher au planning ; "
+                           "« Réécrire le planning » le réécrit, l'ancien étant gardé sous le nom « %4 ».")
+                .arg(commencees.size() == 1
+                         ? QStringLiteral("la manche « %1 » a").arg(commencees.first())
+                         : QStringLiteral("les manches « %1 » ont").arg(commencees.join(QStringLiteral(" », « "))),
+                     ou, pluriel(lignes.size(), QStringLiteral("manche"), QStringLiteral("manches")),
+                     QDir::toNativeSeparators(de_cote));
+        if (plateforme_.choix(this, texte, {QStringLiteral("Garder le planning"), QStringLiteral("Réécrire le planning")})
+            != 1)
+            return QStringLiteral(" Planning « %1 » gardé tel quel.").arg(ou);
+        mettre_de_cote({chemin}, instant);
+    }
+    listing_course_endurance(repertoire, nom_course, nbre_manches_);
+    return QStringLiteral(" Planning écrit dans « %1 ».").arg(ou);
 }
 
 void TFenetre_Configuration::proposer_liste_engages() {

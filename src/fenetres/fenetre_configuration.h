@@ -69,6 +69,9 @@ private:
     // After an endurance race is saved: offers to copy the chosen entrants file to the
     // "Liste des engagés" that every heat of its planning loads, when the working directory
     // has none.
+    // The planning of an endurance race written from its name and heat count, unless the race
+    // is under way and the operator keeps its planning; returns what the save line says of it.
+    QString ecrire_planning_endurance(const QString& repertoire, const QString& nom_course);
     void proposer_liste_engages();
     bool champs_renseignes() const;
     // What a save writes, as the window shows it: compared with what was last opened or saved,

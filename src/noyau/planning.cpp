@@ -133,7 +133,7 @@ QStringList noms_manches_planning(const QStringList& lignes) {
     QStringList noms;
     for (const QString& ligne : lignes)
         if (!ligne_blanche(ligne) && !est_ligne_calcul(ligne))
-            noms << decoupage_champs(ligne).value(0);
+            noms << nom_ligne_planning(ligne);
     return noms;
 }
 

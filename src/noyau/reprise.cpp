@@ -168,6 +168,18 @@ std::optional<HistoriqueEnPlace> historique_en_place(const QString& repertoire_t
     return en_place;
 }
 
+QStringList manches_commencees(const QString& repertoire_travail, const QStringList& lignes) {
+    QStringList commencees;
+    for (const QString& ligne : lignes) {
+        if (est_ligne_calcul(ligne))
+            continue;
+        const QString nom = lire_ligne_manche(ligne).nom_manche;
+        if (!nom.isEmpty() && historique_en_place(repertoire_travail, nom, QString()))
+            commencees << nom;
+    }
+    return commencees;
+}
+
 QString avis_manche_interrompue(const QString& nom_manche, const HistoriqueEnPlace& en_place) {
     if (en_place.passages == 0 && !en_place.penalites)
         return QStringLiteral("La manche « %1 » a déjà un historique, « %2 », qui ne peut pas être lu : %3")

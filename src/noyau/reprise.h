@@ -80,6 +80,10 @@ struct HistoriqueEnPlace {
 std::optional<HistoriqueEnPlace> historique_en_place(const QString& repertoire_travail, const QString& nom_manche,
                                                      const QString& dossier_donnees);
 
+// The heats of the planning lines `lignes` (heat lines; computation lines are skipped) whose
+// history in `repertoire_travail` already holds passages: a race already under way.
+QStringList manches_commencees(const QString& repertoire_travail, const QStringList& lignes);
+
 // What the operator is told of such a heat: "La manche « Manche A » a été interrompue avec
 // 6 passages : « Reprise Course » la reprend." (or why its history cannot be read).
 QString avis_manche_interrompue(const QString& nom_manche, const HistoriqueEnPlace& en_place);

@@ -397,7 +397,7 @@ TEST(ClavierALaLigne, UnClicSurUneListeOuUnPanneauRendLesTouchesALaSaisie) {
 
     // The ranking still does what a click asks of it: the line clicked is selected for its
     // pop-up menu, whose "Détail des tours" shows that rider's laps.
-    QListView* classement = controle<QListView>(&s, "affichage_classement");
+    QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
     const int ligne_zoe = items(classement).indexOf(QStringLiteral("3  N° 7  Zoé Lefèvre"));
     ASSERT_GE(ligne_zoe, 0);
     const QPoint point = classement->visualRect(classement->model()->index(ligne_zoe, 0)).center();

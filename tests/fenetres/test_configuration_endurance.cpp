@@ -96,4 +96,65 @@ TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
                            QStringLiteral("2 N° 3 Maëlle Thébault 1 Tour (MT: 00:02:05.00) 3 points")}));
 }
 
+// The organiser saves the configuration of an endurance race again once its first heat has been
+// run (to mend its name, or after a crash): its planning, which holds the heats still to run, is
+// kept unless the organiser asks, and then the old one is set aside, never lost.
+TEST(CourseEnduranceConfiguree, EnregistrerDeNouveauNeRemetPasLesManchesACourir) {
+    BancConfiguration b;
+    b.installer_imprimante();
+    QTemporaryDir inscriptions;
+    const QString engages = inscriptions.filePath(QStringLiteral("inscrits.csv"));
+    ecrire_octets(engages, fichier({QStringLiteral("1;Endurance;Junior;M;Hélène Marchal;250 cm3;0"),
+                                    QStringLiteral("2;Endurance;Senior;F;Zoé Lefèvre;450 cm3;0")}));
+    b.montrer();
+    const QString cfg = b.rep() + QStringLiteral("24 heures.cfg");
+    const auto enregistrer = [&]() {
+        TFenetre_Configuration& c = b.config();
+        return pendant_modal(c, [&]() { controle<QAction>(&b.sprint(), "Creer1")->trigger(); }, [&]() {
+            b.creer(QStringLiteral("24 heures"), engages, b.dossier.path());
+            cliquer(&c, "boutton_endurance");
+            b.taper_nbre_manches(QStringLiteral("3"));
+            b.plateforme.reponses_choix.push_back(cfg);
+            b.plateforme.reponses_questions.push_back(true);
+            cliquer(&c, "Boutton_enregistrer");
+        });
+    };
+    ASSERT_TRUE(enregistrer());
+    EXPECT_TRUE(b.plateforme.boutons_proposes.isEmpty()) << "a race not begun is written without a question";
+
+    b.lancer_course(cfg);
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(10, 0, 0)));
+    controle<QPushButton>(&b.sprint(), "Start")->click();
+    b.passage(QStringLiteral("2"), 60000);
+    b.passage(QStringLiteral("1"), 61000);
+    controle<QPushButton>(&b.sprint(), "Arrivee")->click();
+    b.stop(true);
+    // The program started again later (the configuration window is closed during a race).
+    b.relancer_programme();
+    b.montrer();
+    const QByteArray restant = b.octets(NOM_FICHIER_PLANNING);
+    ASSERT_EQ(restant, QByteArray("24 heures Manche N\xB0" "2;Liste des engag\xE9s\r\n24 heures Manche N\xB0" "3;Liste des engag\xE9s\r\n"));
+
+    // Saved again: "Garder le planning" (and the box closed) keep the heats still to run.
+    for (const QString& reponse : {QStringLiteral("Garder le planning"), QString()}) {
+        b.plateforme.reponses_boutons = {reponse};
+        ASSERT_TRUE(enregistrer());
+        EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING), restant);
+    }
+    ASSERT_EQ(b.plateforme.boutons_proposes.size(), 2);
+    EXPECT_EQ(b.plateforme.boutons_proposes.last(),
+              (QStringList{QStringLiteral("Garder le planning"), QStringLiteral("Réécrire le planning")}));
+    EXPECT_TRUE(b.plateforme.questions.last().startsWith(
+        QStringLiteral("La course a déjà commencé : la manche « 24 heures Manche N°1 » a un historique de passages")))
+        << b.plateforme.questions.last().toStdString();
+
+    // "Réécrire le planning": every heat to run again, the old planning kept beside it.
+    b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(11, 0, 0)));
+    b.plateforme.reponses_boutons = {QStringLiteral("Réécrire le planning")};
+    ASSERT_TRUE(enregistrer());
+    EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING).size(), 3);
+    EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING + QStringLiteral(" (mis de côté le 2026-06-14 à 11h00m00)")), restant);
+    EXPECT_TRUE(b.plateforme.erreurs.isEmpty()) << b.plateforme.erreurs.join('|').toStdString();
+}
+
 } // namespace
