@@ -257,8 +257,9 @@ QString section_classement_journee(const ClassementJournee& journee) {
     for (const CategorieJournee& categorie : journee.categories) {
         section += QStringLiteral("<h3>") + echapper(categorie.categorie) + QStringLiteral("</h3>\n")
             + QStringLiteral("<div class=\"defile\"><table>\n<thead>")
-            + cellules("th", {QStringLiteral("Rang"), QStringLiteral("Dossard"), QStringLiteral("Nom"),
-                              QStringLiteral("Points"), QStringLiteral("Dernière manche")})
+            // Short headings, as the heats' tables have them: the table holds in a phone's width.
+            + cellules("th", {QStringLiteral("Pl."), QStringLiteral("N°"), QStringLiteral("Pilote"),
+                              QStringLiteral("Pts"), QStringLiteral("Manche")})
             + QStringLiteral("</thead>\n<tbody>\n");
         for (const LigneJournee& ligne : categorie.lignes)
             section += cellules("td", {QString::number(ligne.rang), QString::number(ligne.dossard), ligne.nom,

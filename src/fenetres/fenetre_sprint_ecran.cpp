@@ -44,7 +44,7 @@ const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
     "  background: white; color: black; font-size: 16px; font-weight: bold;"
     "  selection-background-color: black; selection-color: white; }"
     "QTableView { font-size: 13px; }"
-    "QTableView QHeaderView::section { background: white; color: black; font-size: 14px; font-weight: bold;"
+    "QTableView QHeaderView::section { background: white; color: black; font-size: 13px; font-weight: bold;"
     "  border: none; border-bottom: 2px solid black; padding: 2px 4px; }"
     "QListView:disabled, QListWidget:disabled, QTableView:disabled, QPlainTextEdit:disabled { color: #202020; }"
     "QListView::item:selected, QListWidget::item:selected { border: 3px solid #ffd000; }"
@@ -146,16 +146,24 @@ void TFenetre_Sprint::ajuster_colonnes_classement() {
     // The style sheet's type (high contrast) is the widget's font once it is polished.
     table->ensurePolished();
     table->horizontalHeader()->ensurePolished();
-    // (The titles' type is never larger than the lines'.)
-    const QFontMetrics mesure(table->font());
-    const int marge = mesure.horizontalAdvance(QStringLiteral("0"));
+    // Measured in bold, whether the lines and titles are bold or not (the high contrast makes
+    // them so, and a title of the header is bold in some styles), with room for the cells'
+    // own padding on both sides.
+    QFont police = table->font();
+    police.setBold(true);
+    QFont police_titres = table->horizontalHeader()->font();
+    police_titres.setBold(true);
+    const QFontMetrics mesure(police);
+    const QFontMetrics mesure_titres(police_titres);
+    const int marge = std::max(mesure.horizontalAdvance(QStringLiteral("00")),
+                               mesure_titres.horizontalAdvance(QStringLiteral("00")));
     // The widest value each column may hold: a lap time, a gap of a time, a hundred laps.
     const QString exemples[] = {QString(), QStringLiteral("000"), QStringLiteral("+00:00:00.00"),
                                 QStringLiteral("00:00:00.00"), QStringLiteral("00:00:00.00")};
     for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c) {
         const QString titre = modele_classement->headerData(c, Qt::Horizontal).toString();
         table->horizontalHeader()->resizeSection(
-            c, std::max(mesure.horizontalAdvance(exemples[c]), mesure.horizontalAdvance(titre)) + marge);
+            c, std::max(mesure.horizontalAdvance(exemples[c]), mesure_titres.horizontalAdvance(titre)) + marge);
     }
     // A rank, a bib and a name of twenty letters before anything scrolls.
     table->horizontalHeader()->setMinimumSectionSize(mesure.horizontalAdvance(QStringLiteral("00  N° 000  ")) + marge);

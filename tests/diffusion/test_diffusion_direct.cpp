@@ -391,8 +391,8 @@ TEST(DiffusionDirecte, LeClassementDeLaJourneeEnTeteDesResultats) {
     EXPECT_LT(section, junior);
     EXPECT_LT(junior, senior);
     EXPECT_LT(senior, page.indexOf(QStringLiteral("<h2>Classement Final Finale</h2>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<tr><th>Rang</th><th>Dossard</th><th>Nom</th><th>Points</th>"
-                                             "<th>Dernière manche</th></tr>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><th>Pl.</th><th>N°</th><th>Pilote</th><th>Pts</th>"
+                                             "<th>Manche</th></tr>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>1</td><td>30</td><td>Paul &lt;b&gt;Émery&lt;/b&gt;</td><td>1</td>"
                                              "<td>Finale</td></tr>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>1</td><td>7</td><td>Zoé Lefèvre</td><td>2</td><td>Finale</td></tr>")));

@@ -50,7 +50,8 @@ TEST(ImpressionRefusee, LaFenetreDitCeQueLeSystemeDImpressionARepondu) {
     b.stop(true);
     const QString finale = QStringLiteral("Classement Final Manche 1.pdf");
     EXPECT_TRUE(b.octets(finale).startsWith("%PDF"));
-    EXPECT_EQ(label->text(), texte_attendu(finale));
+    // (The line keeps the sheets before it above the last one.)
+    EXPECT_EQ(label->text().split(QLatin1Char('\n')).last(), texte_attendu(finale));
     EXPECT_FALSE(label->text().contains(QStringLiteral("imprimé")));
     EXPECT_EQ(b.plateforme.erreurs, QStringList{refus});
 }
