@@ -12,3 +12,15 @@ void executer_gestionnaire(Plateforme& plateforme, QWidget* fenetre, const std::
         plateforme.erreur(fenetre, QStringLiteral("Erreur interne : %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
+
+ReponseFermeture demander_enregistrement(Plateforme& plateforme, QWidget* fenetre, const QString& texte) {
+    switch (plateforme.choix(fenetre, texte,
+                             {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")})) {
+    case 0:
+        return ReponseFermeture::Enregistrer;
+    case 1:
+        return ReponseFermeture::NePasEnregistrer;
+    default:
+        return ReponseFermeture::Annuler;
+    }
+}

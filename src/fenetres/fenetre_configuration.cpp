@@ -111,11 +111,10 @@ bool TFenetre_Configuration::fermeture_acceptee() {
         : QStringLiteral("\n\n« Enregistrer » les enregistre dans « %1 », puis ferme la fenêtre ; ")
               .arg(QDir::toNativeSeparators(chemin_configuration_));
     texte += QStringLiteral("« Ne pas enregistrer » ferme la fenêtre sans les garder ; « Annuler » revient à la fenêtre.");
-    const int reponse = plateforme_.choix(
-        this, texte, {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")});
-    if (reponse == 1)
+    const ReponseFermeture reponse = demander_enregistrement(plateforme_, this, texte);
+    if (reponse == ReponseFermeture::NePasEnregistrer)
         return true;
-    if (reponse != 0)
+    if (reponse == ReponseFermeture::Annuler)
         return false;
     // Saved when nothing is left to save: a cancelled file dialog, a field left empty or a
     // refused write keep the window open.

@@ -78,11 +78,10 @@ bool TFenetre_configuration_groupes::fermeture_acceptee() {
                        "tirage.")
             .arg(numero_tirage_)
             .arg(QDir::toNativeSeparators(course_.repertoire_travail));
-    const int reponse = plateforme_.choix(
-        this, texte, {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")});
-    if (reponse == 1)
+    const ReponseFermeture reponse = demander_enregistrement(plateforme_, this, texte);
+    if (reponse == ReponseFermeture::NePasEnregistrer)
         return true;
-    if (reponse != 0)
+    if (reponse == ReponseFermeture::Annuler)
         return false;
     // Written when the draw no longer waits: a "Non" to the replacement or a refusal keeps the
     // window open.
