@@ -199,6 +199,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::affichage_classementDblClick);
     relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::Boutton_histo_piloteClick);
     relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::Boutton_valider_comparatifClick);
+    connect(ui.Boutton_imprime_journee, &QPushButton::clicked, this,
+            [this]() { executer([this]() { session_.imprimer_classement_journee(); }); });
     connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
             [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 

@@ -291,6 +291,7 @@ void TFenetre_Sprint::afficher_fin_course() {
     ui.Label_fin_course->setText(lignes.join(QLatin1Char('\n')));
     ui.Boutton_dossier_course->setToolTip(dossier);
     ui.Groupe_fin_course->show();
-    // The day's standings can still be printed.
+    // The day's standings can still be printed, for the prize-giving.
+    ui.Boutton_imprime_journee->setVisible(!journee.vide());
     afficher_bouton_imprime();
 }

@@ -166,8 +166,10 @@ void TFenetre_Sprint::Boutton_imprimeClick() {
 
 void TFenetre_Sprint::afficher_bouton_imprime() {
     const SessionCourse::Phase phase = session_.phase();
+    // Between heats; once the race is over its summary has a button of its own, so that the
+    // summary stands alone in the middle of the window.
     const bool journee = !session_.manche_en_piste() && !session_.resultats_courus().isEmpty()
-        && (phase == SessionCourse::Phase::Prete || phase == SessionCourse::Phase::Finie);
+        && phase == SessionCourse::Phase::Prete;
     ui.Boutton_imprime->setVisible(session_.manche_en_piste() || journee);
     ui.Boutton_imprime->setToolTip(
         journee ? QStringLiteral("Imprime le classement de la journée par catégorie : les totaux de points des manches "

@@ -78,9 +78,12 @@ TEST(ClassementJournee, EntreLesManchesPuisLesPodiumsDeLaFin) {
     }
     EXPECT_LT(avant, resume.indexOf(QStringLiteral("Manche 1 Groupe A : « Classement Final Manche 1 Groupe A.pdf »")))
         << resume.toStdString();
-    // The day's standings can still be printed for the prize-giving.
-    EXPECT_TRUE(imprime->isVisible());
-    imprime->click();
+    // The day's standings can still be printed for the prize-giving, from the summary (which
+    // stands alone: "Imprime Classement" has gone with the heats).
+    EXPECT_FALSE(imprime->isVisible());
+    QPushButton* journee = controle<QPushButton>(&s, "Boutton_imprime_journee");
+    EXPECT_TRUE(journee->isVisible());
+    journee->click();
     EXPECT_EQ(banc.titres_imprimes().last(), QStringLiteral("Classement de la journée"));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
 }

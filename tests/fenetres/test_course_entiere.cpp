@@ -90,17 +90,16 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(premiere.at(2), QStringLiteral("Meilleur Tour de la manche : Dossard N° 3 en 00:01:00.00"));
 
     // "La course est finie." last, then the start-up look with the menus enabled, the race's
-    // summary and "Imprime Classement" for the day's standings.
+    // summary alone, with its button for the day's standings.
     EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")
-            && enfant != controle<QWidget>(&s, "Boutton_imprime")) {
+        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")) {
             EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
         }
     }
     EXPECT_TRUE(controle<QWidget>(&s, "Groupe_fin_course")->isVisible());
-    EXPECT_TRUE(controle<QWidget>(&s, "Boutton_imprime")->isVisible());
+    EXPECT_TRUE(controle<QWidget>(&s, "Boutton_imprime_journee")->isVisible());
     EXPECT_TRUE(controle<QLabel>(&s, "Label_fin_course")->text().contains(QStringLiteral("3 manches courues")))
         << controle<QLabel>(&s, "Label_fin_course")->text().toStdString();
     EXPECT_TRUE(controle<QAction>(&s, "Course_a_lancer")->isEnabled());
