@@ -303,7 +303,7 @@ void TFenetre_configuration_groupes::Boutton_ecrire_courseClick() {
                 .arg(QDir::toNativeSeparators(repertoire), remplaces.elements.join(QStringLiteral("\n- ")), mis_de_cote);
         if (!plateforme_.question(this, question))
             return;
-        mettre_de_cote(repertoire, mis_de_cote, remplaces.fichiers);
+        deplacer_dans_dossier(repertoire, mis_de_cote, remplaces.fichiers);
     }
     ecrire_course_tiree(repertoire, course);
     tirage_a_ecrire_ = false;

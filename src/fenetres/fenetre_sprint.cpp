@@ -367,14 +367,17 @@ void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& ch
     // Three sheets at most: the end of a heat prints its ranking, may print the composition of
     // a later heat, and the next heat's start order.
     constexpr qsizetype FEUILLES_ANNONCEES = 3;
-    annonces_feuilles_ << annonce;
-    chemins_feuilles_ << chemin;
-    if (annonces_feuilles_.size() > FEUILLES_ANNONCEES) {
-        annonces_feuilles_.removeFirst();
-        chemins_feuilles_.removeFirst();
+    feuilles_annoncees_.append({annonce, chemin});
+    if (feuilles_annoncees_.size() > FEUILLES_ANNONCEES)
+        feuilles_annoncees_.removeFirst();
+    QStringList annonces;
+    QStringList chemins;
+    for (const auto& [dite, pdf] : std::as_const(feuilles_annoncees_)) {
+        annonces << dite;
+        chemins << pdf;
     }
-    Label_impression->setText(annonces_feuilles_.join(QLatin1Char('\n')));
-    Label_impression->setToolTip(chemins_feuilles_.join(QLatin1Char('\n')));
+    Label_impression->setText(annonces.join(QLatin1Char('\n')));
+    Label_impression->setToolTip(chemins.join(QLatin1Char('\n')));
     Label_impression->show();
 }
 
@@ -526,8 +529,7 @@ void TFenetre_Sprint::phase_repos() {
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
     Label_impression->hide();
-    annonces_feuilles_.clear();
-    chemins_feuilles_.clear();
+    feuilles_annoncees_.clear();
     Label_double_saisie->hide();
     ui.affichage_course_en_cours->clear();
     activer_menus_course(true);

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <array>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -215,8 +216,8 @@ private:
     // the newest last, so that the end of a heat's ranking is still read beside the next
     // heat's start order. `chemin` is the sheet's PDF.
     void annoncer_feuille(const QString& annonce, const QString& chemin);
-    QStringList annonces_feuilles_;
-    QStringList chemins_feuilles_;
+    // Each sheet announced: the line said, and its PDF's path.
+    QList<std::pair<QString, QString>> feuilles_annoncees_;
 
     // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
 

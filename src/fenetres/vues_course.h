@@ -114,7 +114,8 @@ private:
 // rider table; only the riders the ranking lists are there, and they are the first rows of the
 // table (scratch order puts them first). Column Ligne is the ranking line ("1  N° 12  Hélène
 // Marchal", ligne_classement, which dossard_de_ligne_classement reads back), the others what
-// valeurs_classement gives: laps, last lap, best lap and the gap to the leader.
+// valeurs_classement gives (laps, last lap, best lap), then the gap to the leader
+// (ecart_au_premier).
 class ModeleClassement : public QAbstractTableModel {
 public:
     enum Colonne { Ligne, Tours, DernierTour, MeilleurTour, Ecart, NbreColonnes };

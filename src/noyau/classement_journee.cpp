@@ -25,16 +25,6 @@ struct Place {
     int ligne = 0;
 };
 
-// The riders of the file, or the reason it cannot be read.
-QList<Pilote> lire_engages(const QString& repertoire_travail, const QString& nom) {
-    QList<Pilote> pilotes;
-    const QStringList lignes = lire_lignes(repertoire_travail + nom, nom);
-    for (int numero = 1; numero <= lignes.size(); ++numero)
-        if (!ligne_blanche(lignes.at(numero - 1)))
-            pilotes << lire_ligne_engage(nom, numero, lignes.at(numero - 1));
-    return pilotes;
-}
-
 } // namespace
 
 ClassementJournee classement_journee(const QString& repertoire_travail, const QList<ResultatsManche>& manches) {
@@ -56,7 +46,7 @@ ClassementJournee classement_journee(const QString& repertoire_travail, const QL
     ClassementJournee classement;
     for (FichierEngages& fichier : fichiers) {
         try {
-            fichier.pilotes = lire_engages(repertoire_travail, fichier.nom);
+            fichier.pilotes = lire_fichier_engages(repertoire_travail + fichier.nom);
         } catch (const ErreurTrelvane& e) {
             classement.fichiers_illisibles << QStringLiteral("« %1 » : %2").arg(fichier.nom, e.message());
         }

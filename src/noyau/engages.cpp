@@ -88,6 +88,16 @@ Pilote lire_ligne_engage(const QString& nom, int numero, const QString& ligne) {
     return pilote_engage(dossard, champs.at(1), champs.at(2), champs.at(3), champs.at(4), champs.at(5), points);
 }
 
+QList<Pilote> lire_fichier_engages(const QString& chemin) {
+    const QString nom = QFileInfo(chemin).fileName();
+    const QStringList lignes = lire_lignes(chemin, nom);
+    QList<Pilote> pilotes;
+    for (int numero = 1; numero <= lignes.size(); ++numero)
+        if (!ligne_blanche(lignes.at(numero - 1)))
+            pilotes << lire_ligne_engage(nom, numero, lignes.at(numero - 1));
+    return pilotes;
+}
+
 QString analyse_fichier_pilotes(const QString& chemin, TableauPilotes& pilotes,
                                 QStringList& liste_categories_genres, QStringList& listing) {
     // Nothing of a previous heat survives, whatever happens below.

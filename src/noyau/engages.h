@@ -34,6 +34,10 @@ qint32 entier_de_ligne(const QString& nom, int numero, const QString& ligne, con
 // fields or with a bad bib or points is refused with the line error (ErreurFormat).
 Pilote lire_ligne_engage(const QString& nom, int numero, const QString& ligne);
 
+// Every rider of the entrants file `chemin`, in file order, blank lines skipped. Throws the
+// readers' errors (the file that cannot be opened, the first line that cannot be read).
+QList<Pilote> lire_fichier_engages(const QString& chemin);
+
 // Loads an entrants file into the rider table, the category/genre list (element 0 empty,
 // then distinct genres and categories in order of first appearance, a rider's genre before
 // its category) and the rider list lines. All three are reset first.

@@ -200,7 +200,6 @@ ValeursClassement valeurs_classement(const TableauPilotes& pilotes, const Journa
         valeurs.dernier_tour = convertion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
     if (pilote.nbre_tours >= 1)
         valeurs.meilleur_tour = convertion_temps(pilote.meilleur_tour);
-    valeurs.ecart = ecart_au_premier(pilotes, rang);
     return valeurs;
 }
 

@@ -116,12 +116,11 @@ std::optional<qint32> dossard_de_ligne_classement(const QString& ligne);
 
 // What the rankings show of the rider in row `rang` beside his name (the race window, the public
 // display, the live page): his laps, his last lap and his best lap (both empty before his
-// first lap), and his gap to the leader (ecart_au_premier).
+// first lap). The race window adds his gap to the leader (ecart_au_premier), which only it shows.
 struct ValeursClassement {
     QString tours;
     QString dernier_tour;
     QString meilleur_tour;
-    QString ecart;
 };
 ValeursClassement valeurs_classement(const TableauPilotes& pilotes, const JournalPassages& journal, int rang);
 

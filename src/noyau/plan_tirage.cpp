@@ -354,9 +354,8 @@ namespace {
 // be read as entrants (what they hold is not known, so it is kept).
 bool porte_des_points(const QString& chemin) {
     try {
-        const QStringList lignes = lire_lignes(chemin);
-        for (int i = 0; i < lignes.size(); ++i)
-            if (!ligne_blanche(lignes.at(i)) && lire_ligne_engage(chemin, i + 1, lignes.at(i)).points != 0)
+        for (const Pilote& pilote : lire_fichier_engages(chemin))
+            if (pilote.points != 0)
                 return true;
     } catch (const ErreurTrelvane&) {
         return true;
@@ -462,7 +461,7 @@ QString dossier_avant_tirage(const QString& repertoire, const QDateTime& date) {
     return nom;
 }
 
-void mettre_de_cote(const QString& repertoire, const QString& dossier, const QStringList& fichiers) {
+void deplacer_dans_dossier(const QString& repertoire, const QString& dossier, const QStringList& fichiers) {
     const QString rien_ecrit = QStringLiteral(" La nouvelle course n'est pas écrite : les fichiers de l'ancienne sont "
                                               "dans le répertoire de travail ou déjà dans « %1 ».")
                                    .arg(QDir::toNativeSeparators(repertoire + dossier));

@@ -97,7 +97,7 @@ QString dossier_avant_tirage(const QString& repertoire, const QDateTime& date);
 // names, so that a new race can be written without losing them. Throws ErreurFichier naming the
 // file that could not be moved; those moved before it are in `dossier`, the others where they
 // were, and nothing else is changed.
-void mettre_de_cote(const QString& repertoire, const QString& dossier, const QStringList& fichiers);
+void deplacer_dans_dossier(const QString& repertoire, const QString& dossier, const QStringList& fichiers);
 
 // Writes the group files then the planning, each atomically (ErreurFichier on failure).
 void ecrire_course_tiree(const QString& repertoire, const CourseTiree& course);

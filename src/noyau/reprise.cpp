@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 HistoriqueLu lire_historique(const QString& chemin) {
     LignesFichier fichier = lire_lignes_brutes(chemin);
@@ -205,13 +206,12 @@ QStringList mettre_de_cote(const QStringList& fichiers, const QDateTime& instant
     for (const QString& chemin : fichiers) {
         const QString nouveau = chemin_mis_de_cote(chemin, instant);
         QFile fichier(chemin);
+        errno = 0;
         if (!fichier.rename(nouveau))
-            throw ErreurFichier(QStringLiteral("L'historique « %1 » n'a pas pu être mis de côté sous le nom « %2 » "
-                                               "(%3). Rien n'a été remplacé ; vérifiez que le fichier n'est pas "
-                                               "ouvert dans un autre programme et que le disque accepte l'écriture, "
-                                               "puis réessayez.")
-                                    .arg(QDir::toNativeSeparators(chemin), QFileInfo(nouveau).fileName(),
-                                         fichier.errorString()));
+            throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, errno, fichier.error())
+                                + QStringLiteral(" Il n'a pas pu être mis de côté sous le nom « %1 » : rien n'a été "
+                                                 "remplacé.")
+                                      .arg(QFileInfo(nouveau).fileName()));
         nouveaux << nouveau;
     }
     return nouveaux;

@@ -435,7 +435,7 @@ TEST(ValeursClassement, ToursTempsDesToursEtEcartAuPremier) {
         EXPECT_EQ(v.tours, QString::fromUtf8(a.tours)) << a.dossard;
         EXPECT_EQ(v.dernier_tour, QString::fromUtf8(a.dernier)) << a.dossard;
         EXPECT_EQ(v.meilleur_tour, QString::fromUtf8(a.meilleur)) << a.dossard;
-        EXPECT_EQ(v.ecart, QString::fromUtf8(a.ecart)) << a.dossard;
+        EXPECT_EQ(ecart_au_premier(etat.pilotes, rang), QString::fromUtf8(a.ecart)) << a.dossard;
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(CourseEcrite, CeQueLEcritureRemplacerait) {
     QHash<QString, QByteArray> avant;
     for (const QString& nom : fichiers)
         avant.insert(nom, octets_du_fichier(rep + nom));
-    mettre_de_cote(rep, dossier, r.fichiers);
+    deplacer_dans_dossier(rep, dossier, r.fichiers);
     for (const QString& nom : fichiers) {
         EXPECT_FALSE(QFileInfo::exists(rep + nom)) << nom.toStdString();
         EXPECT_EQ(octets_du_fichier(rep + dossier + QLatin1Char('/') + nom), avant.value(nom)) << nom.toStdString();
