@@ -1,5 +1,6 @@
 // A passage with the live-results server running, followed by no page or by 200 pages (event
-// streams on loopback sockets, their clients in this process), in a heat of 40 riders (a usual
+// streams on loopback sockets, their clients in a thread of their own, as phones are outside the
+// program), in a heat of 40 riders (a usual
 // heat) or of 1,000 (the large heat of the other benchmarks), every rider already ranked:
 //
 // - BM_Passage: SessionCourse::enregistrer_passage alone (the history line synced, the rider
@@ -8,10 +9,11 @@
 //   streams as with none: the server only marks its view stale.
 // - BM_PassageDiffuse: the passage and the turn of the event loop that sends the change (the
 //   interval set to 0): the message of what changed (the rider moved and his line) made once and
-//   handed to every stream. With no stream, that turn finds nothing to do. It must cost about
-//   the same with 200 streams as with none, at 40 riders as at 1,000. Not timed: the sockets emptying their buffers into the system and
-//   the clients reading the message, before the next passage. (That traffic between two passages
-//   leaves the caches cold: it also shows in the timed part.)
+//   handed to the streams' thread. With no stream, that turn finds nothing to do. It must cost
+//   the race window's thread (the CPU time counted) about the same with 200 streams as with
+//   none, at 40 riders as at 1,000. Not timed: the streams' thread writing the message and the
+//   clients reading it, before the next passage. (That traffic between two passages leaves the
+//   caches cold: it also shows in the timed part.)
 // - BM_Message: the message of the whole view alone (the one a stream gets when it opens, or
 //   after a correction), made from the session (the view, its JSON); it counts its size in bytes.
 //
@@ -31,21 +33,49 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <memory>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
 #include <vector>
 
 namespace {
 
 const QDateTime depart(QDate(2026, 6, 14), QTime(9, 0, 0));
 
-// A client of the event stream, counting the messages it has read whole (each ends with a
-// blank line; the first block is the stream's "retry:" line).
-struct Abonne {
-    QTcpSocket socket;
-    qint64 blocs = 0;
-    bool fin_en_ligne = false;
+// The clients of the event stream, in their own thread: each counts the messages it has read
+// whole (each ends with a blank line; the first block is the stream's "retry:" line).
+class Abonnes : public QObject {
+public:
+    // Opens `nombre` streams to `port`, each from an address of its own, as phones are (the
+    // server bounds the connections of one address); the whole of 127.0.0.0/8 is the loopback.
+    void ouvrir(int nombre, quint16 port) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, nombre, port]() {
+                blocs_ = std::vector<std::atomic<qint64>>(static_cast<std::size_t>(nombre));
+                for (int i = 0; i < nombre; ++i) {
+                    auto* socket = new QTcpSocket(this);
+                    socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)), 0);
+                    socket->connectToHost(QHostAddress::LocalHost, port);
+                    socket->write("GET /evenements HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+                    connect(socket, &QTcpSocket::readyRead, this,
+                            [this, socket, i, fin_en_ligne = false]() mutable { lire(*socket, blocs_[i], fin_en_ligne); });
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
 
-    void lire() {
+    // Every client has read `blocs` blocks.
+    bool a_jour(qint64 blocs) const {
+        for (const auto& lus : blocs_)
+            if (lus.load() < blocs)
+                return false;
+        return true;
+    }
+
+private:
+    static void lire(QTcpSocket& socket, std::atomic<qint64>& blocs, bool& fin_en_ligne) {
         const QByteArray octets = socket.readAll();
         for (const char c : octets) {
             if (c == '\n') {
@@ -57,6 +87,8 @@ struct Abonne {
             }
         }
     }
+
+    std::vector<std::atomic<qint64>> blocs_;
 };
 
 // Turns the event loop until `condition` holds; false after 10 s.
@@ -113,24 +145,18 @@ void passages(benchmark::State& state, bool diffuser) {
         state.SkipWithError("le serveur ne demarre pas");
         return;
     }
-    std::vector<std::unique_ptr<Abonne>> abonnes;
-    for (int i = 0; i < nbre_flux; ++i) {
-        abonnes.push_back(std::make_unique<Abonne>());
-        // Each from an address of its own, as phones are (the server bounds the connections of
-        // one address); the whole of 127.0.0.0/8 is the loopback.
-        abonnes.back()->socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)), 0);
-        abonnes.back()->socket.connectToHost(QHostAddress::LocalHost, serveur.port());
-        abonnes.back()->socket.write("GET /evenements HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    }
+    QThread fil;
+    auto* abonnes = new Abonnes;
+    abonnes->moveToThread(&fil);
+    QObject::connect(&fil, &QThread::finished, abonnes, &QObject::deleteLater);
+    fil.start();
+    const auto fin = qScopeGuard([&fil]() {
+        fil.quit();
+        fil.wait();
+    });
+    abonnes->ouvrir(nbre_flux, serveur.port());
     // The "retry:" line and the race as it is (the head ends with CR LF CR LF: not counted).
-    const auto tous_a_jour = [&abonnes](qint64 blocs) {
-        for (auto& abonne : abonnes) {
-            abonne->lire();
-            if (abonne->blocs < blocs)
-                return false;
-        }
-        return true;
-    };
+    const auto tous_a_jour = [abonnes](qint64 blocs) { return abonnes->a_jour(blocs); };
     qint64 attendus = 2;
     if (!attendre([&]() { return serveur.nbre_flux() == nbre_flux && tous_a_jour(attendus); })) {
         state.SkipWithError("les flux ne sont pas ouverts");

@@ -43,7 +43,7 @@ void GardeConnexions::incomingConnection(qintptr descripteur) {
     }
     const QHostAddress adresse = adresse_client(*socket);
     int& de_l_adresse = par_adresse_[adresse];
-    if (suivis_.size() >= bornes_.clients_maxi || de_l_adresse >= bornes_.clients_par_adresse) {
+    if (nbre_connexions() >= bornes_.clients_maxi || de_l_adresse >= bornes_.clients_par_adresse) {
         if (de_l_adresse == 0)
             par_adresse_.remove(adresse);
         socket->abort();
@@ -61,8 +61,7 @@ void GardeConnexions::incomingConnection(qintptr descripteur) {
         const auto fini = suivis_.find(socket);
         if (fini == suivis_.end())
             return;
-        if (const auto compte = par_adresse_.find(fini->adresse); compte != par_adresse_.end() && --*compte <= 0)
-            par_adresse_.erase(compte);
+        decompter(fini->adresse);
         suivis_.erase(fini);
     });
     addPendingConnection(socket);
@@ -135,10 +134,8 @@ GardeConnexions::Verdict GardeConnexions::requete_complete(QTcpSocket* socket) {
     if (suivi == suivis_.end())
         return {};
     const Verdict verdict{suivi->trop_d_entetes, suivi->http_1_0};
-    const bool flux = suivi->flux;
     const QHostAddress adresse = suivi->adresse;
     *suivi = Suivi{};
-    suivi->flux = flux;
     suivi->adresse = adresse;
     suivi->depuis.start();
     // What the client sent after this request (the next one, sent without waiting) is still in
@@ -159,9 +156,25 @@ GardeConnexions::Verdict GardeConnexions::requete_complete(QTcpSocket* socket) {
     return verdict;
 }
 
-void GardeConnexions::exempter(QTcpSocket* socket) {
-    if (const auto suivi = suivis_.find(socket); suivi != suivis_.end())
-        suivi->flux = true;
+void GardeConnexions::confier(QTcpSocket* socket, quint64 id) {
+    const auto suivi = suivis_.find(socket);
+    if (suivi == suivis_.end())
+        return;
+    confies_.insert(id, suivi->adresse);
+    suivis_.erase(suivi);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+}
+
+void GardeConnexions::liberer(quint64 id) {
+    if (const auto confie = confies_.find(id); confie != confies_.end()) {
+        decompter(*confie);
+        confies_.erase(confie);
+    }
+}
+
+void GardeConnexions::decompter(const QHostAddress& adresse) {
+    if (const auto compte = par_adresse_.find(adresse); compte != par_adresse_.end() && --*compte <= 0)
+        par_adresse_.erase(compte);
 }
 
 void GardeConnexions::couper(QTcpSocket* socket) {
@@ -181,7 +194,7 @@ void GardeConnexions::balayer() {
     const QList<QTcpSocket*> sockets = suivis_.keys();
     for (QTcpSocket* socket : sockets) {
         const auto suivi = suivis_.constFind(socket);
-        if (suivi != suivis_.cend() && !suivi->flux && suivi->depuis.hasExpired(bornes_.inactivite.count()))
+        if (suivi != suivis_.cend() && suivi->depuis.hasExpired(bornes_.inactivite.count()))
             couper(socket);
     }
     if (suivis_.isEmpty())

@@ -25,8 +25,8 @@ struct BornesConnexions {
     qint64 octets_tete_maxi = 16 * 1024;
     // What follows a request's head before the request is complete (a body): closed past this.
     qint64 octets_corps_maxi = 16 * 1024;
-    // A connection that brings no complete request for this long is closed (event streams are
-    // exempt while they are open).
+    // A connection that brings no complete request for this long is closed (event streams,
+    // handed over, are not watched for this).
     std::chrono::milliseconds inactivite{30000};
 };
 
@@ -58,15 +58,18 @@ public:
     // connection's idle clock starts again, and its counts start again for the next request
     // (from the bytes already received after this one, if any).
     Verdict requete_complete(QTcpSocket* socket);
-    // `socket` now carries an event stream: no idle timeout for it (it still counts among the
-    // connections).
-    void exempter(QTcpSocket* socket);
+    // `socket` now carries event stream `id`, handed over to another owner that will close it:
+    // the guard forgets the socket (its owner deletes it) but still counts the connection, for
+    // its address and in all, until liberer(id).
+    void confier(QTcpSocket* socket, quint64 id);
+    // Event stream `id` ended: its place is free.
+    void liberer(quint64 id);
     // The connection ends now, whatever it was doing.
     void couper(QTcpSocket* socket);
     // Every connection cut.
     void couper_tout();
 
-    int nbre_connexions() const { return static_cast<int>(suivis_.size()); }
+    int nbre_connexions() const { return static_cast<int>(suivis_.size() + confies_.size()); }
 
 protected:
     void incomingConnection(qintptr descripteur) override;
@@ -78,7 +81,6 @@ private:
         QElapsedTimer depuis;
         // The client's address (an IPv4 address mapped into IPv6 as plain IPv4).
         QHostAddress adresse;
-        bool flux = false;
         // Bytes at the front of the socket's buffer that were counted already.
         qint64 deja_comptes = 0;
         // The request being received.
@@ -99,9 +101,13 @@ private:
     // connection is passed.
     bool compter(Suivi& suivi, QByteArrayView octets) const;
     void balayer();
+    // One connection fewer from `adresse`.
+    void decompter(const QHostAddress& adresse);
 
     BornesConnexions bornes_;
     QHash<QTcpSocket*, Suivi> suivis_;
+    // The event streams handed over, by id: their client's address.
+    QHash<quint64, QHostAddress> confies_;
     // Connections open per client address.
     QHash<QHostAddress, int> par_adresse_;
     QTimer balayage_;

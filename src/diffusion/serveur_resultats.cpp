@@ -86,7 +86,8 @@ ServeurResultats::ServeurResultats(const SessionCourse& session, Horloge horloge
 
 ServeurResultats::ServeurResultats(const SessionCourse& session, Horloge horloge, const Reglages& reglages,
                                    QObject* parent)
-    : QAbstractHttpServer(parent), session_(session), horloge_(std::move(horloge)), reglages_(reglages) {
+    : QAbstractHttpServer(parent), session_(session), horloge_(std::move(horloge)), reglages_(reglages),
+      emetteur_(reglages.retard_flux_maxi) {
     // Every change of what the pages show is noted; the message goes out from diffuser(). A
     // passage moves one rider: the message says so. Anything else sends the whole view again.
     connect(&session, &SessionCourse::passage_ajoute, this, &ServeurResultats::noter_passage);
@@ -105,7 +106,9 @@ ServeurResultats::ServeurResultats(const SessionCourse& session, Horloge horloge
     envoi_.setSingleShot(true);
     connect(&envoi_, &QTimer::timeout, this, &ServeurResultats::diffuser);
     battement_.setInterval(reglages_.battement);
-    connect(&battement_, &QTimer::timeout, this, [this]() { ecrire_aux_flux(QByteArrayLiteral(":\n\n")); });
+    connect(&battement_, &QTimer::timeout, this,
+            [this]() { emetteur_.envoyer([]() { return QByteArrayLiteral(":\n\n"); }); });
+    connect(&emetteur_, &EmetteurFlux::ferme, this, &ServeurResultats::flux_ferme);
 }
 
 ServeurResultats::~ServeurResultats() {
@@ -130,6 +133,10 @@ bool ServeurResultats::demarrer(quint16 port, const QHostAddress& adresse) {
 void ServeurResultats::arreter() {
     envoi_.stop();
     battement_.stop();
+    emetteur_.tout_fermer();
+    for (const quint64 id : std::as_const(flux_))
+        if (garde_)
+            garde_->liberer(id);
     flux_.clear();
     vue_a_envoyer_ = false;
     deplacements_.clear();
@@ -172,11 +179,6 @@ bool ServeurResultats::handleRequest(const QHttpServerRequest& requete, QTcpSock
     const GardeConnexions::Verdict verdict = garde_ ? garde_->requete_complete(socket) : GardeConnexions::Verdict{};
     if (socket->state() != QAbstractSocket::ConnectedState)
         return true;
-    // An event stream carries nothing else.
-    if (flux_.contains(socket)) {
-        garde_->couper(socket);
-        return true;
-    }
     // HTTP/1.1 keeps the connection unless the client says "close"; HTTP/1.0 closes it unless
     // the client says "keep-alive". A client that expects the end of the connection to end the
     // answer gets it at once, not at the idle timeout.
@@ -248,12 +250,33 @@ ServeurResultats::Reponse ServeurResultats::repondre(const QString& chemin) {
 namespace {
 
 // The headers of every answer.
+QList<std::pair<QByteArray, QByteArray>> entetes_communs() {
+    return {{QByteArrayLiteral("Content-Security-Policy"), politique_securite()},
+            {QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff")},
+            {QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer")},
+            // Every page shows the race as it is now.
+            {QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")}};
+}
+
 void entetes_communs(QHttpServerResponder& repondeur) {
-    repondeur.writeHeader(QByteArrayLiteral("Content-Security-Policy"), politique_securite());
-    repondeur.writeHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
-    repondeur.writeHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
-    // Every page shows the race as it is now.
-    repondeur.writeHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store"));
+    for (const auto& [nom, valeur] : entetes_communs())
+        repondeur.writeHeader(nom, valeur);
+}
+
+// The head of an event stream's answer, as QHttpServerResponder writes a head: the stream has no
+// length, it ends when either side closes it.
+QByteArray tete_flux() {
+    QByteArray tete = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n");
+    for (const auto& [nom, valeur] : entetes_communs())
+        tete += nom + ": " + valeur + "\r\n";
+    return tete + "\r\n";
+}
+
+// A message of the event streams: one `data:` line of JSON, ended by a blank line.
+template <typename Vue>
+QByteArray message_flux(const Vue& vue) {
+    return QByteArrayLiteral("data: ") + QJsonDocument(en_json(vue)).toJson(QJsonDocument::Compact)
+        + QByteArrayLiteral("\n\n");
 }
 
 } // namespace
@@ -278,11 +301,11 @@ void ServeurResultats::envoyer(const QHttpServerRequest& requete, QTcpSocket* so
 }
 
 void ServeurResultats::ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket* socket) {
-    QHttpServerResponder repondeur = makeResponder(requete, socket);
-    repondeur.writeStatusLine(Statut::Ok);
-    repondeur.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/event-stream"));
-    entetes_communs(repondeur);
     if (requete.method() == QHttpServerRequest::Method::Head) {
+        QHttpServerResponder repondeur = makeResponder(requete, socket);
+        repondeur.writeStatusLine(Statut::Ok);
+        repondeur.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/event-stream"));
+        entetes_communs(repondeur);
         repondeur.writeBody(QByteArray());
         return;
     }
@@ -292,29 +315,38 @@ void ServeurResultats::ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket
         envoi_.stop();
         diffuser();
     }
-    // The stream has no length: it ends when either side closes it. The page gets the race as it
-    // is at once; its browser comes back 2 s after a cut.
-    repondeur.writeBody(QByteArrayLiteral("retry: 2000\n\n") + message_courant());
-    flux_.insert(socket);
-    if (garde_)
-        garde_->exempter(socket);
-    connect(socket, &QObject::destroyed, this, [this, socket]() {
-        flux_.remove(socket);
-        if (flux_.isEmpty())
-            battement_.stop();
-    });
+    // The connection goes to the streams' thread, with the head, the browser's delay before it
+    // comes back after a cut (2 s) and the race as it is; this socket is closed, the connection
+    // stays open through the duplicate. Out of descriptors, the page falls back on polling.
+    const qintptr copie = EmetteurFlux::dupliquer(socket->socketDescriptor());
+    if (copie < 0) {
+        garde_->couper(socket);
+        return;
+    }
+    const quint64 id = ++dernier_flux_;
+    garde_->confier(socket, id);
+    emetteur_.ajouter(id, copie, tete_flux() + QByteArrayLiteral("retry: 2000\n\n")
+                                 + message_flux(vue_directe(session_, horloge_(), reglages_.nbre_derniers_passages)));
+    flux_.insert(id);
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    socket->abort();
     if (!battement_.isActive())
         battement_.start();
 }
 
-QByteArray ServeurResultats::message_courant() const {
-    return QByteArrayLiteral("data: ")
-        + QJsonDocument(en_json(vue_directe(session_, horloge_(), reglages_.nbre_derniers_passages)))
-              .toJson(QJsonDocument::Compact)
-        + QByteArrayLiteral("\n\n");
+void ServeurResultats::flux_ferme(quint64 id, bool abandonne) {
+    if (!flux_.remove(id))
+        return;
+    if (garde_)
+        garde_->liberer(id);
+    if (abandonne)
+        ++flux_abandonnes_;
+    if (flux_.isEmpty())
+        battement_.stop();
 }
 
 namespace {
+
 
 // Past this many riders moved or changed before a message, the whole view is about as short as
 // the changes and simpler to apply: it is sent instead.
@@ -374,32 +406,17 @@ void ServeurResultats::diffuser() {
     vue_a_envoyer_ = false;
     if (flux_.isEmpty())
         return;
+    // What the message says is taken here; its JSON is made in the streams' thread.
     if (vue) {
-        ecrire_aux_flux(message_courant());
+        emetteur_.envoyer([vue = vue_directe(session_, horloge_(), reglages_.nbre_derniers_passages)]() {
+            return message_flux(vue);
+        });
     } else {
-        const ChangementsDirects changements = changements_directs(session_, horloge_(), reglages_.nbre_derniers_passages,
-                                                                   deplacements, dossards);
-        ecrire_aux_flux(QByteArrayLiteral("data: ") + QJsonDocument(en_json(changements)).toJson(QJsonDocument::Compact)
-                        + QByteArrayLiteral("\n\n"));
+        emetteur_.envoyer([changements = changements_directs(session_, horloge_(), reglages_.nbre_derniers_passages,
+                                                             deplacements, dossards)]() { return message_flux(changements); });
     }
     ++messages_;
     dernier_envoi_.start();
-}
-
-void ServeurResultats::ecrire_aux_flux(const QByteArray& octets) {
-    // The same QByteArray for every socket: Qt's socket buffers share it rather than copy it.
-    const QSet<QTcpSocket*> flux = flux_;
-    for (QTcpSocket* socket : flux) {
-        if (socket->state() != QAbstractSocket::ConnectedState)
-            continue;
-        if (socket->bytesToWrite() > reglages_.retard_flux_maxi) {
-            ++flux_abandonnes_;
-            if (garde_)
-                garde_->couper(socket);
-            continue;
-        }
-        socket->write(octets);
-    }
 }
 
 const QList<ServeurResultats::FichierResultats>& ServeurResultats::fichiers_resultats() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diffusion/emetteur_flux.h"
 #include "diffusion/garde_connexions.h"
 #include "diffusion/pages.h"
 
@@ -49,7 +50,8 @@ struct ResultatPublie {
 // reaches the file system: a results file is read from the race's working folder under the name
 // the list of finished heats gives. The connections are bounded (see BornesConnexions), and a
 // change of the race costs the same whatever the number of pages open: it only notes what changed,
-// and one timer turn makes the message once and hands the same bytes to every stream.
+// one timer turn makes the message once, and the event streams' own thread (EmetteurFlux) writes
+// it to every stream.
 class ServeurResultats : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -116,7 +118,6 @@ private:
     Reponse repondre(const QString& chemin);
     void envoyer(const QHttpServerRequest& requete, QTcpSocket* socket, const Reponse& reponse);
     void ouvrir_flux(const QHttpServerRequest& requete, QTcpSocket* socket);
-    QByteArray message_courant() const;
     // The race changed: a message to the streams soon. marquer_tout_change(): one with the whole
     // view (a correction, another heat, another phase).
     void marquer_change();
@@ -126,7 +127,8 @@ private:
     // After a change noted: the whole view instead when the changes grow long; a message soon.
     void noter_fin();
     void diffuser();
-    void ecrire_aux_flux(const QByteArray& octets);
+    // Stream `id` ended (its client left, or did not read).
+    void flux_ferme(quint64 id, bool abandonne);
     // The finished heats, their files read once per change of the list.
     const QList<FichierResultats>& fichiers_resultats();
 
@@ -138,7 +140,10 @@ private:
     SourceResultats source_resultats_;
     std::optional<QList<FichierResultats>> resultats_;
 
-    QSet<QTcpSocket*> flux_;
+    // The open event streams, written by the emitter's thread.
+    EmetteurFlux emetteur_;
+    QSet<quint64> flux_;
+    quint64 dernier_flux_ = 0;
     // What changed since the last message to the streams.
     bool vue_a_envoyer_ = false;
     QList<std::pair<qint32, int>> deplacements_;

@@ -146,8 +146,8 @@ TEST(DiffusionDirecte, UnFluxRecoitChaqueChangementEnMoinsDUneSeconde) {
 
     // A correction (an undo acts the same way on the session).
     course.session->supprimer_passage(0);
-    const QJsonObject corrigee = attendre_message(flux, [](const QJsonObject& vue) {
-        return vue.value(QStringLiteral("derniers_passages")).toArray().isEmpty();
+    const QJsonObject corrigee = attendre_message(flux, [](const QJsonObject& m) {
+        return m.value(QStringLiteral("derniers_passages")).toArray().isEmpty();
     });
     EXPECT_TRUE(corrigee.value(QStringLiteral("classement")).toArray().isEmpty());
     EXPECT_EQ(corrigee.value(QStringLiteral("etat")).toString(), QStringLiteral("En course"));
@@ -156,12 +156,12 @@ TEST(DiffusionDirecte, UnFluxRecoitChaqueChangementEnMoinsDUneSeconde) {
     course.session->enregistrer_passage(7, 7000);
     course.session->arreter(course.depart.addSecs(100));
     const QJsonObject arretee = attendre_message(
-        flux, [](const QJsonObject& vue) { return vue.value(QStringLiteral("etat")).toString() == QStringLiteral("Arrivée"); });
+        flux, [](const QJsonObject& m) { return m.value(QStringLiteral("etat")).toString() == QStringLiteral("Arrivée"); });
     EXPECT_EQ(arretee.value(QStringLiteral("chrono")).toString(), QStringLiteral("00:01:40.00"));
     EXPECT_FALSE(arretee.value(QStringLiteral("chrono_en_marche")).toBool());
     course.session->terminer_manche();
     const QJsonObject suivante = attendre_message(
-        flux, [](const QJsonObject& vue) { return vue.value(QStringLiteral("manche")).toString() == QStringLiteral("Manche 2"); });
+        flux, [](const QJsonObject& m) { return m.value(QStringLiteral("manche")).toString() == QStringLiteral("Manche 2"); });
     EXPECT_EQ(suivante.value(QStringLiteral("etat")).toString(), QStringLiteral("Prête au départ"));
     EXPECT_EQ(suivante.value(QStringLiteral("chrono")).toString(), QStringLiteral("00:00:00.00"));
     EXPECT_TRUE(suivante.value(QStringLiteral("classement")).toArray().isEmpty());

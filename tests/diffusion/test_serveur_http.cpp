@@ -369,6 +369,46 @@ TEST(ServeurHttp, UneConnexionInactiveEstFermeeMaisPasUnFlux) {
     EXPECT_EQ(course.serveur->nbre_flux(), 1);
 }
 
+// An event stream, written from its own thread, still takes its place among its address's
+// connections until it ends: closed by its client, or by the server when the client sends
+// anything on it.
+TEST(ServeurHttp, UnFluxGardeSaPlaceJusquASaFin) {
+    Reglages reglages;
+    reglages.bornes.clients_par_adresse = 3;
+    CourseEnDirect course({QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")}, reglages);
+    const QHostAddress adresse(QStringLiteral("127.0.0.5"));
+    std::vector<std::unique_ptr<ClientHttp>> flux;
+    for (int i = 0; i < 3; ++i) {
+        flux.push_back(std::make_unique<ClientHttp>(course.port(), adresse));
+        flux.back()->envoyer_requete("GET", "/evenements");
+        ASSERT_EQ(flux.back()->lire(true).statut, 200);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_flux() == 3; }, 3000));
+    EXPECT_EQ(course.serveur->nbre_connexions(), 3);
+    ClientHttp de_trop(course.port(), adresse);
+    EXPECT_TRUE(de_trop.fermee());
+    EXPECT_EQ(requete(course.port(), "GET", "/api/classement").statut, 200);
+
+    // Each stream gets the passage.
+    course.session->enregistrer_passage(12, 4200);
+    for (auto& client : flux)
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return client->recus().contains("\"dossard\":12"); }, 3000));
+
+    // A request on a stream ends it; a client that leaves ends its own. Both places are free.
+    flux[0]->envoyer_requete("GET", "/api/classement");
+    EXPECT_TRUE(flux[0]->fermee());
+    flux[1].reset();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_flux() == 1; }, 3000));
+    EXPECT_EQ(course.serveur->nbre_flux_abandonnes(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_connexions() == 1; }, 3000));
+    for (int i = 0; i < 2; ++i) {
+        ClientHttp client(course.port(), adresse);
+        client.envoyer_requete("GET", "/api/classement");
+        EXPECT_EQ(client.lire().statut, 200);
+    }
+    EXPECT_EQ(flux[2]->socket().state(), QAbstractSocket::ConnectedState);
+}
+
 TEST(ServeurHttp, DesRequetesSuccessivesGardentLaConnexionOuverte) {
     Reglages reglages;
     reglages.bornes.inactivite = std::chrono::milliseconds(400);

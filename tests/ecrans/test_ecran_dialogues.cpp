@@ -1,6 +1,7 @@
 // The small dialogs on the screens organisers have: each one, filled with long real-life
 // content, is laid out without a control cut off or over another, and stays on the screen.
 #include "fenetres/banc.h"
+#include "fenetres/port_libre.h"
 
 #include "fenetres/fenetre_detail_tour.h"
 #include "fenetres/fenetre_fin_manche.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -64,12 +64,6 @@ RapportVerification rapport_long() {
                                         .arg(100 + i)
                                         .arg(i + 2)};
     return rapport;
-}
-
-quint16 port_libre() {
-    QTcpServer essai;
-    EXPECT_TRUE(essai.listen(QHostAddress::LocalHost, 0));
-    return essai.serverPort();
 }
 
 struct CasDialogue {
@@ -135,8 +129,7 @@ const CasDialogue cas_dialogues[] = {
          auto* d = fenetre_nommee<TFenetre_resultats_direct>("Fenetre_resultats_direct");
          if (!d)
              return nullptr;
-         controle<QSpinBox>(d, "Edit_port")->setValue(port_libre());
-         cliquer(d, "Boutton_demarrer");
+         demarrer_sur_port_libre(d);
          return d;
      }},
 };

@@ -1,6 +1,7 @@
 // "Affichage" > "Résultats en direct…": the web server started and stopped from its window,
 // its addresses with their QR codes, and the public display's corner.
 #include "banc.h"
+#include "port_libre.h"
 
 #include "fenetres/code_qr.h"
 #include "fenetres/fenetre_affichage_public.h"
@@ -16,13 +17,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-// A port of the loopback that nothing listens on at this moment.
-quint16 port_libre() {
-    QTcpServer essai;
-    EXPECT_TRUE(essai.listen(QHostAddress::LocalHost, 0));
-    return essai.serverPort();
-}
 
 // The status line and body of a GET of `chemin` on the loopback, waiting two seconds at most.
 QByteArray obtenir(quint16 port, const char* chemin) {
@@ -56,9 +50,7 @@ TEST(ResultatsDirect, DemarrerArreterEtLesAdresses) {
     QLabel* etat = controle<QLabel>(fenetre, "Label_etat");
     EXPECT_EQ(etat->text(), QStringLiteral("Le serveur est arrêté : aucune page n'est servie."));
 
-    const quint16 libre = port_libre();
-    port->setValue(libre);
-    cliquer(fenetre, "Boutton_demarrer");
+    const quint16 libre = demarrer_sur_port_libre(fenetre);
     EXPECT_EQ(etat->text(), QStringLiteral("Le serveur fonctionne sur le port %1. Adresses à ouvrir sur un téléphone :").arg(libre));
     EXPECT_EQ(banc.plateforme.reglages.value(TFenetre_resultats_direct::cle_port).toInt(), libre);
     EXPECT_FALSE(controle<QSpinBox>(fenetre, "Edit_port")->isEnabled());
@@ -115,11 +107,12 @@ TEST(ResultatsDirect, LaRepriseRelanceLeServeurEtLAffichageCommeIlsEtaient) {
         SCOPED_TRACE(c.serveur);
         BancTroisPilotes b;
         TFenetre_Sprint& s = b.sprint();
-        const quint16 libre = port_libre();
+        quint16 libre = port_libre();
         b.plateforme.reglages.insert(TFenetre_resultats_direct::cle_port, libre);
         if (c.serveur) {
             controle<QAction>(&s, "Resultats_direct1")->trigger();
-            cliquer(fenetre_nommee<TFenetre_resultats_direct>("Fenetre_resultats_direct"), "Boutton_demarrer");
+            libre = demarrer_sur_port_libre(fenetre_nommee<TFenetre_resultats_direct>("Fenetre_resultats_direct"));
+            ASSERT_NE(libre, 0);
             ASSERT_TRUE(obtenir(libre, "/api/classement").startsWith("HTTP/1.1 200"));
         }
         controle<QAction>(&s, c.plein_ecran ? "Plein_ecran1" : "Affichage_public1")->trigger();
