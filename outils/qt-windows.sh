@@ -84,6 +84,8 @@ prefixe_de_l_archive() {
         mkdir -p "$cache"
         local provisoire
         provisoire="$(mktemp -d "$cache/deballage.XXXXXX")"
+        # shellcheck disable=SC2064 # the folder is known now
+        trap "rm -rf '$provisoire'" EXIT
         tar -xJf "$archive" -C "$provisoire"
         local dossiers=("$provisoire"/*)
         if [ ${#dossiers[@]} -ne 1 ] || [ ! -f "${dossiers[0]}/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
@@ -197,8 +199,12 @@ prefixe_des_sources() {
         dire "$module fait ($((SECONDS - debut)) s depuis le début)"
     done
 
-    dire "libqrencode (apt-get source qrencode)"
-    dossier="$(source_debian qrencode)"
+    # The upstream tarball is enough (Debian's own files are not served by every mirror).
+    dire "libqrencode (apt-get source --tar-only qrencode)"
+    apt-get source --tar-only -qq qrencode >&2
+    tar -xf qrencode_*.orig.tar.*
+    local qrencode=(qrencode-*/)
+    dossier="${qrencode[0]%/}"
     cmake -S "$dossier" -B construction-qrencode -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$prefixe/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixe" \
         -DWITH_TOOLS=NO -DBUILD_SHARED_LIBS=OFF >&2

@@ -56,12 +56,28 @@ export WINEPATH="$chemin_wine"
 # and for tests_ecrans a laptop. The platform's options are separated by ':': the screen file
 # is named without a drive letter, on the current drive (Wine's Z:, the Unix root).
 ecrans="$racine/tests/ecrans"
-declare -A plateformes=(
-    [tests_noyau]="offscreen"
-    [tests_fenetres]="offscreen:configfile=$ecrans/ecran_1920x1080.json"
-    [tests_visionneuse]="offscreen:configfile=$ecrans/ecran_1920x1080.json"
-    [tests_diffusion]="offscreen:configfile=$ecrans/ecran_1920x1080.json"
-    [tests_ecrans]="offscreen:configfile=$ecrans/ecran_1366x768.json"
+# Qt's offscreen platform for Windows has no fontconfig: it reads the fonts of one folder
+# (QT_QPA_FONTDIR below). The fonts the tests see on Linux.
+source outils/paquets.sh
+installer_paquets fonts-dejavu-core fonts-comic-neue
+polices="$construction/polices"
+mkdir -p "$polices"
+ln -sf /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/opentype/comic-neue/*.otf "$polices/"
+# Wine passes no variable whose name begins with QT_ from the shell: such variables are set in
+# the Wine prefix's own environment (the registry) instead.
+variable_wine() {
+    wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f > /dev/null 2>&1
+}
+variable_wine QT_QPA_FONTDIR "$(winepath -w "$polices")"
+
+# The runs, each "program screen scale" (as tests/CMakeLists.txt has them): one desktop
+# screen, and for tests_ecrans a laptop, a large screen and that screen at 200 %.
+declare -A executions=(
+    [tests_noyau]="tests_noyau 1920x1080 1"
+    [tests_fenetres]="tests_fenetres 1920x1080 1"
+    [tests_visionneuse]="tests_visionneuse 1920x1080 1"
+    [tests_diffusion]="tests_diffusion 1920x1080 1"
+    [tests_ecrans]="tests_ecrans 1366x768 1;tests_ecrans 2560x1440 1;tests_ecrans 2560x1440 2"
 )
 programmes=("$@")
 [ ${#programmes[@]} -gt 0 ] || programmes=(tests_noyau tests_fenetres tests_ecrans tests_visionneuse tests_diffusion)
@@ -73,30 +89,41 @@ arretes=()
 debut=$SECONDS
 for programme in "${programmes[@]}"; do
     exe="$(find "$construction" -name "$programme.exe" -print -quit)"
-    if [ -z "$exe" ]; then
+    if [ -z "$exe" ] || [ -z "${executions[$programme]:-}" ]; then
         echo "$programme.exe introuvable dans $construction" >&2
         exit 1
     fi
-    journal="$construction/$programme.wine.log"
-    echo "== $programme.exe sous Wine (journal : $journal)"
-    code=0
-    (cd "$(dirname "$exe")" && timeout "$delai" wine "$exe" -platform "${plateformes[$programme]:-offscreen}") \
-        > "$journal" 2>&1 || code=$?
-    reussis="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$journal" | tail -n 1)"
-    echoues="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$journal" | tail -n 1)"
-    if [ -z "$reussis" ]; then
-        # No summary: the program stopped on the way (crash or time limit).
-        arretes+=("$programme")
-        echo "$programme.exe s'est arrêté sans son bilan (code $code) ; dernières lignes :"
-        tail -n 5 "$journal"
-        continue
-    fi
-    echoues="${echoues:-0}"
-    grep '^\[  FAILED  \] [A-Za-z_].*\.' "$journal" | sort -u || true
-    echo "$programme.exe : $reussis réussis, $echoues échoués"
-    total_reussis=$((total_reussis + reussis))
-    total_echoues=$((total_echoues + echoues))
+    IFS=';' read -ra lancements <<< "${executions[$programme]}"
+    for lancement in "${lancements[@]}"; do
+        read -r _ ecran echelle <<< "$lancement"
+        nom="$programme $ecran@$echelle"
+        journal="$construction/$programme-$ecran@$echelle.wine.log"
+        echo "== $nom sous Wine (journal : $journal)"
+        variable_wine QT_SCALE_FACTOR "$echelle"
+        code=0
+        # The platform's options are separated by ':': the screen file is named without a drive
+        # letter, on the current drive (Wine's Z:, the Unix root).
+        (cd "$(dirname "$exe")" \
+            && timeout "$delai" wine "$exe" -platform "offscreen:configfile=$ecrans/ecran_$ecran.json") \
+            > "$journal" 2>&1 || code=$?
+        reussis="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$journal" | tail -n 1)"
+        echoues="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$journal" | tail -n 1)"
+        if [ -z "$reussis" ]; then
+            # No summary: the program stopped on the way (crash or time limit).
+            arretes+=("$nom")
+            echo "$nom s'est arrêté sans son bilan (code $code) ; dernières lignes :"
+            tail -n 5 "$journal"
+            continue
+        fi
+        echoues="${echoues:-0}"
+        # The names of the failed tests, from the summary (Windows programs end lines with CR LF).
+        tr -d '\r' < "$journal" | grep -E '^\[  FAILED  \] [A-Za-z_][^ ]*$' || true
+        echo "$nom : $reussis réussis, $echoues échoués"
+        total_reussis=$((total_reussis + reussis))
+        total_echoues=$((total_echoues + echoues))
+    done
 done
+variable_wine QT_SCALE_FACTOR 1
 echo "Tests sous Wine : $((SECONDS - debut)) s"
 [ ${#arretes[@]} -eq 0 ] || echo "Arrêtés sans bilan : ${arretes[*]}"
 echo "$total_reussis passed, $total_echoues failed"
