@@ -7,15 +7,12 @@
 #include "texte.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
 namespace {
-
-const char* const encodage_csv = "windows-1252";
 
 // The columns whose cells are numbers or times: right-aligned on the page, in figures of one
 // width so that they line up.
@@ -135,19 +132,18 @@ QString champ_csv(const QString& texte) {
 // The Windows-1252 bytes of `texte`, a character this encoding cannot hold written '?' (one
 // '?' for a character beyond the 16-bit range, not one per half). `remplace` is set then.
 QByteArray windows1252_ou_remplace(const QString& texte, bool& remplace) {
-    QStringEncoder encodeur(encodage_csv);
-    QByteArray octets = encodeur.encode(texte);
-    if (!encodeur.hasError())
-        return octets;
-    remplace = true;
-    octets.clear();
-    for (qsizetype i = 0; i < texte.size();) {
-        const bool paire = texte.at(i).isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate();
-        const qsizetype n = paire ? 2 : 1;
-        QStringEncoder un_caractere(encodage_csv);
-        const QByteArray o = un_caractere.encode(QStringView(texte).sliced(i, n));
-        octets += un_caractere.hasError() ? QByteArrayLiteral("?") : o;
-        i += n;
+    QByteArray octets;
+    octets.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const int octet = octet_windows1252(texte.at(i).unicode());
+        if (octet >= 0) {
+            octets += char(octet);
+            continue;
+        }
+        remplace = true;
+        octets += '?';
+        if (texte.at(i).isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
+            ++i;
     }
     return octets;
 }

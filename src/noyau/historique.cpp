@@ -181,8 +181,11 @@ QString chemin_historique_secours(const QString& dossier_donnees, const QString&
                                   const QString& nom_manche) {
     // The folder's own name for the operator who looks for the copy, and a key of its whole
     // path so that two races in folders of the same name keep apart.
+    // The key is lower case on Windows, where names differ by case only: the name keeps the
+    // folder's own letters.
     const QString cle = cle_fichier(repertoire_travail);
-    QString nom_course = nom_sans_separateur(QFileInfo(cle).fileName());
+    QString nom_course =
+        nom_sans_separateur(QFileInfo(QDir::cleanPath(QFileInfo(repertoire_travail).absoluteFilePath())).fileName());
     if (nom_course.isEmpty())
         nom_course = QStringLiteral("Course");
     const QString empreinte =

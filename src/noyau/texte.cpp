@@ -25,7 +25,45 @@
 
 namespace {
 
+#ifdef Q_OS_WIN
+// Qt built without ICU knows Windows-1252 by no name: the system's own code page serves.
+constexpr UINT page_windows1252 = 1252;
+
+// The code page 1252 bytes of `texte`. `perdu` is set when a character has no byte there: the
+// system then puts its default character, and never a look-alike ("Ł" is not written "L").
+QByteArray octets_page_1252(QStringView texte, bool& perdu) {
+    perdu = false;
+    if (texte.isEmpty())
+        return {};
+    const auto unites = reinterpret_cast<const wchar_t*>(texte.utf16());
+    const int n = int(texte.size());
+    BOOL defaut = FALSE;
+    const int taille = WideCharToMultiByte(page_windows1252, WC_NO_BEST_FIT_CHARS, unites, n, nullptr, 0, nullptr,
+                                           &defaut);
+    QByteArray octets(taille, Qt::Uninitialized);
+    defaut = FALSE;
+    const int ecrits = taille > 0 ? WideCharToMultiByte(page_windows1252, WC_NO_BEST_FIT_CHARS, unites, n,
+                                                        octets.data(), taille, nullptr, &defaut)
+                                  : 0;
+    // One byte per character, none of them the default one.
+    perdu = defaut != FALSE || ecrits != n;
+    return octets;
+}
+
+// The text of code page 1252 bytes: each of the 256 values has a character there.
+QString texte_page_1252(QByteArrayView octets) {
+    if (octets.isEmpty())
+        return {};
+    const int n = int(octets.size());
+    QString texte(n, Qt::Uninitialized);
+    const int ecrits = MultiByteToWideChar(page_windows1252, 0, octets.data(), n,
+                                           reinterpret_cast<wchar_t*>(texte.data()), n);
+    texte.truncate(ecrits);
+    return texte;
+}
+#else
 const char* const nom_encodage = "windows-1252";
+#endif
 const QByteArray fin_de_ligne = QByteArrayLiteral("\r\n");
 const QByteArray marque_utf8 = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -50,15 +88,6 @@ const std::array<char16_t, 32>& caracteres_80_9f() {
         return t;
     }();
     return table;
-}
-
-// The Windows-1252 byte of `c`, or -1 when Windows-1252 has no byte for it.
-int octet_windows1252(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    const std::array<char16_t, 32>& table = caracteres_80_9f();
-    const auto it = std::find(table.begin(), table.end(), c);
-    return it == table.end() ? -1 : 0x80 + int(it - table.begin());
 }
 
 // Where the first character of two bytes or more of valid UTF-8 starts in `octets`, and how
@@ -546,17 +575,31 @@ QByteArray lire_octets(const QString& chemin) {
     return contenu;
 }
 
+int octet_windows1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    const std::array<char16_t, 32>& table = caracteres_80_9f();
+    const auto it = std::find(table.begin(), table.end(), c);
+    return it == table.end() ? -1 : 0x80 + int(it - table.begin());
+}
+
 QByteArray encoder_windows1252(const QString& texte) {
     // ASCII is the same in Windows-1252: the common case (bibs, times) needs no converter.
     const auto en_ascii = [](QChar c) { return c.unicode() < 0x80; };
     if (std::all_of(texte.cbegin(), texte.cend(), en_ascii))
         return texte.toLatin1();
+    // The converter substitutes a replacement byte for what it cannot encode and reports it;
+    // such a byte must never reach a race file. Bytes that form a UTF-8 character would make
+    // the file read back as UTF-8 once they are its only non-ASCII bytes.
+#ifdef Q_OS_WIN
+    bool perdu = false;
+    const QByteArray octets = octets_page_1252(texte, perdu);
+#else
     QStringEncoder encodeur(nom_encodage);
-    QByteArray octets = encodeur.encode(texte);
-    // The converter substitutes a replacement byte for what it cannot encode and reports it
-    // here; such a byte must never reach a race file. Bytes that form a UTF-8 character would
-    // make the file read back as UTF-8 once they are its only non-ASCII bytes.
-    if (encodeur.hasError() || premier_caractere_utf8(octets).first >= 0)
+    const QByteArray octets = encodeur.encode(texte);
+    const bool perdu = encodeur.hasError();
+#endif
+    if (perdu || premier_caractere_utf8(octets).first >= 0)
         throw ErreurEncodage(texte);
     return octets;
 }
@@ -564,8 +607,12 @@ QByteArray encoder_windows1252(const QString& texte) {
 QString decoder_windows1252(const QByteArray& octets) {
     // Every one of the 256 byte values decodes (the five unassigned ones to the matching C1
     // control characters), so decoding then encoding gives the same bytes back.
+#ifdef Q_OS_WIN
+    return texte_page_1252(octets);
+#else
     QStringDecoder decodeur(nom_encodage);
     return decodeur.decode(octets);
+#endif
 }
 
 QString decoder_fichier(const QByteArray& octets, const QString& nom_fichier) {

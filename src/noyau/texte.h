@@ -18,6 +18,9 @@
 // character ("Ã©" is C3 A9, which is "é" in UTF-8) would make a file that holds only such
 // bytes be read as UTF-8.
 QByteArray encoder_windows1252(const QString& texte);
+// The Windows-1252 byte of the UTF-16 unit `c` (decoder_windows1252 gives `c` for it), or -1
+// when Windows-1252 has no byte for it.
+int octet_windows1252(char16_t c);
 QString decoder_windows1252(const QByteArray& octets);
 
 // The text of a race file's bytes, by the rule above (a UTF-8 byte-order mark is dropped).

@@ -528,6 +528,8 @@ TEST(ImpressionProvisoire, UneImprimanteEnPanneALaLigneVaAuBandeau) {
 
 namespace {
 
+// The disk's refusal comes from a file-size limit, which only POSIX systems have.
+#ifdef Q_OS_UNIX
 TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
     BancManche b;
     TFenetre_Sprint& s = b.sprint();
@@ -564,6 +566,7 @@ TEST(SaisiePassage, UnHistoriqueQuiNePeutEtreEcritRattrapeAuPassageSuivant) {
     EXPECT_TRUE(b.plateforme.messages.isEmpty());
     EXPECT_EQ(b.plateforme.nbre_bips_alerte, 1);
 }
+#endif
 
 } // namespace
 

@@ -509,6 +509,8 @@ TEST_F(CourseAvecSite, UnFichierRefuseEstDitSansCouterLesResultatsDeLaManche) {
 
 // ---------------------------------------------------------------------------------------
 // In a browser
+// Chromium and poppler's tools are the build machine's Debian packages: not on Windows.
+#ifndef Q_OS_WIN
 
 // Runs the system's Chromium headless on `arguments` (a profile of its own in `profil`);
 // false, with the failure recorded, when it does not run to its end.
@@ -558,6 +560,7 @@ int nbre_pages(const QString& pdf) {
             .match(poppler(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
+#endif
 
 // The heat's points come from the one rule of the end of a heat: the finishing row, the number
 // of riders without a lap that counts, one more disqualified; the total is what the entrants
@@ -697,6 +700,7 @@ TEST_F(CourseAvecSite, LeClassementDeLaJourneeSuitLesFinsDeManche) {
     EXPECT_EQ(reprise.classement_journee(), session.classement_journee());
 }
 
+#ifndef Q_OS_WIN
 TEST(FichiersResultats, UnNavigateurAfficheEtImprimeLaPageCommeUneFeuille) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
@@ -738,5 +742,6 @@ TEST(FichiersResultats, UnNavigateurAfficheEtImprimeLaPageCommeUneFeuille) {
         EXPECT_TRUE(page.startsWith(pages_categories.at(k))) << page.toStdString();
     }
 }
+#endif
 
 } // namespace

@@ -294,6 +294,8 @@ TEST_F(Historique, RattraperSansAttendreLePassageSuivant) {
     EXPECT_EQ(octets_du_fichier(chemin), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
 }
 
+// Windows keeps a folder that holds an open file: the working directory cannot vanish there.
+#ifndef Q_OS_WIN
 TEST_F(Historique, LeRattrapageAttendQueLeDisqueLePermette) {
     int ecritures = 0;
     bool en_panne = false;
@@ -324,6 +326,7 @@ TEST_F(Historique, LeRattrapageAttendQueLeDisqueLePermette) {
     EXPECT_FALSE(historique.en_retard());
     EXPECT_EQ(octets_du_fichier(fichier), QByteArrayLiteral("14:05:33\r\n12;6523\r\n7;6610\r\n12;13100\r\n"));
 }
+#endif
 
 TEST_F(Historique, CreationImpossiblePuisRattrapee) {
     const QString repertoire = dossier.path() + QStringLiteral("/absent");

@@ -28,10 +28,25 @@ TEST(Texte, DecodageDesOctetsWindows1252) {
               QStringLiteral("engagés N° 7 œ"));
 }
 
-TEST(Texte, LesDeuxCentCinquanteSixOctetsFontLAllerRetour) {
-    QByteArray tous(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        tous[i] = static_cast<char>(i);
+TEST(Texte, ChaqueOctetWindows1252FaitLAllerRetour) {
+    // The characters of the bytes 0x80 to 0x9F (the others are the code point of the same
+    // number). The five bytes that Windows-1252 leaves undefined read as the C1 control
+    // character of the same number, so that any byte of a file reads and writes back unchanged.
+    const char16_t de_80_a_9f[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QByteArray tous;
+    for (int o = 0; o < 256; ++o) {
+        SCOPED_TRACE(o);
+        const QString caractere(QChar(o >= 0x80 && o <= 0x9F ? de_80_a_9f[o - 0x80] : char16_t(o)));
+        const QByteArray octet(1, char(o));
+        EXPECT_EQ(decoder_windows1252(octet), caractere);
+        EXPECT_EQ(encoder_windows1252(caractere), octet);
+        EXPECT_EQ(octet_windows1252(caractere.at(0).unicode()), o);
+        tous += octet;
+    }
     const QString texte = decoder_windows1252(tous);
     ASSERT_EQ(texte.size(), 256);
     EXPECT_EQ(encoder_windows1252(texte), tous);
@@ -43,11 +58,17 @@ TEST(Texte, EncodageDesAccents) {
 }
 
 TEST(Texte, UnCaractereHorsWindows1252EstRefuse) {
+    // Some have a look-alike in Windows-1252 ("Ā" and "A", the hyphen U+2010 and "-"): never
+    // taken in their place.
     const QString textes[] = {
         QStringLiteral("Łukasz"),
         QStringLiteral("PILOTE ł"),
         QStringLiteral("车手"),
         QStringLiteral("A 😀 B"),
+        QStringLiteral("Ādams"),
+        QStringLiteral("Saint‐Lô"),
+        // The C1 control character 0x80, which has no byte: 0x80 is "€".
+        QStringLiteral("é") + QChar(0x80),
     };
     for (const QString& texte : textes) {
         SCOPED_TRACE(texte.toStdString());
@@ -55,7 +76,9 @@ TEST(Texte, UnCaractereHorsWindows1252EstRefuse) {
             encoder_windows1252(texte);
             ADD_FAILURE() << "aucune exception";
         } catch (const ErreurEncodage& e) {
-            EXPECT_TRUE(e.message().contains(texte));
+            EXPECT_EQ(e.message(), QStringLiteral("Le texte « %1 » contient des caractères qu'un fichier de course ne "
+                                                  "peut pas enregistrer")
+                                       .arg(citation(texte)));
         }
     }
 }

@@ -175,7 +175,7 @@ TEST(Verification, UnDefautParDossier) {
          [](DossierCourse& d) {
              d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.dossier.path(), QStringLiteral("Sprint")});
          },
-         QStringLiteral("D Fichier « course.cfg », ligne 3 « %2 » : le répertoire de travail doit se terminer par « / », sinon les "
+         QStringLiteral("D Fichier « course.cfg », ligne 3 « %2 » : le répertoire de travail doit se terminer par « %3 », sinon les "
                         "fichiers de la course sont cherchés à côté de lui.")},
         {"a working directory that does not exist",
          [](DossierCourse& d) {
@@ -190,7 +190,11 @@ TEST(Verification, UnDefautParDossier) {
         const RapportVerification r = verifier_course(d.cfg());
         const QStringList liste = constats(r);
         if (!c.constat.isEmpty()) {
-            EXPECT_EQ(liste, QStringList{QString(c.constat).replace(QStringLiteral("%1"), d.rep()).replace(QStringLiteral("%2"), d.dossier.path())});
+            // %3: the system's own folder separator, the one the message asks for.
+            EXPECT_EQ(liste, QStringList{QString(c.constat)
+                                             .replace(QStringLiteral("%1"), d.rep())
+                                             .replace(QStringLiteral("%2"), d.dossier.path())
+                                             .replace(QStringLiteral("%3"), QDir::separator())});
         } else if (QString::fromLatin1(c.quoi).startsWith(QStringLiteral("a computed final"))) {
             EXPECT_TRUE(liste.contains(QStringLiteral("D Fichier « Planning Courses.txt », ligne 3 « Calcul;Finale;PRN;Groupe A;"
                                                       "Groupe B;2 » : « PRN » ne peut pas nommer un fichier sous Windows : « PRN » "
@@ -341,6 +345,8 @@ TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
                                                 "la course ne peut pas être courue telle quelle."));
 }
 
+// Windows refuses control characters in file names.
+#ifndef Q_OS_WIN
 TEST(Verification, LeRapportNeMontreAucunCaractereDeControle) {
     // A configuration file whose name holds an escape sequence, which a terminal would obey:
     // the report names it with that character replaced.
@@ -354,6 +360,7 @@ TEST(Verification, LeRapportNeMontreAucunCaractereDeControle) {
     for (const QChar c : texte)
         EXPECT_TRUE(c == QLatin1Char('\n') || c.category() != QChar::Other_Control) << int(c.unicode());
 }
+#endif
 
 TEST(Verification, RienNEstEcrit) {
     DossierCourse d;

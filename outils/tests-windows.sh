@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Cross-builds Trelvane for 64-bit Windows (build-windows/, with the Qt prefix of
+# outils/qt-windows.sh) and runs the Windows test programs under Wine, headless; prints each
+# program's counts, then the totals. Exits non-zero when a test fails or a program stops
+# without its summary.
+#
+#     outils/tests-windows.sh                  # every test program
+#     outils/tests-windows.sh tests_noyau      # some of them
+#
+# The Qt prefix: TRELVANE_QT_WINDOWS (an archive or a folder, see outils/qt-windows.sh); left
+# unset, the archive of the build room's shared folder when there is one. GTEST_FILTER passes
+# to the programs (Wine passes no variable whose name begins with QT_, hence -platform on the
+# command line). The Wine prefix is TRELVANE_WINEPREFIX, a private one under /tmp by default.
+set -euo pipefail
+
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$racine"
+
+archive_partagee="$racine/../shared/windows/qt6-windows-6.4.2.tar.xz"
+if [ -z "${TRELVANE_QT_WINDOWS:-}" ] && [ -f "$archive_partagee" ]; then
+    export TRELVANE_QT_WINDOWS="$archive_partagee"
+fi
+prefixe="$(outils/qt-windows.sh)"
+
+construction="$racine/build-windows"
+lanceur=()
+command -v ccache > /dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+debut=$SECONDS
+# The benchmarks need Google Benchmark, which the prefix does not hold.
+cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefixe/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DTRELVANE_BENCH=OFF "${lanceur[@]}" > /dev/null
+cmake --build "$construction" -j"$(nproc)"
+echo "Construction pour Windows : $((SECONDS - debut)) s"
+
+# Wine, headless: no Mono or Gecko to install, no debug output.
+export WINEPREFIX="${TRELVANE_WINEPREFIX:-/tmp/trelvane-wine-$(id -u)}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Préparation du préfixe Wine $WINEPREFIX"
+    wineboot -i > /dev/null 2>&1
+    wineserver -w
+fi
+# The DLLs: Qt's (its plugins are found from there), the MinGW runtime's.
+dossiers_dll=("$prefixe/bin" /usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
+chemin_wine=""
+for d in "${dossiers_dll[@]}"; do
+    chemin_wine+="$(winepath -w "$d" 2> /dev/null);"
+done
+export WINEPATH="$chemin_wine"
+
+# The screens the window tests see, as on Linux (tests/CMakeLists.txt): one desktop screen,
+# and for tests_ecrans a laptop. The platform's options are separated by ':': the screen file
+# is named without a drive letter, on the current drive (Wine's Z:, the Unix root).
+ecrans="$racine/tests/ecrans"
+# Qt's offscreen platform for Windows has no fontconfig: it reads the fonts of one folder
+# (QT_QPA_FONTDIR below). The fonts the tests see on Linux.
+source outils/paquets.sh
+installer_paquets fonts-dejavu-core fonts-comic-neue
+polices="$construction/polices"
+mkdir -p "$polices"
+ln -sf /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/opentype/comic-neue/*.otf "$polices/"
+# Wine passes no variable whose name begins with QT_ from the shell: such variables are set in
+# the Wine prefix's own environment (the registry) instead.
+variable_wine() {
+    wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f > /dev/null 2>&1
+}
+variable_wine QT_QPA_FONTDIR "$(winepath -w "$polices")"
+
+# The runs, each "program screen scale" (as tests/CMakeLists.txt has them): one desktop
+# screen, and for tests_ecrans a laptop, a large screen and that screen at 200 %.
+declare -A executions=(
+    [tests_noyau]="tests_noyau 1920x1080 1"
+    [tests_fenetres]="tests_fenetres 1920x1080 1"
+    [tests_visionneuse]="tests_visionneuse 1920x1080 1"
+    [tests_diffusion]="tests_diffusion 1920x1080 1"
+    [tests_ecrans]="tests_ecrans 1366x768 1;tests_ecrans 2560x1440 1;tests_ecrans 2560x1440 2"
+)
+programmes=("$@")
+[ ${#programmes[@]} -gt 0 ] || programmes=(tests_noyau tests_fenetres tests_ecrans tests_visionneuse tests_diffusion)
+
+delai="${TRELVANE_DELAI_WINE:-1800}"
+total_reussis=0
+total_echoues=0
+arretes=()
+debut=$SECONDS
+for programme in "${programmes[@]}"; do
+    exe="$(find "$construction" -name "$programme.exe" -print -quit)"
+    if [ -z "$exe" ] || [ -z "${executions[$programme]:-}" ]; then
+        echo "$programme.exe introuvable dans $construction" >&2
+        exit 1
+    fi
+    IFS=';' read -ra lancements <<< "${executions[$programme]}"
+    for lancement in "${lancements[@]}"; do
+        read -r _ ecran echelle <<< "$lancement"
+        nom="$programme $ecran@$echelle"
+        journal="$construction/$programme-$ecran@$echelle.wine.log"
+        echo "== $nom sous Wine (journal : $journal)"
+        variable_wine QT_SCALE_FACTOR "$echelle"
+        code=0
+        # The platform's options are separated by ':': the screen file is named without a drive
+        # letter, on the current drive (Wine's Z:, the Unix root).
+        (cd "$(dirname "$exe")" \
+            && timeout "$delai" wine "$exe" -platform "offscreen:configfile=$ecrans/ecran_$ecran.json") \
+            > "$journal" 2>&1 || code=$?
+        reussis="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$journal" | tail -n 1)"
+        echoues="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$journal" | tail -n 1)"
+        if [ -z "$reussis" ]; then
+            # No summary: the program stopped on the way (crash or time limit).
+            arretes+=("$nom")
+            echo "$nom s'est arrêté sans son bilan (code $code) ; dernières lignes :"
+            tail -n 5 "$journal"
+            continue
+        fi
+        echoues="${echoues:-0}"
+        # The names of the failed tests, from the summary (Windows programs end lines with CR LF).
+        tr -d '\r' < "$journal" | grep -E '^\[  FAILED  \] [A-Za-z_][^ ]*$' || true
+        echo "$nom : $reussis réussis, $echoues échoués"
+        total_reussis=$((total_reussis + reussis))
+        total_echoues=$((total_echoues + echoues))
+    done
+done
+variable_wine QT_SCALE_FACTOR 1
+echo "Tests sous Wine : $((SECONDS - debut)) s"
+[ ${#arretes[@]} -eq 0 ] || echo "Arrêtés sans bilan : ${arretes[*]}"
+echo "$total_reussis passed, $total_echoues failed"
+[ "$total_echoues" -eq 0 ] && [ ${#arretes[@]} -eq 0 ]
