@@ -153,6 +153,26 @@ bool attendre_le_partage(int numero, int essai) {
 #endif
 }
 
+// Why the new content could not replace the file `chemin` (the system said `numero`). Windows
+// answers "access denied" to the replacement of a file that another program holds open without
+// sharing it: that is told apart by opening the file, which then meets the sharing violation.
+int refus_du_remplacement([[maybe_unused]] const QString& chemin, int numero) {
+#ifdef Q_OS_WIN
+    if (numero != ERROR_ACCESS_DENIED)
+        return numero;
+    const HANDLE essai = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(chemin).utf16()),
+                                     GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (essai != INVALID_HANDLE_VALUE) {
+        CloseHandle(essai);
+        return numero;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? static_cast<int>(ERROR_SHARING_VIOLATION) : numero;
+#else
+    return numero;
+#endif
+}
+
 // Pushes what the system holds for the open descriptor `descripteur` to the disk.
 // Returns 0, or the error number of the failure.
 int synchroniser(int descripteur) {
@@ -525,7 +545,7 @@ void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
                     synchroniser_repertoire(chemin);
                     return;
                 }
-                numero = erreur_systeme();
+                numero = refus_du_remplacement(chemin, erreur_systeme());
             }
         }
         if (!attendre_le_partage(numero, essai))

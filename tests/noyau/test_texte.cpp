@@ -1,4 +1,5 @@
 #include "support/fichiers_test.h"
+#include "support/impression_gtest.h"
 #include "noyau/erreurs.h"
 #include "noyau/texte.h"
 
@@ -562,7 +563,7 @@ TEST(Texte, UnFichierTenuParUnAutreProgrammeEstAttenduPuisNomme) {
         Sleep(150);
         CloseHandle(tenu);
     });
-    reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
+    EXPECT_NO_THROW(reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")}));
     liberation.join();
     EXPECT_EQ(octets_du_fichier(chemin), QByteArray("2;Quad;Junior;M;B;KTM;0\r\n"));
 }
