@@ -27,3 +27,11 @@ dpkg -x build-tests/trelvane_*.deb "$racine"
 "$racine/usr/bin/trelvane" --version
 "$racine/usr/bin/quessart" --version
 "$racine/usr/bin/trelvane" --verifier "$(outils/course_demo.sh "$racine/course-demo")"
+
+# The Windows programs, cross-built and tested under Wine, when a Qt for Windows is given (an
+# archive or a prefix folder: building one from the sources takes over an hour).
+if [ -n "${TRELVANE_QT_WINDOWS:-}" ]; then
+    outils/tests-windows.sh
+else
+    echo "Tests sous Windows non lancés : donnez TRELVANE_QT_WINDOWS (l'archive ou le dossier d'un Qt pour Windows, voir outils/qt-windows.sh) pour les lancer sous Wine."
+fi
