@@ -10,13 +10,37 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
-void ecrire(std::FILE* flux, const QString& texte) {
+void ecrire(std::FILE* flux, QString texte) {
+    if (!texte.endsWith(QLatin1Char('\n')))
+        texte += QLatin1Char('\n');
+#ifdef Q_OS_WIN
+    // The program has no console of its own (it is a windowed program): it writes to the one it
+    // was started from. A Windows console shows accented letters right only when given UTF-16;
+    // a file or a pipe gets UTF-8.
+    const DWORD quelle = flux == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+    HANDLE sortie = GetStdHandle(quelle);
+    if ((sortie == nullptr || sortie == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+        sortie = GetStdHandle(quelle);
+    if (sortie != nullptr && sortie != INVALID_HANDLE_VALUE) {
+        DWORD mode = 0;
+        DWORD ecrits = 0;
+        if (GetConsoleMode(sortie, &mode)) {
+            WriteConsoleW(sortie, texte.utf16(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+        } else {
+            const QByteArray octets = texte.toUtf8();
+            WriteFile(sortie, octets.constData(), static_cast<DWORD>(octets.size()), &ecrits, nullptr);
+        }
+        return;
+    }
+#endif
     const QByteArray octets = texte.toLocal8Bit();
     std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
-    if (!texte.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', flux);
 }
 
 // Help, version, errors and the race checker: answered on the terminal, without a window

@@ -6,6 +6,7 @@
 #include "noyau/configuration_course.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
+#include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/reprise.h"
 #include "noyau/texte.h"
@@ -266,6 +267,7 @@ void TFenetre_Configuration::Boutton_enregistrer_sousClick() {
         plateforme_.information(this, QStringLiteral("Tous les champs ne sont pas renseignés"));
         return;
     }
+    verifier_nom_course();
     const QString chemin = plateforme_.enregistrer_fichier(this, titre_sauvegarde, filtre_sauvegarde,
                                                            ui.Edit_nom_de_course->text() + QStringLiteral(".cfg"));
     if (chemin.isEmpty())
@@ -274,10 +276,20 @@ void TFenetre_Configuration::Boutton_enregistrer_sousClick() {
     enregistrer_configuration();
 }
 
+void TFenetre_Configuration::verifier_nom_course() const {
+    // The race's name names its configuration file and, in endurance, its heats and their
+    // histories: a race prepared here may be run on Windows.
+    if (const QString motif = defaut_nom_windows(ui.Edit_nom_de_course->text()); !motif.isEmpty())
+        throw ErreurFormat(QStringLiteral("Le nom de la course ne convient pas : %1.\n\nRien n'a été enregistré : changez le "
+                                          "nom de la course, puis enregistrez de nouveau.")
+                               .arg(motif));
+}
+
 void TFenetre_Configuration::enregistrer_configuration() {
     const bool sprint = ui.boutton_sprint->isChecked();
     const QString nom_course = ui.Edit_nom_de_course->text();
     const QString repertoire = ui.Edit_rep_de_travail->text();
+    verifier_nom_course();
     // A heat count that cannot be planned is refused before anything is written.
     if (!sprint)
         verifier_nbre_manches(nbre_manches_);

@@ -65,6 +65,9 @@ private:
 
     // Writes the configuration file to chemin_configuration_ (and the planning of an
     // endurance race); the edits are known to be filled.
+    // A race name that cannot name a file on Windows is refused (ErreurFormat), before anything
+    // is asked or written.
+    void verifier_nom_course() const;
     void enregistrer_configuration();
     // After an endurance race is saved: offers to copy the chosen entrants file to the
     // "Liste des engagés" that every heat of its planning loads, when the working directory

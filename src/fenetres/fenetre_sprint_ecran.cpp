@@ -13,11 +13,12 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
+
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -43,8 +44,8 @@ const QString STYLE_CONTRASTE_ELEVE = QStringLiteral(
     "QAbstractScrollArea#chronologie_de_temps {"
     "  background: white; color: black; font-size: 16px; font-weight: bold;"
     "  selection-background-color: black; selection-color: white; }"
-    "QTableView { font-size: 13px; }"
-    "QTableView QHeaderView::section { background: white; color: black; font-size: 13px; font-weight: bold;"
+    "QTableView { font-size: 12px; }"
+    "QTableView QHeaderView::section { background: white; color: black; font-size: 12px; font-weight: bold;"
     "  border: none; border-bottom: 2px solid black; padding: 2px 4px; }"
     "QListView:disabled, QListWidget:disabled, QTableView:disabled, QPlainTextEdit:disabled { color: #202020; }"
     "QListView::item:selected, QListWidget::item:selected { border: 3px solid #ffd000; }"
@@ -157,16 +158,24 @@ void TFenetre_Sprint::ajuster_colonnes_classement() {
     const QFontMetrics mesure_titres(police_titres);
     const int marge = std::max(mesure.horizontalAdvance(QStringLiteral("00")),
                                mesure_titres.horizontalAdvance(QStringLiteral("00")));
-    // The widest value each column may hold: a lap time, a gap of a time, a hundred laps.
-    const QString exemples[] = {QString(), QStringLiteral("000"), QStringLiteral("+00:00:00.00"),
-                                QStringLiteral("00:00:00.00"), QStringLiteral("00:00:00.00")};
+    // The widest value each column may hold: a hundred laps, a lap time, a gap of a time.
+    QString exemples[ModeleClassement::NbreColonnes];
+    exemples[ModeleClassement::Tours] = QStringLiteral("000");
+    exemples[ModeleClassement::DernierTour] = QStringLiteral("00:00:00.00");
+    exemples[ModeleClassement::MeilleurTour] = QStringLiteral("00:00:00.00");
+    exemples[ModeleClassement::Ecart] = QStringLiteral("+00:00:00.00");
+    QHeaderView* titres = table->horizontalHeader();
+    int largeurs[ModeleClassement::NbreColonnes] = {};
     for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c) {
         const QString titre = modele_classement->headerData(c, Qt::Horizontal).toString();
-        table->horizontalHeader()->resizeSection(
-            c, std::max(mesure.horizontalAdvance(exemples[c]), mesure_titres.horizontalAdvance(titre)) + marge);
+        largeurs[c] = std::max(mesure.horizontalAdvance(exemples[c]), mesure_titres.horizontalAdvance(titre)) + marge;
     }
-    // A rank, a bib and a name of twenty letters before anything scrolls.
-    table->horizontalHeader()->setMinimumSectionSize(mesure.horizontalAdvance(QStringLiteral("00  N° 000  ")) + marge);
+    // The header's least width holds for every column: the narrowest value's, so that none is
+    // wider than its values need and the rider's column has all the rest (in a narrow window it
+    // is the one that gives way, its names shortened, rather than the values scrolling away).
+    titres->setMinimumSectionSize(*std::min_element(largeurs + ModeleClassement::Tours, std::end(largeurs)));
+    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c)
+        titres->resizeSection(c, largeurs[c]);
     table->verticalHeader()->setDefaultSectionSize(mesure.height() + 6);
 }
 

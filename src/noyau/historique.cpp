@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -43,6 +44,28 @@ QString nom_sans_separateur(const QString& texte) {
         if (interdit_dans_un_nom(c))
             c = QLatin1Char('_');
     return nom;
+}
+
+QString defaut_nom_windows(const QString& nom) {
+    const auto refus = [&nom](const QString& raison) {
+        return QStringLiteral("« %1 » ne peut pas nommer un fichier sous Windows : %2").arg(citation(nom), raison);
+    };
+    for (const QChar c : nom) {
+        if (c.unicode() < 0x20)
+            return refus(QStringLiteral("les caractères de contrôle y sont refusés"));
+        if (QStringView(u"<>:\"/\\|?*").contains(c))
+            return refus(QStringLiteral("le caractère « %1 » y est refusé").arg(c));
+    }
+    if (nom.endsWith(QLatin1Char('.')))
+        return refus(QStringLiteral("Windows ôterait son point final, et le fichier porterait un autre nom"));
+    if (nom.endsWith(QLatin1Char(' ')))
+        return refus(QStringLiteral("Windows ôterait son espace finale, et le fichier porterait un autre nom"));
+    // The device names are reserved whatever follows their first dot, and in any case.
+    static const QRegularExpression peripherique(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(\\..*)?$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (const auto trouve = peripherique.match(nom); trouve.hasMatch())
+        return refus(QStringLiteral("« %1 » est réservé aux périphériques de Windows").arg(trouve.captured(1).toUpper()));
+    return {};
 }
 
 QString nom_fichier_historique(const QString& nom_manche) {

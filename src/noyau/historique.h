@@ -18,6 +18,14 @@
 // characters) becomes '_'.
 QString nom_sans_separateur(const QString& texte);
 
+// Why Windows could not hold `nom` as a file name as it stands, in French ("« … » ne peut pas
+// nommer un fichier sous Windows : " and the reason); empty when it can. Windows refuses the characters < > : " / \ | ? * and the control
+// characters, drops a final dot or space (the file would be written under another name), and
+// keeps CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 for its devices, with or without an
+// extension. A race prepared on one system may be run on the other: these names are refused
+// on every system wherever the program makes a file name from a name the organiser chose.
+QString defaut_nom_windows(const QString& nom);
+
 // File name of a heat's history: "Historique " + the heat name made into a file name
 // (nom_sans_separateur). The same name is used for writing and for reading, and it never
 // leaves the working directory.

@@ -15,7 +15,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -328,9 +327,9 @@ CourseTiree preparer_course_tiree(const QString& repertoire, const QList<GroupeT
                 repechage.nbre_manches = static_cast<int>(etape.tailles_repechage.size());
                 calcul(repechage);
                 const QStringList fichiers = fichiers_produits(repechage);
-                const QStringList noms = noms_manches(repechage.fichier_composition, fichiers.size());
+                const QStringList noms_repechage = noms_manches(repechage.fichier_composition, fichiers.size());
                 for (int m = 0; m < fichiers.size(); ++m) {
-                    manche(noms.at(m), fichiers.at(m));
+                    manche(noms_repechage.at(m), fichiers.at(m));
                     ligne.fichiers_classement << fichiers.at(m);
                     ligne.quotas << etape.pris_repechage.at(m);
                     ligne.blocs << 1;
@@ -465,14 +464,14 @@ void deplacer_dans_dossier(const QString& repertoire, const QString& dossier, co
     const QString rien_ecrit = QStringLiteral(" La nouvelle course n'est pas écrite : les fichiers de l'ancienne sont "
                                               "dans le répertoire de travail ou déjà dans « %1 ».")
                                    .arg(QDir::toNativeSeparators(repertoire + dossier));
-    errno = 0;
+    effacer_erreur_systeme();
     if (!QDir(repertoire).mkpath(dossier))
-        throw ErreurFichier(message_erreur_fichier(repertoire + dossier, AccesFichier::ecriture, errno) + rien_ecrit);
+        throw ErreurFichier(message_erreur_fichier(repertoire + dossier, AccesFichier::ecriture, erreur_systeme()) + rien_ecrit);
     for (const QString& nom : fichiers) {
         QFile fichier(repertoire + nom);
-        errno = 0;
+        effacer_erreur_systeme();
         if (!fichier.rename(repertoire + dossier + QLatin1Char('/') + nom))
-            throw ErreurFichier(message_erreur_fichier(repertoire + nom, AccesFichier::ecriture, errno, fichier.error())
+            throw ErreurFichier(message_erreur_fichier(repertoire + nom, AccesFichier::ecriture, erreur_systeme(), fichier.error())
                                 + rien_ecrit);
     }
 }

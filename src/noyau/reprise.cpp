@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
 HistoriqueLu lire_historique(const QString& chemin) {
     LignesFichier fichier = lire_lignes_brutes(chemin);
@@ -206,9 +205,9 @@ QStringList mettre_de_cote(const QStringList& fichiers, const QDateTime& instant
     for (const QString& chemin : fichiers) {
         const QString nouveau = chemin_mis_de_cote(chemin, instant);
         QFile fichier(chemin);
-        errno = 0;
+        effacer_erreur_systeme();
         if (!fichier.rename(nouveau))
-            throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, errno, fichier.error())
+            throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, erreur_systeme(), fichier.error())
                                 + QStringLiteral(" Il n'a pas pu être mis de côté sous le nom « %1 » : rien n'a été "
                                                  "remplacé.")
                                       .arg(QFileInfo(nouveau).fileName()));

@@ -8,10 +8,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -125,14 +127,40 @@ QString defaut_controle(char16_t c) {
 // ---------------------------------------------------------------------------------------
 // System errors
 
+// The system's number for a file the program no longer holds open.
+#ifdef Q_OS_WIN
+constexpr int ERREUR_FICHIER_FERME = ERROR_INVALID_HANDLE;
+#else
+constexpr int ERREUR_FICHIER_FERME = EBADF;
+#endif
+
+// Windows refuses to open a file that another program holds open without sharing it (the
+// entrants file open in a spreadsheet, an antivirus scanning a file just written), often for a
+// moment only. After such a refusal, at try `essai`, waits a little and says to try again, for
+// half a second in all; false for any other failure, or once the time is spent (the refusal is
+// then reported: the file is named, and the program that holds it is to be closed).
+bool attendre_le_partage(int numero, int essai) {
+#ifdef Q_OS_WIN
+    constexpr int essais = 6;
+    if ((numero != ERROR_SHARING_VIOLATION && numero != ERROR_LOCK_VIOLATION) || essai >= essais)
+        return false;
+    QThread::msleep(100);
+    return true;
+#else
+    Q_UNUSED(numero);
+    Q_UNUSED(essai);
+    return false;
+#endif
+}
+
 // Pushes what the system holds for the open descriptor `descripteur` to the disk.
 // Returns 0, or the error number of the failure.
 int synchroniser(int descripteur) {
 #ifdef Q_OS_WIN
     const auto poignee = reinterpret_cast<HANDLE>(_get_osfhandle(descripteur));
     if (poignee == INVALID_HANDLE_VALUE)
-        return EBADF;
-    return FlushFileBuffers(poignee) ? 0 : EIO;
+        return ERROR_INVALID_HANDLE;
+    return FlushFileBuffers(poignee) ? 0 : static_cast<int>(GetLastError());
 #elif defined(Q_OS_LINUX)
     return ::fdatasync(descripteur) == 0 ? 0 : errno;
 #else
@@ -185,8 +213,8 @@ enum class Cause {
     autre,
 };
 
-Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur) {
-    const bool lecture = acces == AccesFichier::lecture;
+// The cause an errno number gives, if it gives one.
+std::optional<Cause> cause_posix(int numero, bool lecture) {
     switch (numero) {
     case ENOENT:
     case ENOTDIR:
@@ -285,8 +313,84 @@ Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileD
     default:
         break;
     }
+    return std::nullopt;
+}
+
+// The cause a number of Windows's GetLastError() gives, if it gives one (the numbers of
+// winerror.h, written out so that every build knows them).
+std::optional<Cause> cause_windows(int numero, bool lecture) {
+    switch (numero) {
+    case 2:    // ERROR_FILE_NOT_FOUND
+    case 3:    // ERROR_PATH_NOT_FOUND
+    case 161:  // ERROR_BAD_PATHNAME
+        return lecture ? Cause::introuvable : Cause::dossier_absent;
+    case 5:    // ERROR_ACCESS_DENIED
+    case 1920: // ERROR_CANT_ACCESS_FILE
+        return Cause::acces_refuse;
+    case 32:   // ERROR_SHARING_VIOLATION: another program opened it without sharing
+    case 33:   // ERROR_LOCK_VIOLATION
+    case 170:  // ERROR_BUSY
+        return Cause::occupe;
+    case 39:   // ERROR_HANDLE_DISK_FULL
+    case 112:  // ERROR_DISK_FULL
+    case 1295: // ERROR_DISK_QUOTA_EXCEEDED
+        return lecture ? Cause::autre : Cause::disque_plein;
+    case 19:   // ERROR_WRITE_PROTECT
+        return lecture ? Cause::autre : Cause::lecture_seule;
+    case 23:   // ERROR_CRC
+    case 25:   // ERROR_SEEK
+    case 29:   // ERROR_WRITE_FAULT
+    case 30:   // ERROR_READ_FAULT
+    case 31:   // ERROR_GEN_FAILURE
+    case 1117: // ERROR_IO_DEVICE
+        return Cause::entree_sortie;
+    case 15:   // ERROR_INVALID_DRIVE
+    case 21:   // ERROR_NOT_READY: the drive of a USB stick pulled out
+    case 55:   // ERROR_DEV_NOT_EXIST
+    case 1112: // ERROR_NO_MEDIA_IN_DRIVE
+    case 1167: // ERROR_DEVICE_NOT_CONNECTED
+        return Cause::peripherique_absent;
+    case 223:  // ERROR_FILE_TOO_LARGE
+        return Cause::trop_grand;
+    case 4:    // ERROR_TOO_MANY_OPEN_FILES
+        return Cause::trop_de_fichiers;
+    case 8:    // ERROR_NOT_ENOUGH_MEMORY
+    case 14:   // ERROR_OUTOFMEMORY
+        return Cause::memoire;
+    case 111:  // ERROR_BUFFER_OVERFLOW
+    case 206:  // ERROR_FILENAME_EXCED_RANGE
+        return Cause::nom_trop_long;
+    case 51:   // ERROR_REM_NOT_LIST
+    case 53:   // ERROR_BAD_NETPATH
+    case 59:   // ERROR_UNEXP_NET_ERR
+    case 64:   // ERROR_NETNAME_DELETED
+    case 67:   // ERROR_BAD_NET_NAME
+    case 1231: // ERROR_NETWORK_UNREACHABLE
+    case 1222: // ERROR_NO_NETWORK
+        return Cause::partage_perdu;
+    case 1921: // ERROR_CANT_RESOLVE_FILENAME
+        return Cause::boucle_de_liens;
+    case 995:  // ERROR_OPERATION_ABORTED
+        return Cause::interrompu;
+    case 6:    // ERROR_INVALID_HANDLE
+        return Cause::ferme;
+    case 123:  // ERROR_INVALID_NAME
+    case 50:   // ERROR_NOT_SUPPORTED
+    case 87:   // ERROR_INVALID_PARAMETER
+        return Cause::refuse_par_le_disque;
+    default:
+        return std::nullopt;
+    }
+}
+
+Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur,
+                   SystemeErreurs systeme) {
+    const bool lecture = acces == AccesFichier::lecture;
+    if (const std::optional<Cause> cause = systeme == SystemeErreurs::windows ? cause_windows(numero, lecture)
+                                                                             : cause_posix(numero, lecture))
+        return *cause;
     // Qt does not always leave the system's number behind (a folder is refused before any
-    // system call; Windows has no errno): the file system says the rest.
+    // system call): the file system says the rest.
     const QFileInfo info(chemin);
     if (info.isDir())
         return Cause::dossier;
@@ -379,39 +483,62 @@ Explication expliquer(Cause cause, bool lecture) {
 
 } // namespace
 
+int erreur_systeme() {
+#ifdef Q_OS_WIN
+    return static_cast<int>(GetLastError());
+#else
+    return errno;
+#endif
+}
+
+void effacer_erreur_systeme() {
+#ifdef Q_OS_WIN
+    SetLastError(0);
+#else
+    errno = 0;
+#endif
+}
+
 // ---------------------------------------------------------------------------------------
 // Writing
 
 // The old content stays intact until the new one is complete and synced to disk.
 void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
-    // Until commit() renames it over the target, the new content lives in a temporary file
-    // beside it; leaving this scope without a commit removes that temporary file.
-    QSaveFile fichier(chemin);
-    const auto echec = [&](int numero) {
-        return ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, numero, fichier.error()));
-    };
-    errno = 0;
-    if (!fichier.open(QIODevice::WriteOnly))
-        throw echec(errno);
-    errno = 0;
-    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        throw echec(errno);
-    // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
-    // first lets such a failure stop the rewrite while the old file is still in place.
-    if (const int numero = synchroniser(fichier.handle()); numero != 0)
-        throw echec(numero);
-    errno = 0;
-    if (!fichier.commit())
-        throw echec(errno);
-    synchroniser_repertoire(chemin);
+    for (int essai = 1;; ++essai) {
+        // Until commit() renames it over the target, the new content lives in a temporary file
+        // beside it; leaving this scope without a commit removes that temporary file.
+        QSaveFile fichier(chemin);
+        int numero = 0;
+        effacer_erreur_systeme();
+        if (!fichier.open(QIODevice::WriteOnly)) {
+            numero = erreur_systeme();
+        } else {
+            effacer_erreur_systeme();
+            if (fichier.write(contenu) != contenu.size() || !fichier.flush()) {
+                numero = erreur_systeme();
+            } else if (numero = synchroniser(fichier.handle()); numero == 0) {
+                // commit() syncs the temporary file too but ignores a failure of the sync;
+                // syncing first lets such a failure stop the rewrite while the old file is
+                // still in place.
+                effacer_erreur_systeme();
+                if (fichier.commit()) {
+                    synchroniser_repertoire(chemin);
+                    return;
+                }
+                numero = erreur_systeme();
+            }
+        }
+        if (!attendre_le_partage(numero, essai))
+            throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, numero, fichier.error()));
+    }
 }
 
-QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int numero,
-                               QFileDevice::FileError erreur) {
+QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur,
+                               SystemeErreurs systeme) {
     const QString nom = QDir::toNativeSeparators(chemin);
     const bool lecture = acces == AccesFichier::lecture;
     const QString verbe = lecture ? QStringLiteral("lu") : QStringLiteral("enregistré");
-    const Cause cause = cause_erreur(chemin, acces, numero, erreur);
+    const Cause cause = cause_erreur(chemin, acces, numero, erreur, systeme);
     if (cause == Cause::introuvable)
         return QStringLiteral("Fichier introuvable");
     if (cause == Cause::dossier && lecture)
@@ -432,15 +559,17 @@ QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int nu
 
 QByteArray lire_octets(const QString& chemin) {
     QFile fichier(chemin);
-    errno = 0;
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        const int numero = errno;
-        throw ErreurOuverture(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
+    for (int essai = 1;; ++essai) {
+        effacer_erreur_systeme();
+        if (fichier.open(QIODevice::ReadOnly))
+            break;
+        if (const int numero = erreur_systeme(); !attendre_le_partage(numero, essai))
+            throw ErreurOuverture(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
     }
-    errno = 0;
+    effacer_erreur_systeme();
     const QByteArray contenu = fichier.readAll();
     if (fichier.error() != QFileDevice::NoError) {
-        const int numero = errno;
+        const int numero = erreur_systeme();
         throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
     }
     return contenu;
@@ -627,9 +756,13 @@ struct FichierAjout::Impl {
         fichier.setFileName(chemin);
         // Unbuffered: a line goes straight to the system in ajouter_ligne, and a line whose
         // write failed cannot linger in a buffer and reach the file later.
-        errno = 0;
-        if (!fichier.open(mode | QIODevice::Unbuffered))
-            throw echec(errno);
+        for (int essai = 1;; ++essai) {
+            effacer_erreur_systeme();
+            if (fichier.open(mode | QIODevice::Unbuffered))
+                return;
+            if (const int numero = erreur_systeme(); !attendre_le_partage(numero, essai))
+                throw echec(numero);
+        }
     }
 
     ErreurFichier echec(int numero) const {
@@ -658,12 +791,12 @@ void FichierAjout::ajouter_ligne(const QString& ligne) {
     QFile& fichier = impl_->fichier;
     const QByteArray octets = encoder_windows1252(ligne) + fin_de_ligne;
     if (!fichier.isOpen())
-        throw impl_->echec(EBADF);
+        throw impl_->echec(ERREUR_FICHIER_FERME);
     // One write for the line and its end, so that a line is never left without its CR LF
     // by this program; then out of the system's cache onto the disk.
-    errno = 0;
+    effacer_erreur_systeme();
     if (fichier.write(octets) != octets.size() || !fichier.flush())
-        throw impl_->echec(errno);
+        throw impl_->echec(erreur_systeme());
     if (const int numero = synchroniser(fichier.handle()); numero != 0)
         throw impl_->echec(numero);
 }
@@ -673,10 +806,10 @@ void FichierAjout::fermer() {
     if (!fichier.isOpen())
         return;
     // close() flushes, and leaves an error set only when that flush or the close failed.
-    errno = 0;
+    effacer_erreur_systeme();
     fichier.close();
     if (fichier.error() != QFileDevice::NoError)
-        throw impl_->echec(errno);
+        throw impl_->echec(erreur_systeme());
 }
 
 bool FichierAjout::ouvert() const {

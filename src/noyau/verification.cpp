@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -158,12 +159,23 @@ private:
         return erreur_de_ligne(NOM_FICHIER_PLANNING, numero, ligne, motif).message();
     }
 
+    // The files a planning line names (a path's every folder and name), as Windows would have
+    // to hold them: the race may be run there.
+    void noms_windows(int numero, const QString& ligne, const QStringList& chemins) {
+        static const QRegularExpression separateurs(QStringLiteral("[/\\\\]"));
+        for (const QString& chemin : chemins)
+            for (const QString& nom : chemin.split(separateurs, Qt::SkipEmptyParts))
+                if (const QString motif = defaut_nom_windows(nom); !motif.isEmpty())
+                    defaut(defaut_de_ligne(numero, ligne, motif));
+    }
+
     void calcul(const QString& repertoire, int numero, const QString& ligne, QHash<QString, int>& produits) {
         const std::optional<LigneCalcul> lue = relire(lire_ligne_calcul, ligne);
         if (!lue)
             return;
         const LigneCalcul& calcul = *lue;
         ++r_.nbre_calculs;
+        noms_windows(numero, ligne, fichiers_produits(calcul) + calcul.fichiers_classement);
         for (const QString& sortie : fichiers_produits(calcul)) {
             try {
                 verifier_sortie(repertoire, sortie, calcul);
@@ -236,6 +248,8 @@ private:
                                        .arg(citation(nom_fichier_historique(manche.nom_manche)), QString::number(*autre))));
         else
             historiques.insert(historique, numero);
+        if (!manche.nom_manche.isEmpty())
+            noms_windows(numero, ligne, {nom_fichier_historique(manche.nom_manche), manche.fichier_engages});
 
         const QString chemin = repertoire + manche.fichier_engages;
         // The heat's bibs, when its entrants file is there to be read.

@@ -183,6 +183,15 @@ TEST(FenetreCourse, EnContrasteEleveRienNEstCoupe) {
         const QString titre = classement->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_LE(mesure.horizontalAdvance(titre) + 8, classement->columnWidth(c)) << titre.toStdString();
     }
+    // Every rider's line and values whole (the lines are bold in high contrast).
+    QFont gras = classement->font();
+    gras.setBold(true);
+    const QFontMetrics mesure_lignes(gras);
+    for (int r = 0; r < classement->model()->rowCount(); ++r)
+        for (int c = 0; c < classement->model()->columnCount(); ++c) {
+            const QString texte = classement->model()->index(r, c).data().toString();
+            EXPECT_LE(mesure_lignes.horizontalAdvance(texte) + 8, classement->columnWidth(c)) << texte.toStdString();
+        }
     EXPECT_EQ(defauts(s), "");
 }
 

@@ -530,6 +530,42 @@ TEST_F(Configuration, TropDeManchesRienNEstEcrit) {
     EXPECT_FALSE(b.existe(NOM_FICHIER_PLANNING));
 }
 
+// The race's name names its configuration file and an endurance race's heats: one that Windows
+// could not hold as a file name is refused before the file dialog, and nothing is written.
+TEST_F(Configuration, UnNomDeCourseQueWindowsNePeutPasPorterEstRefuse) {
+    const QString engages = b.ecrire_engages(engages_course);
+    const struct {
+        const char* nom;
+        const char* raison;
+    } cas[] = {
+        {"Endurance 14:00", "le caractère « : » y est refusé"},
+        {"24 h.", "Windows ôterait son point final, et le fichier porterait un autre nom"},
+        {"Aux", "« AUX » est réservé aux périphériques de Windows"},
+    };
+    for (const auto& c_ : cas) {
+        SCOPED_TRACE(c_.nom);
+        b.creer(QString::fromUtf8(c_.nom), engages, b.dossier.path());
+        cliquer(&c, "boutton_endurance");
+        b.taper_nbre_manches(QStringLiteral("1"));
+        b.plateforme.erreurs.clear();
+        b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
+        cliquer(&c, "Boutton_enregistrer");
+        EXPECT_EQ(b.plateforme.erreurs,
+                  QStringList{QStringLiteral("Le nom de la course ne convient pas : « %1 » ne peut pas nommer un fichier sous "
+                                             "Windows : %2.\n\nRien n'a été enregistré : changez le nom de la course, puis "
+                                             "enregistrez de nouveau.")
+                                  .arg(QString::fromUtf8(c_.nom), QString::fromUtf8(c_.raison))});
+        EXPECT_EQ(b.plateforme.titres_choix.count(QStringLiteral("Sauvegarde Fichier Configuration")), 0);
+        EXPECT_EQ(QDir(b.dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("engages.csv")});
+        b.plateforme.reponses_choix.clear();
+    }
+    // Renamed, the race is saved.
+    b.edit("Edit_nom_de_course")->setText(QStringLiteral("Endurance 14h00"));
+    b.plateforme.reponses_choix.push_back(b.rep() + QStringLiteral("course.cfg"));
+    cliquer(&c, "Boutton_enregistrer");
+    EXPECT_EQ(b.lire(NOM_FICHIER_PLANNING), QStringList{QStringLiteral("Endurance 14h00;Liste des engagés")});
+}
+
 TEST_F(Configuration, UneCourseDEnduranceRouverteMontreUneManche) {
     const QString engages = b.ecrire_engages(engages_course);
     b.creer(QStringLiteral("24 h"), engages, b.dossier.path());

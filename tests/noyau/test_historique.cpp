@@ -44,6 +44,37 @@ TEST(NomHistorique, CaracteresInterditsRemplaces) {
         EXPECT_EQ(nom_fichier_historique(QString::fromUtf8(c.manche)), QString::fromUtf8(c.nom)) << c.manche;
 }
 
+// Names a race may give its heats and files, as Windows would take them as file names.
+TEST(NomHistorique, CeQueWindowsRefuseOuChangeDansUnNom) {
+    const QString refus = QStringLiteral("« %1 » ne peut pas nommer un fichier sous Windows : %2");
+    const struct {
+        const char* nom;
+        QString raison; // empty: Windows takes the name as it is
+    } cas[] = {
+        {"Quad Junior A Manche 1", {}},
+        {"Engagés.txt", {}},
+        {"Console", {}},
+        {"COM0", {}},
+        {"Historique CON", {}},
+        {"LPT10", {}},
+        {"Course 14:00", QStringLiteral("le caractère « : » y est refusé")},
+        {"Finale A/B", QStringLiteral("le caractère « / » y est refusé")},
+        {"Qui?", QStringLiteral("le caractère « ? » y est refusé")},
+        {"Tab\tulé", QStringLiteral("les caractères de contrôle y sont refusés")},
+        {"Manche 1.", QStringLiteral("Windows ôterait son point final, et le fichier porterait un autre nom")},
+        {"Manche 1 ", QStringLiteral("Windows ôterait son espace finale, et le fichier porterait un autre nom")},
+        {"CON", QStringLiteral("« CON » est réservé aux périphériques de Windows")},
+        {"nul.txt", QStringLiteral("« NUL » est réservé aux périphériques de Windows")},
+        {"Com7.Groupe A", QStringLiteral("« COM7 » est réservé aux périphériques de Windows")},
+        {"LPT1 ", QStringLiteral("Windows ôterait son espace finale, et le fichier porterait un autre nom")},
+        {"aux .csv", QStringLiteral("« AUX » est réservé aux périphériques de Windows")},
+    };
+    for (const auto& c : cas) {
+        const QString nom = QString::fromUtf8(c.nom);
+        EXPECT_EQ(defaut_nom_windows(nom), c.raison.isEmpty() ? QString() : refus.arg(nom, c.raison)) << c.nom;
+    }
+}
+
 TEST(NomHistorique, LeFichierResteDansLeRepertoireDeTravail) {
     QTemporaryDir racine;
     ASSERT_TRUE(racine.isValid());

@@ -298,15 +298,15 @@ TEST_F(CourseEcrite, CeQueLEcritureRemplacerait) {
 
     // Kept aside whole, under their own names, in a folder named after the draw's date and time.
     const QDateTime date(QDate(2026, 12, 16), QTime(10, 42, 5));
-    const QString dossier = dossier_avant_tirage(rep, date);
-    EXPECT_EQ(dossier, QStringLiteral("Avant le tirage du 2026-12-16 10-42-05"));
+    const QString dossier_tirage = dossier_avant_tirage(rep, date);
+    EXPECT_EQ(dossier_tirage, QStringLiteral("Avant le tirage du 2026-12-16 10-42-05"));
     QHash<QString, QByteArray> avant;
     for (const QString& nom : fichiers)
         avant.insert(nom, octets_du_fichier(rep + nom));
-    deplacer_dans_dossier(rep, dossier, r.fichiers);
+    deplacer_dans_dossier(rep, dossier_tirage, r.fichiers);
     for (const QString& nom : fichiers) {
         EXPECT_FALSE(QFileInfo::exists(rep + nom)) << nom.toStdString();
-        EXPECT_EQ(octets_du_fichier(rep + dossier + QLatin1Char('/') + nom), avant.value(nom)) << nom.toStdString();
+        EXPECT_EQ(octets_du_fichier(rep + dossier_tirage + QLatin1Char('/') + nom), avant.value(nom)) << nom.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(rep + QStringLiteral("Moto Open A")));
     // A second draw in the same second keeps its files apart.

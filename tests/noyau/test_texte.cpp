@@ -11,6 +11,11 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <thread>
+#include <windows.h>
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -335,7 +340,7 @@ TEST(Texte, MessagesDesErreursDuSysteme) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        EXPECT_EQ(message_erreur_fichier(c.chemin, c.acces, c.numero, c.erreur), c.message);
+        EXPECT_EQ(message_erreur_fichier(c.chemin, c.acces, c.numero, c.erreur, SystemeErreurs::posix), c.message);
     }
 }
 
@@ -350,10 +355,13 @@ TEST(Texte, ChaqueErreurDuSystemeEstDiteEnMots) {
     const QString nom = QDir::toNativeSeparators(chemin);
     const auto lu = AccesFichier::lecture;
     const auto enregistre = AccesFichier::ecriture;
+    const auto posix = SystemeErreurs::posix;
+    const auto windows = SystemeErreurs::windows;
     struct Cas {
         int numero;
         AccesFichier acces;
         const char* fragment;
+        SystemeErreurs systeme = SystemeErreurs::posix;
     };
     const Cas cas[] = {
         {EIO, lu, "ne répond plus (erreur d'entrée-sortie)"},
@@ -382,11 +390,32 @@ TEST(Texte, ChaqueErreurDuSystemeEstDiteEnMots) {
         {EBADF, enregistre, "le fichier n'est plus ouvert pour le programme"},
         {EINVAL, enregistre, "refuse ce nom ou cette opération"},
         {EDOM, enregistre, "sans donner de raison que le programme connaisse"},
+        // The numbers of Windows's GetLastError(), as a Windows build reads them.
+        {32, enregistre, "il est utilisé par un autre programme. Fermez ce programme", windows},   // sharing violation
+        {33, lu, "il est utilisé par un autre programme", windows},                                 // lock violation
+        {5, enregistre, "l'accès au fichier ou à son dossier est refusé", windows},                // access denied
+        {112, enregistre, "le disque est plein", windows},                                          // disk full
+        {39, enregistre, "le disque est plein", windows},                                           // handle disk full
+        {21, enregistre, "n'est plus branché sur l'ordinateur. Rebranchez ce disque ou cette clé", windows}, // not ready
+        {1167, lu, "n'est plus branché sur l'ordinateur", windows},                                 // device not connected
+        {31, enregistre, "ne répond plus (erreur d'entrée-sortie)", windows},                       // general failure
+        {19, enregistre, "en lecture seule", windows},                                              // write protect
+        {206, enregistre, "son nom ou son chemin est trop long", windows},                          // path too long
+        {64, enregistre, "le dossier partagé en réseau qui le porte n'est plus accessible", windows}, // network name gone
+        {53, lu, "le dossier partagé en réseau qui le porte n'est plus accessible", windows},      // bad network path
+        {6, enregistre, "le fichier n'est plus ouvert pour le programme", windows},                 // invalid handle
+        {123, enregistre, "refuse ce nom ou cette opération", windows},                            // invalid name
+        {4, lu, "trop de fichiers sont ouverts sur cet ordinateur", windows},
+        {8, enregistre, "la mémoire de l'ordinateur est épuisée", windows},
+        {223, enregistre, "il a atteint la plus grande taille", windows},
+        // The same numbers mean other things to errno.
+        {5, enregistre, "ne répond plus (erreur d'entrée-sortie)", posix},                          // EIO
     };
     for (const Cas& c : cas) {
         const bool lecture = c.acces == AccesFichier::lecture;
-        SCOPED_TRACE(testing::Message() << "errno " << c.numero << (lecture ? " en lecture" : " en écriture"));
-        const QString message = message_erreur_fichier(chemin, c.acces, c.numero, QFileDevice::WriteError);
+        SCOPED_TRACE(testing::Message() << (c.systeme == windows ? "Windows " : "errno ") << c.numero
+                                        << (lecture ? " en lecture" : " en écriture"));
+        const QString message = message_erreur_fichier(chemin, c.acces, c.numero, QFileDevice::WriteError, c.systeme);
         const QString debut = QStringLiteral("Le fichier « %1 » ne peut pas être %2 : ")
                                   .arg(nom, lecture ? QStringLiteral("lu") : QStringLiteral("enregistré"));
         EXPECT_TRUE(message.startsWith(debut)) << message.toStdString();
@@ -405,10 +434,13 @@ TEST(Texte, AucuneErreurDuSystemeNEstUnSimpleNumero) {
     ecrire_octets(chemin, "1\r\n");
     const QString nom = QDir::toNativeSeparators(chemin);
     int sans_mots = 0;
-    for (int numero = 0; numero < 256; ++numero) {
-        for (const AccesFichier acces : {AccesFichier::lecture, AccesFichier::ecriture}) {
-            SCOPED_TRACE(testing::Message() << "errno " << numero);
-            const QString message = message_erreur_fichier(chemin, acces, numero, QFileDevice::WriteError);
+    for (int numero = 0; numero < 2000; ++numero) {
+        for (const auto& [acces, systeme] : {std::pair{AccesFichier::lecture, SystemeErreurs::posix},
+                                             std::pair{AccesFichier::ecriture, SystemeErreurs::posix},
+                                             std::pair{AccesFichier::lecture, SystemeErreurs::windows},
+                                             std::pair{AccesFichier::ecriture, SystemeErreurs::windows}}) {
+            SCOPED_TRACE(testing::Message() << (systeme == SystemeErreurs::windows ? "Windows " : "errno ") << numero);
+            const QString message = message_erreur_fichier(chemin, acces, numero, QFileDevice::WriteError, systeme);
             EXPECT_FALSE(message.contains(QStringLiteral("erreur du système"))) << message.toStdString();
             EXPECT_FALSE(message.contains(QStringLiteral("n°"))) << message.toStdString();
             if (message == QStringLiteral("Fichier introuvable"))
@@ -425,8 +457,8 @@ TEST(Texte, AucuneErreurDuSystemeNEstUnSimpleNumero) {
             }
         }
     }
-    // The sweep did meet numbers without words of their own (errno values unknown to this
-    // system, at least).
+    // The sweep did meet numbers without words of their own (values unknown to each system,
+    // at least).
     EXPECT_GT(sans_mots, 0);
 }
 
@@ -487,6 +519,54 @@ TEST(Texte, UnTexteQuiSeRelitAutrementNEstPasEcrit) {
     reecrire_fichier(chemin, {QStringLiteral("12;Quad;Junior;M;ANDRÉ ’S;KTM;0")});
     EXPECT_EQ(lire_lignes(chemin), QStringList{QStringLiteral("12;Quad;Junior;M;ANDRÉ ’S;KTM;0")});
 }
+
+#ifdef Q_OS_WIN
+// A spreadsheet holds the entrants file open without sharing it: Windows refuses to replace or
+// read it. The program tries again for a moment; a file freed meanwhile is written, one still
+// held is named in the message, which says to close the program, and keeps its old content.
+TEST(Texte, UnFichierTenuParUnAutreProgrammeEstAttenduPuisNomme) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("Liste des engagés"));
+    const QByteArray ancien("1;Quad;Junior;M;A;KTM;0\r\n");
+    ecrire_octets(chemin, ancien);
+    const auto tenir = [&chemin]() {
+        return CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(chemin).utf16()),
+                           GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+
+    HANDLE tenu = tenir();
+    ASSERT_NE(tenu, INVALID_HANDLE_VALUE);
+    const QString message = QStringLiteral("Le fichier « %1 » ne peut pas être %2 : il est utilisé par un autre programme. "
+                                           "Fermez ce programme, puis recommencez.")
+                                .arg(QDir::toNativeSeparators(chemin));
+    try {
+        reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
+        ADD_FAILURE() << "aucune exception";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.message(), message.arg(QStringLiteral("enregistré")));
+    }
+    try {
+        lire_octets(chemin);
+        ADD_FAILURE() << "aucune exception";
+    } catch (const ErreurFichier& e) {
+        EXPECT_EQ(e.message(), message.arg(QStringLiteral("lu")));
+    }
+    CloseHandle(tenu);
+    EXPECT_EQ(octets_du_fichier(chemin), ancien);
+
+    // Held for a moment only (an antivirus scanning it): the write waits and goes through.
+    tenu = tenir();
+    ASSERT_NE(tenu, INVALID_HANDLE_VALUE);
+    std::thread liberation([tenu]() {
+        Sleep(150);
+        CloseHandle(tenu);
+    });
+    reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
+    liberation.join();
+    EXPECT_EQ(octets_du_fichier(chemin), QByteArray("2;Quad;Junior;M;B;KTM;0\r\n"));
+}
+#endif
 
 TEST(Texte, ReecritureImpossibleLeveLErreurDuSysteme) {
     QTemporaryDir dossier;

@@ -158,6 +158,19 @@ TEST(Verification, UnDefautParDossier) {
          QStringLiteral("A Fichier « Planning Courses.txt », ligne 1 « Manche A;Groupe A;Tirage 4294967296 » : l'ordre de départ "
                         "« Tirage 4294967296 » n'est pas un nouveau tirage lisible : il faut « Tirage » suivi d'une espace et d'un "
                         "numéro entier de 0 à 4294967295 ; la manche sera courue sans feuille d'ordre de départ.")},
+        {"a heat name that Windows would change in its history's name",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A.;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;Finale;Groupe A;Groupe B;2"), QStringLiteral("Finale;Finale")});
+         },
+         QStringLiteral("D Fichier « Planning Courses.txt », ligne 1 « Manche A.;Groupe A » : « Historique Manche A. » ne peut pas "
+                        "nommer un fichier sous Windows : Windows ôterait son point final, et le fichier porterait un autre nom.")},
+        {"a computed final written to a file that Windows cannot name",
+         [](DossierCourse& d) {
+             d.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche A;Groupe A"), QStringLiteral("Manche B;Groupe B"),
+                                             QStringLiteral("Calcul;Finale;PRN;Groupe A;Groupe B;2")});
+         },
+         QString()}, // the calculation line's fault among others: checked below
         {"a working directory without its separator",
          [](DossierCourse& d) {
              d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.dossier.path(), QStringLiteral("Sprint")});
@@ -182,6 +195,11 @@ TEST(Verification, UnDefautParDossier) {
                                              .replace(QStringLiteral("%1"), d.rep())
                                              .replace(QStringLiteral("%2"), d.dossier.path())
                                              .replace(QStringLiteral("%3"), QDir::separator())});
+        } else if (QString::fromLatin1(c.quoi).startsWith(QStringLiteral("a computed final"))) {
+            EXPECT_TRUE(liste.contains(QStringLiteral("D Fichier « Planning Courses.txt », ligne 3 « Calcul;Finale;PRN;Groupe A;"
+                                                      "Groupe B;2 » : « PRN » ne peut pas nommer un fichier sous Windows : « PRN » "
+                                                      "est réservé aux périphériques de Windows.")))
+                << liste.join('\n').toStdString();
         } else if (QString::fromLatin1(c.quoi).startsWith(QStringLiteral("a character"))) {
             ASSERT_EQ(liste.size(), 1);
             EXPECT_TRUE(liste.first().startsWith(QStringLiteral("D Fichier « Groupe B », ligne 1 « "))) << liste.first().toStdString();
