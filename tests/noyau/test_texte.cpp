@@ -562,7 +562,12 @@ TEST(Texte, UnFichierTenuParUnAutreProgrammeEstAttenduPuisNomme) {
         Sleep(150);
         CloseHandle(tenu);
     });
-    reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
+    // A refusal fails the test, not the whole run: the thread is joined all the same.
+    try {
+        reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
+    } catch (const ErreurFichier& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
     liberation.join();
     EXPECT_EQ(octets_du_fichier(chemin), QByteArray("2;Quad;Junior;M;B;KTM;0\r\n"));
 }
