@@ -406,12 +406,16 @@ std::optional<Cause> cause_windows(int numero, bool lecture) {
 Cause cause_erreur(const QString& chemin, AccesFichier acces, int numero, QFileDevice::FileError erreur,
                    SystemeErreurs systeme) {
     const bool lecture = acces == AccesFichier::lecture;
+    const QFileInfo info(chemin);
     if (const std::optional<Cause> cause = systeme == SystemeErreurs::windows ? cause_windows(numero, lecture)
-                                                                             : cause_posix(numero, lecture))
+                                                                             : cause_posix(numero, lecture)) {
+        // Windows refuses a folder opened as a file with the number of a refused access.
+        if (*cause == Cause::acces_refuse && info.isDir())
+            return Cause::dossier;
         return *cause;
+    }
     // Qt does not always leave the system's number behind (a folder is refused before any
     // system call): the file system says the rest.
-    const QFileInfo info(chemin);
     if (info.isDir())
         return Cause::dossier;
     if (lecture && !info.exists())

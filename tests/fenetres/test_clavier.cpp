@@ -330,6 +330,10 @@ TEST(ClavierALaLigne, HistoriquePiloteNePrendPasLesTouches) {
     BancClavier b;
     TFenetre_Sprint& s = b.sprint();
     b.plateforme.dossier_trelvane_factice = b.rep() + QStringLiteral("Trelvane/");
+#ifdef Q_OS_WIN
+    // On Windows the program's folder comes with the installation: the program never makes it.
+    QDir().mkpath(b.plateforme.dossier_trelvane_factice);
+#endif
     QTest::mouseClick(controle<QPushButton>(&s, "Boutton_histo_pilote"), Qt::LeftButton);
     EXPECT_TRUE(controle<QLineEdit>(&s, "Edit_comparatif")->isVisible());
     b.passage_au_clavier(QStringLiteral("21"), 125000);

@@ -228,7 +228,7 @@ TEST_F(Configuration, ChoixDesFichiersEtDuRepertoire) {
     cliquer(&c, "chercher_fichier_pilotes");
     cliquer(&c, "chercher_rep_de_travail");
     EXPECT_EQ(b.edit("Edit_fichier_pilotes")->text(), engages);
-    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), b.rep());
+    EXPECT_EQ(b.edit("Edit_rep_de_travail")->text(), QDir::toNativeSeparators(b.rep()));
     EXPECT_EQ(b.listing(), listing_course);
 
     // A drive's root folder gets its separator all the same, twice in all.
@@ -326,7 +326,7 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
     EXPECT_EQ(b.plateforme.noms_proposes, QStringList{QStringLiteral("Trophée des Écureuils.cfg")});
     EXPECT_EQ(c.chemin_configuration(), cfg);
     EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
-              fichier({QStringLiteral("Trophée des Écureuils"), engages, b.rep(), QStringLiteral("Sprint")}));
+              fichier({QStringLiteral("Trophée des Écureuils"), engages, QDir::toNativeSeparators(b.rep()), QStringLiteral("Sprint")}));
     // A sprint race writes no planning.
     EXPECT_FALSE(b.existe(NOM_FICHIER_PLANNING));
 
@@ -336,7 +336,7 @@ TEST_F(Configuration, PremierEnregistrementParLeDialogueLeSecondDirect) {
     cliquer(&c, "Boutton_enregistrer");
     EXPECT_EQ(b.plateforme.titres_choix.size(), choix);
     EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
-              fichier({QStringLiteral("Trophée des Écureuils 2026"), engages, b.rep(), QStringLiteral("Sprint")}));
+              fichier({QStringLiteral("Trophée des Écureuils 2026"), engages, QDir::toNativeSeparators(b.rep()), QStringLiteral("Sprint")}));
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());
     EXPECT_TRUE(b.plateforme.informations.isEmpty());
 }
@@ -399,7 +399,7 @@ TEST_F(Configuration, FermetureAvecDesModificationsNonEnregistrees) {
     b.fermer();
     EXPECT_FALSE(c.isVisible());
     EXPECT_EQ(b.octets(QStringLiteral("trophee.cfg")),
-              fichier({QStringLiteral("Trophée"), engages, b.rep(), QStringLiteral("Sprint")}));
+              fichier({QStringLiteral("Trophée"), engages, QDir::toNativeSeparators(b.rep()), QStringLiteral("Sprint")}));
     EXPECT_EQ(b.plateforme.informations,
               QStringList{QStringLiteral("Configuration enregistrée à 14:00 dans « %1 ».").arg(QDir::toNativeSeparators(cfg))});
 

@@ -40,7 +40,7 @@ TEST(CourseEnduranceConfiguree, PrepareeLanceeEtCourue) {
     EXPECT_EQ(b.plateforme.noms_proposes, QStringList{QStringLiteral("24 heures.cfg")});
     EXPECT_EQ(b.plateforme.questions.size(), 1);
     EXPECT_EQ(b.octets(QStringLiteral("24 heures.cfg")),
-              fichier({QStringLiteral("24 heures"), engages, b.rep(), QStringLiteral("Endurance")}));
+              fichier({QStringLiteral("24 heures"), engages, QDir::toNativeSeparators(b.rep()), QStringLiteral("Endurance")}));
     EXPECT_EQ(b.octets(NOM_FICHIER_PLANNING),
               QByteArray("24 heures Manche N\xB0" "1;Liste des engag\xE9s\r\n24 heures Manche N\xB0" "2;Liste des engag\xE9s\r\n"));
     EXPECT_EQ(b.octets(QStringLiteral("Liste des engagés")), octets_engages);

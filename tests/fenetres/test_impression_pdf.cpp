@@ -42,6 +42,9 @@ DonneesFeuille donnees(const TableauPilotes& t, const QString& type) {
     return d;
 }
 
+// The sheets are read back with poppler's tools, Debian packages of the build machine: not on
+// Windows.
+#ifndef Q_OS_WIN
 // Runs a poppler tool and gives its standard output as UTF-8 text.
 QString executer(const QString& programme, const QStringList& arguments) {
     QProcess processus;
@@ -96,9 +99,11 @@ QString titre_pdf(const QString& pdf) {
                                           .match(executer(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
+#endif
 
 } // namespace
 
+#ifndef Q_OS_WIN
 TEST(ImpressionPdf, FeuilleFinaleSprintLisibleDansLePdf) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
@@ -195,6 +200,7 @@ TEST(ImpressionPdf, UnPiloteSansTourNAPasDeMeilleurTourEtLesNomsSAlignent) {
     }
     EXPECT_FALSE(lignes.join(QLatin1Char('\n')).contains(QStringLiteral("02:00:00.00")));
 }
+#endif
 
 TEST(ImpressionPdf, DossierAbsentLeveUneErreurDImpression) {
     QTemporaryDir dossier;

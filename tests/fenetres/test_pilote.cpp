@@ -197,6 +197,14 @@ struct BancComparatif : BancPilote {
 
 TEST(Comparaison, LeFichierPuisLaVisionneuse) {
     BancComparatif b;
+#ifdef Q_OS_WIN
+    // On Windows the program's folder (C:\Trelvane\) comes with the installation: the program
+    // never makes it.
+    QDir().mkpath(b.plateforme.dossier_trelvane_factice);
+    const QString quessart = QStringLiteral("quessart.exe");
+#else
+    const QString quessart = QStringLiteral("quessart");
+#endif
     TFenetre_Sprint& s = b.sprint();
     EXPECT_FALSE(controle<QLineEdit>(&s, "Edit_comparatif")->isVisible());
     b.comparer(QStringLiteral("12;7"));
@@ -206,7 +214,7 @@ TEST(Comparaison, LeFichierPuisLaVisionneuse) {
     // No viewer at the fixed path: the one shipped beside the program, given the file.
     ASSERT_EQ(b.plateforme.visualiseurs_lances.size(), 1);
     EXPECT_EQ(b.plateforme.visualiseurs_lances.first(),
-              (QStringList{b.plateforme.dossier_programme_factice + QStringLiteral("quessart"),
+              (QStringList{b.plateforme.dossier_programme_factice + quessart,
                            b.plateforme.chemin_comparatif()}));
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 

@@ -382,14 +382,15 @@ TEST(Verification, LaLigneDeCommandeEtSesCodesDeSortie) {
     programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("--verifier"), bonne.cfg()});
     ASSERT_TRUE(programme.waitForFinished());
     EXPECT_EQ(programme.exitCode(), 0);
-    EXPECT_TRUE(QString::fromLocal8Bit(programme.readAllStandardOutput()).contains(QStringLiteral("la course peut être courue.")));
+    // A pipe gets the report in UTF-8, on Windows too.
+    EXPECT_TRUE(QString::fromUtf8(programme.readAllStandardOutput()).contains(QStringLiteral("la course peut être courue.")));
 
     DossierCourse mauvaise;
     QFile::remove(mauvaise.rep() + QStringLiteral("Groupe A"));
     programme.start(QStringLiteral(TRELVANE_PROGRAMME), {QStringLiteral("--verifier"), mauvaise.cfg()});
     ASSERT_TRUE(programme.waitForFinished());
     EXPECT_EQ(programme.exitCode(), 1);
-    const QString sortie = QString::fromLocal8Bit(programme.readAllStandardOutput());
+    const QString sortie = QString::fromUtf8(programme.readAllStandardOutput());
     EXPECT_TRUE(sortie.contains(QStringLiteral("Défaut : Fichier « Planning Courses.txt », ligne 1 « Manche A;Groupe A » : Fichier "
                                                "pilote introuvable « Groupe A ».")))
         << sortie.toStdString();
