@@ -4,9 +4,8 @@
 # Start-menu entries, .cfg files opened by Trelvane, an uninstaller in the list of programs,
 # /S for a silent install), and a portable Trelvane-<version>-portable.zip of the same folder.
 #
-# Qt for Windows: TRELVANE_QT_WINDOWS (an archive or a prefix folder, see outils/qt-windows.sh);
-# unset, the archive of this build room's shared folder when there is one, else Qt is built
-# from Debian's sources (over an hour, once per machine).
+# Qt for Windows: as outils/construction_windows.sh says (TRELVANE_QT_WINDOWS, else the build
+# room's archive, else Qt built from Debian's sources: over an hour, once per machine).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")" && pwd)"
 cd "$racine"
@@ -16,21 +15,9 @@ source outils/paquets.sh
 installer_paquets nsis zip qt6-translations-l10n binutils-mingw-w64-x86-64
 
 debut=$SECONDS
-archive_partagee="$racine/../shared/windows/qt6-windows-6.4.2.tar.xz"
-if [ -z "${TRELVANE_QT_WINDOWS:-}" ] && [ -f "$archive_partagee" ]; then
-    export TRELVANE_QT_WINDOWS="$archive_partagee"
-fi
-prefixe="$(outils/qt-windows.sh)"
-
+source outils/construction_windows.sh
+construire_windows --target trelvane quessart
 version="$(sed -n 's/^project(Trelvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
-construction="$racine/build-windows"
-lanceur=()
-command -v ccache > /dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$prefixe/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTRELVANE_BENCH=OFF "${lanceur[@]}" > /dev/null
-cmake --build "$construction" -j"$(nproc)" --target trelvane quessart
 echo "Programmes construits en $((SECONDS - debut)) s"
 
 # The program's folder: the two programs, the DLLs they need, the Qt plugins that no import

@@ -16,22 +16,9 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$racine"
 
-archive_partagee="$racine/../shared/windows/qt6-windows-6.4.2.tar.xz"
-if [ -z "${TRELVANE_QT_WINDOWS:-}" ] && [ -f "$archive_partagee" ]; then
-    export TRELVANE_QT_WINDOWS="$archive_partagee"
-fi
-prefixe="$(outils/qt-windows.sh)"
-
-construction="$racine/build-windows"
-lanceur=()
-command -v ccache > /dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+source outils/construction_windows.sh
 debut=$SECONDS
-# The benchmarks need Google Benchmark, which the prefix does not hold.
-cmake -S . -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$prefixe/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTRELVANE_BENCH=OFF "${lanceur[@]}" > /dev/null
-cmake --build "$construction" -j"$(nproc)"
+construire_windows
 echo "Construction pour Windows : $((SECONDS - debut)) s"
 
 # Wine, headless: no Mono or Gecko to install, no debug output.

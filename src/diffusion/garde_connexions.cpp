@@ -184,12 +184,6 @@ void GardeConnexions::couper(QTcpSocket* socket) {
     socket->abort();
 }
 
-void GardeConnexions::couper_tout() {
-    const QList<QTcpSocket*> sockets = suivis_.keys();
-    for (QTcpSocket* socket : sockets)
-        couper(socket);
-}
-
 void GardeConnexions::balayer() {
     const QList<QTcpSocket*> sockets = suivis_.keys();
     for (QTcpSocket* socket : sockets) {

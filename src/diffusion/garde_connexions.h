@@ -66,8 +66,6 @@ public:
     void liberer(quint64 id);
     // The connection ends now, whatever it was doing.
     void couper(QTcpSocket* socket);
-    // Every connection cut.
-    void couper_tout();
 
     int nbre_connexions() const { return static_cast<int>(suivis_.size() + confies_.size()); }
 

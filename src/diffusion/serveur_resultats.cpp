@@ -133,10 +133,8 @@ bool ServeurResultats::demarrer(quint16 port, const QHostAddress& adresse) {
 void ServeurResultats::arreter() {
     envoi_.stop();
     battement_.stop();
+    // The streams' places go with the guard, below.
     emetteur_.tout_fermer();
-    for (const quint64 id : std::as_const(flux_))
-        if (garde_)
-            garde_->liberer(id);
     flux_.clear();
     vue_a_envoyer_ = false;
     deplacements_.clear();

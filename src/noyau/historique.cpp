@@ -50,12 +50,11 @@ QString defaut_nom_windows(const QString& nom) {
     const auto refus = [&nom](const QString& raison) {
         return QStringLiteral("« %1 » ne peut pas nommer un fichier sous Windows : %2").arg(citation(nom), raison);
     };
-    for (const QChar c : nom) {
-        if (c.unicode() < 0x20)
-            return refus(QStringLiteral("les caractères de contrôle y sont refusés"));
-        if (QStringView(u"<>:\"/\\|?*").contains(c))
-            return refus(QStringLiteral("le caractère « %1 » y est refusé").arg(c));
-    }
+    // The characters nom_sans_separateur replaces.
+    for (const QChar c : nom)
+        if (interdit_dans_un_nom(c))
+            return refus(c.category() == QChar::Other_Control ? QStringLiteral("les caractères de contrôle y sont refusés")
+                                                               : QStringLiteral("le caractère « %1 » y est refusé").arg(c));
     if (nom.endsWith(QLatin1Char('.')))
         return refus(QStringLiteral("Windows ôterait son point final, et le fichier porterait un autre nom"));
     if (nom.endsWith(QLatin1Char(' ')))

@@ -527,31 +527,58 @@ void effacer_erreur_systeme() {
 // Writing
 
 // The old content stays intact until the new one is complete and synced to disk.
+namespace {
+
+// One try at putting `contenu` in place of the file of `fichier`: true once it is there;
+// otherwise false, with the system's number of the failure in `numero`.
+bool essayer_reecriture(QSaveFile& fichier, const QByteArray& contenu, int& numero) {
+    effacer_erreur_systeme();
+    if (!fichier.open(QIODevice::WriteOnly)) {
+        numero = erreur_systeme();
+        return false;
+    }
+    effacer_erreur_systeme();
+    if (fichier.write(contenu) != contenu.size() || !fichier.flush()) {
+        numero = erreur_systeme();
+        return false;
+    }
+    // commit() syncs the temporary file too but ignores a failure of the sync; syncing here
+    // first lets such a failure stop the rewrite while the old file is still in place.
+    if (numero = synchroniser(fichier.handle()); numero != 0)
+        return false;
+    effacer_erreur_systeme();
+    if (!fichier.commit()) {
+        numero = refus_du_remplacement(fichier.fileName(), erreur_systeme());
+        return false;
+    }
+    synchroniser_repertoire(fichier.fileName());
+    return true;
+}
+
+// Opens `fichier` in `mode`, waiting a moment while another program holds it (see
+// attendre_le_partage): true once open; otherwise false, with the system's number of the
+// failure in `numero`.
+bool ouvrir_en_attendant(QFile& fichier, QIODevice::OpenMode mode, int& numero) {
+    for (int essai = 1;; ++essai) {
+        effacer_erreur_systeme();
+        if (fichier.open(mode))
+            return true;
+        numero = erreur_systeme();
+        if (!attendre_le_partage(numero, essai))
+            return false;
+    }
+}
+
+} // namespace
+
 void reecrire_octets(const QString& chemin, const QByteArray& contenu) {
     for (int essai = 1;; ++essai) {
         // Until commit() renames it over the target, the new content lives in a temporary file
         // beside it; leaving this scope without a commit removes that temporary file.
         QSaveFile fichier(chemin);
         int numero = 0;
-        effacer_erreur_systeme();
-        if (!fichier.open(QIODevice::WriteOnly)) {
-            numero = erreur_systeme();
-        } else {
-            effacer_erreur_systeme();
-            if (fichier.write(contenu) != contenu.size() || !fichier.flush()) {
-                numero = erreur_systeme();
-            } else if (numero = synchroniser(fichier.handle()); numero == 0) {
-                // commit() syncs the temporary file too but ignores a failure of the sync;
-                // syncing first lets such a failure stop the rewrite while the old file is
-                // still in place.
-                effacer_erreur_systeme();
-                if (fichier.commit()) {
-                    synchroniser_repertoire(chemin);
-                    return;
-                }
-                numero = refus_du_remplacement(chemin, erreur_systeme());
-            }
-        }
+        if (essayer_reecriture(fichier, contenu, numero))
+            return;
         if (!attendre_le_partage(numero, essai))
             throw ErreurFichier(message_erreur_fichier(chemin, AccesFichier::ecriture, numero, fichier.error()));
     }
@@ -583,13 +610,8 @@ QString message_erreur_fichier(const QString& chemin, AccesFichier acces, int nu
 
 QByteArray lire_octets(const QString& chemin) {
     QFile fichier(chemin);
-    for (int essai = 1;; ++essai) {
-        effacer_erreur_systeme();
-        if (fichier.open(QIODevice::ReadOnly))
-            break;
-        if (const int numero = erreur_systeme(); !attendre_le_partage(numero, essai))
-            throw ErreurOuverture(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
-    }
+    if (int numero = 0; !ouvrir_en_attendant(fichier, QIODevice::ReadOnly, numero))
+        throw ErreurOuverture(message_erreur_fichier(chemin, AccesFichier::lecture, numero, fichier.error()));
     effacer_erreur_systeme();
     const QByteArray contenu = fichier.readAll();
     if (fichier.error() != QFileDevice::NoError) {
@@ -780,13 +802,8 @@ struct FichierAjout::Impl {
         fichier.setFileName(chemin);
         // Unbuffered: a line goes straight to the system in ajouter_ligne, and a line whose
         // write failed cannot linger in a buffer and reach the file later.
-        for (int essai = 1;; ++essai) {
-            effacer_erreur_systeme();
-            if (fichier.open(mode | QIODevice::Unbuffered))
-                return;
-            if (const int numero = erreur_systeme(); !attendre_le_partage(numero, essai))
-                throw echec(numero);
-        }
+        if (int numero = 0; !ouvrir_en_attendant(fichier, mode | QIODevice::Unbuffered, numero))
+            throw echec(numero);
     }
 
     ErreurFichier echec(int numero) const {

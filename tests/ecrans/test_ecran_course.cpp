@@ -47,6 +47,17 @@ struct BancLigneComplete : BancTroisPilotes {
 };
 
 // Where `bouton` stands in its window ("x,y wxh", for the test's report).
+// Two riders, one heat; the window shown, no race loaded yet.
+struct BancDeuxPilotes : Banc {
+    BancDeuxPilotes() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
+                                          QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+        montrer();
+    }
+};
+
 QString place(TFenetre_Sprint& s, const char* bouton) {
     QWidget* w = controle<QWidget>(&s, bouton);
     const QPoint coin = w->mapTo(&s, QPoint(0, 0));
@@ -54,12 +65,7 @@ QString place(TFenetre_Sprint& s, const char* bouton) {
 }
 
 TEST(FenetreCourse, StartEtArriveeNeBougentPasQuandUneLigneApparaitOuDisparait) {
-    Banc b;
-    b.installer_imprimante();
-    b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                        QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0")});
-    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
-    b.montrer();
+    BancDeuxPilotes b;
     TFenetre_Sprint& s = b.sprint();
     s.showMaximized();
     ATTENDRE_VRAI(s.isMaximized());
@@ -234,12 +240,7 @@ TEST(FenetreCourse, ALaLigneToutTientSansChevauchementNiTexteCoupe) {
 }
 
 TEST(FenetreCourse, ChaqueEtatDeLaFenetreTientALaTaillePrevueCommeEnGrand) {
-    Banc b;
-    b.installer_imprimante();
-    b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0"),
-                                        QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;0")});
-    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
-    b.montrer();
+    BancDeuxPilotes b;
     TFenetre_Sprint& s = b.sprint();
     const QRect libre = ecran_libre();
     const auto verifier = [&](const char* etat) {

@@ -48,6 +48,17 @@ QList<QStringList> lignes_classement_lues(TFenetre_Sprint& s, const QStringList&
     return lignes;
 }
 
+// One rider, two heats of him; the race loaded, its first heat ready.
+struct BancDeuxManches : Banc {
+    BancDeuxManches() {
+        installer_imprimante();
+        ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")});
+        ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")});
+        montrer();
+        lancer_course(ecrire_configuration(QStringLiteral("Trophée")));
+    }
+};
+
 const QStringList COLONNES{QStringLiteral("Tours"), QStringLiteral("Écart"), QStringLiteral("Dernier tour"),
                            QStringLiteral("Meilleur tour")};
 
@@ -120,12 +131,7 @@ TEST(LectureCourse, LeJournalMontreLeTempsDeChaquePassageASonDossard) {
 }
 
 TEST(LectureCourse, LeTitreDeLaMancheDitOuElleEnEst) {
-    Banc b;
-    b.installer_imprimante();
-    b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")});
-    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")});
-    b.montrer();
-    b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+    BancDeuxManches b;
     TFenetre_Sprint& s = b.sprint();
     QLabel* titre = controle<QLabel>(&s, "affichage_course_en_cours");
     b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
@@ -156,12 +162,7 @@ TEST(LectureCourse, LeTitreDeLaMancheDitOuElleEnEst) {
 }
 
 TEST(LectureCourse, LaMancheSuivanteNeMontreRienDesToursDeLaPrecedente) {
-    Banc b;
-    b.installer_imprimante();
-    b.ecrire(QStringLiteral("Engagés"), {QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;0")});
-    b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés"), QStringLiteral("Manche 2;Engagés")});
-    b.montrer();
-    b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée")));
+    BancDeuxManches b;
     TFenetre_Sprint& s = b.sprint();
     b.plateforme.regler_heure(QDateTime(QDate(2026, 6, 14), QTime(14, 0, 0)));
     cliquer(&s, "Start");
