@@ -39,9 +39,7 @@ for d in "${dossiers_dll[@]}"; do
 done
 export WINEPATH="$chemin_wine"
 
-# The screens the window tests see, as on Linux (tests/CMakeLists.txt): one desktop screen,
-# and for tests_ecrans a laptop. The platform's options are separated by ':': the screen file
-# is named without a drive letter, on the current drive (Wine's Z:, the Unix root).
+# The screen files of the window tests (tests/ecrans/*.json).
 ecrans="$racine/tests/ecrans"
 # Qt's offscreen platform for Windows has no fontconfig: it reads the fonts of one folder
 # (QT_QPA_FONTDIR below). The fonts the tests see on Linux.
@@ -56,15 +54,17 @@ variable_wine() {
     wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f > /dev/null 2>&1
 }
 variable_wine QT_QPA_FONTDIR "$(winepath -w "$polices")"
+# The 200 % screen is a screen file of its own: no scale factor from an earlier run stays.
+wine reg delete 'HKCU\Environment' /v QT_SCALE_FACTOR /f > /dev/null 2>&1 || true
 
-# The runs, each "program screen scale" (as tests/CMakeLists.txt has them): one desktop
+# The runs, each "program name screen-file" (as tests/CMakeLists.txt has them): one desktop
 # screen, and for tests_ecrans a laptop, a large screen and that screen at 200 %.
 declare -A executions=(
-    [tests_noyau]="tests_noyau 1920x1080 1"
-    [tests_fenetres]="tests_fenetres 1920x1080 1"
-    [tests_visionneuse]="tests_visionneuse 1920x1080 1"
-    [tests_diffusion]="tests_diffusion 1920x1080 1"
-    [tests_ecrans]="tests_ecrans 1366x768 1;tests_ecrans 2560x1440 1;tests_ecrans 2560x1440 2"
+    [tests_noyau]="tests_noyau 1920x1080 ecran_1920x1080"
+    [tests_fenetres]="tests_fenetres 1920x1080 ecran_1920x1080"
+    [tests_visionneuse]="tests_visionneuse 1920x1080 ecran_1920x1080"
+    [tests_diffusion]="tests_diffusion 1920x1080 ecran_1920x1080"
+    [tests_ecrans]="tests_ecrans 1366x768@1 ecran_1366x768;tests_ecrans 2560x1440@1 ecran_2560x1440;tests_ecrans 2560x1440@2 ecran_2560x1440_200"
 )
 programmes=("$@")
 [ ${#programmes[@]} -gt 0 ] || programmes=(tests_noyau tests_fenetres tests_ecrans tests_visionneuse tests_diffusion)
@@ -82,16 +82,15 @@ for programme in "${programmes[@]}"; do
     fi
     IFS=';' read -ra lancements <<< "${executions[$programme]}"
     for lancement in "${lancements[@]}"; do
-        read -r _ ecran echelle <<< "$lancement"
-        nom="$programme $ecran@$echelle"
-        journal="$construction/$programme-$ecran@$echelle.wine.log"
+        read -r _ nom_ecran fichier_ecran <<< "$lancement"
+        nom="$programme $nom_ecran"
+        journal="$construction/$programme-$nom_ecran.wine.log"
         echo "== $nom sous Wine (journal : $journal)"
-        variable_wine QT_SCALE_FACTOR "$echelle"
         code=0
         # The platform's options are separated by ':': the screen file is named without a drive
         # letter, on the current drive (Wine's Z:, the Unix root).
         (cd "$(dirname "$exe")" \
-            && timeout "$delai" wine "$exe" -platform "offscreen:configfile=$ecrans/ecran_$ecran.json") \
+            && timeout "$delai" wine "$exe" -platform "offscreen:configfile=$ecrans/$fichier_ecran.json") \
             > "$journal" 2>&1 || code=$?
         reussis="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$journal" | tail -n 1)"
         echoues="$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$journal" | tail -n 1)"
@@ -110,7 +109,6 @@ for programme in "${programmes[@]}"; do
         total_echoues=$((total_echoues + echoues))
     done
 done
-variable_wine QT_SCALE_FACTOR 1
 echo "Tests sous Wine : $((SECONDS - debut)) s"
 [ ${#arretes[@]} -eq 0 ] || echo "Arrêtés sans bilan : ${arretes[*]}"
 echo "$total_reussis passed, $total_echoues failed"

@@ -480,10 +480,12 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_en_course->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
-    // taking more of the width than the log; otherwise the panel shown alone (the loading
-    // panel, the race's summary) stands in the middle of the window.
-    ui.colonnes->setStretch(1, visibles ? 2 : 1);
-    ui.colonnes->setStretch(2, visibles ? 3 : 0);
+    // taking twice the width of the log (whose lines are short: in a narrow window the
+    // chronometer keeps its least width and the riders' names in the ranking get the rest);
+    // otherwise the panel shown alone (the loading panel, the race's summary) stands in the
+    // middle of the window.
+    ui.colonnes->setStretch(1, 1);
+    ui.colonnes->setStretch(2, visibles ? 2 : 0);
     ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
     for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);

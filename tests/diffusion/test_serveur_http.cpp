@@ -194,7 +194,13 @@ TEST(ServeurHttp, DesEntetesTropGrandsFermentLaConnexion) {
         if (c.acceptee) {
             EXPECT_EQ(client.lire().statut, 200);
         } else {
+            // The server lets the connection go, and the client sees it closed (under Wine, a
+            // client's socket still sending when the server cuts it does not see the cut: the
+            // server's side only is looked at there).
+#ifndef Q_OS_WIN
             EXPECT_TRUE(client.fermee());
+#endif
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return course.serveur->nbre_connexions() == 0; }, 3000));
             EXPECT_FALSE(client.recus().startsWith("HTTP/1.1 200"));
         }
     }

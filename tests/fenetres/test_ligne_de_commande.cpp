@@ -118,11 +118,14 @@ TEST(LigneDeCommande, UneCourseIntrouvableEstNommeeParSonCheminComplet) {
         QString donne;
         QString complet;
     };
+    // A full path stays as it is: from the root on Linux, with the current folder's drive on
+    // Windows.
+    const QString lecteur = rep.size() > 1 && rep[1] == u':' ? rep.left(2) : QString();
     const Cas cas[] = {
         {QStringLiteral("course.cfg"), rep + QStringLiteral("/course.cfg")},
         {QStringLiteral("./Trophée été/course.cfg"), rep + QStringLiteral("/Trophée été/course.cfg")},
         {QStringLiteral("courses/../autre.cfg"), rep + QStringLiteral("/autre.cfg")},
-        {QStringLiteral("/courses/Trophée été.cfg"), QStringLiteral("/courses/Trophée été.cfg")},
+        {lecteur + QStringLiteral("/courses/Trophée été.cfg"), lecteur + QStringLiteral("/courses/Trophée été.cfg")},
     };
     for (const Cas& c : cas) {
         const QString message = message_course_introuvable(c.donne);
