@@ -8,6 +8,9 @@
 //   from the key to the lists refreshed and the history line synced to disk); the heat goes on
 //   growing past 100,000 passages.
 // - BM_PassageFenetreAffichagePublic: the same with the public display open (1920 x 1080).
+// - BM_RafalePassages: 50 bibs typed together (a bunch of riders crossing the line, keys that
+//   waited while the disk was slow): their Enter keys one after the other, then the event loop
+//   once (timed: the 50 passages, their history lines, and the window laid out and painted).
 // - BM_AjoutHistorique: the floor, one durable history line, on the same disk.
 //
 // The race's files are written in a temporary directory ($TMPDIR, else /tmp).
@@ -82,16 +85,47 @@ void BM_RepriseFenetre(benchmark::State& state) {
         state.SkipWithError("la reprise n'a pas repris la manche");
 }
 
-// A passage through the race window, with the public display open or not.
-void passages_fenetre(benchmark::State& state, bool affichage_public) {
+// A heat running in the race window, shown, on that interrupted race taken up again.
+struct FenetreEnCourse {
     CourseInterrompue course_interrompue;
     PlateformeFactice plateforme;
-    plateforme.regler_heure(depart.addSecs(3600));
-    SessionCourse session(plateforme.dossier_donnees());
-    auto fenetres = creer_fenetres(plateforme, session);
-    TFenetre_Sprint& s = *fenetres->Fenetre_Sprint;
-    s.show();
-    reprendre(*fenetres, course_interrompue.cfg);
+    SessionCourse session{plateforme.dossier_donnees()};
+    std::unique_ptr<Fenetres> fenetres;
+
+    FenetreEnCourse() {
+        plateforme.regler_heure(depart.addSecs(3600));
+        fenetres = creer_fenetres(plateforme, session);
+        fenetres->Fenetre_Sprint->show();
+        reprendre(*fenetres, course_interrompue.cfg);
+        QApplication::processEvents();
+    }
+};
+
+void BM_RafalePassages(benchmark::State& state) {
+    constexpr int RAFALE = 50;
+    FenetreEnCourse f;
+    QLineEdit* saisie = f.fenetres->Fenetre_Sprint->findChild<QLineEdit*>(QStringLiteral("saisie_dossard"));
+    const auto& engages = course().engages;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < RAFALE; ++i) {
+            state.PauseTiming();
+            f.plateforme.avancer(10);
+            QTest::keyClicks(saisie, QString::number(engages[k++ % engages.size()].dossard));
+            state.ResumeTiming();
+            QTest::keyClick(saisie, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+    }
+    if (f.session.journal().taille() != NBRE_PASSAGES + RAFALE * int(state.iterations()) || !f.plateforme.erreurs.isEmpty())
+        state.SkipWithError("des passages n'ont pas ete enregistres");
+    state.SetItemsProcessed(RAFALE * state.iterations());
+}
+
+// A passage through the race window, with the public display open or not.
+void passages_fenetre(benchmark::State& state, bool affichage_public) {
+    FenetreEnCourse f;
+    TFenetre_Sprint& s = *f.fenetres->Fenetre_Sprint;
     if (affichage_public) {
         s.findChild<QAction*>(QStringLiteral("Affichage_public1"))->trigger();
         for (QWidget* fenetre : QApplication::topLevelWidgets())
@@ -105,12 +139,12 @@ void passages_fenetre(benchmark::State& state, bool affichage_public) {
     for (auto _ : state) {
         // The digits are typed before the timing: a passage is measured from its Enter key.
         state.PauseTiming();
-        plateforme.avancer(10);
+        f.plateforme.avancer(10);
         QTest::keyClicks(saisie, QString::number(engages[k++ % engages.size()].dossard));
         state.ResumeTiming();
         QTest::keyClick(saisie, Qt::Key_Return);
     }
-    if (session.journal().taille() != NBRE_PASSAGES + int(state.iterations()) || !plateforme.erreurs.isEmpty())
+    if (f.session.journal().taille() != NBRE_PASSAGES + int(state.iterations()) || !f.plateforme.erreurs.isEmpty())
         state.SkipWithError("des passages n'ont pas ete enregistres");
     state.SetItemsProcessed(state.iterations());
 }
@@ -128,6 +162,7 @@ void BM_PassageFenetreAffichagePublic(benchmark::State& state) {
 BENCHMARK(BM_RepriseFenetre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassageFenetre)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PassageFenetreAffichagePublic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RafalePassages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AjoutHistorique)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
