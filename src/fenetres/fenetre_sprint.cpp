@@ -6,6 +6,8 @@
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_logo.h"
+#include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/filtre_dossard.h"
@@ -26,6 +28,9 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
     ui.setupUi(this);
     setObjectName(QStringLiteral("Fenetre_Sprint"));
+    bandeau_ = new PanneauBandeau(session_, plateforme_, ui.centralwidget);
+    ui.disposition_course->addWidget(bandeau_);
+    connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -56,7 +61,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Tour_minimum1->setObjectName(QStringLiteral("Tour_minimum1"));
     Verifier1 = ui.Lancement_course->addAction(QStringLiteral("Vérifier une course…"));
     Verifier1->setObjectName(QStringLiteral("Verifier1"));
-    relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
     Label_impression = ligne_de_message(ui.Label_impression, Qt::AlignTop);
@@ -107,14 +111,14 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
         }
         else if (!visible && affichage_public->isVisible())
             affichage_public->hide();
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
     connect(affichage_public.get(), &TFenetre_affichage_public::cachee, this,
             [this]() { Affichage_public1->setChecked(false); });
     connect(Plein_ecran1, &QAction::triggered, this, [this]() {
         Affichage_public1->setChecked(true);
         affichage_public->basculer_plein_ecran();
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
 
     // "Résultats en direct…": a window that is not modal, the bib entry keeping its keys.
@@ -147,22 +151,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(Contraste_eleve1, &QAction::toggled, this, [this](bool eleve) {
         plateforme_.enregistrer_reglage(CLE_CONTRASTE, eleve);
         appliquer_contraste(eleve);
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
-
-    // The banner of a fault at the line, across the foot of the window (it grows upwards over
-    // the lower panels when its text needs more lines).
-    Bandeau_defaut = ligne_de_message(ui.Bandeau_defaut, Qt::AlignVCenter);
-    Bandeau_defaut->setMinimumHeight(40);
-    Timer_bandeau = new QTimer(this);
-    Timer_bandeau->setSingleShot(true);
-    Timer_bandeau->setInterval(8000);
-    connect(Timer_bandeau, &QTimer::timeout, this, &TFenetre_Sprint::montrer_bandeau);
-    Timer_refus = new QTimer(this);
-    Timer_refus->setObjectName(QStringLiteral("Timer_refus"));
-    Timer_refus->setSingleShot(true);
-    Timer_refus->setInterval(8000);
-    connect(Timer_refus, &QTimer::timeout, this, &TFenetre_Sprint::oublier_refus_a_la_ligne);
 
     // The double-entry warning, under the best laps.
     Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
@@ -214,11 +204,28 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
             const quint64 horodatage = touche.timestamp();
             executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
         },
-        [this]() { refuser_a_la_ligne(texte_dossard_trop_long()); });
+        [this]() { bandeau_->refuser(texte_dossard_trop_long()); });
     // The two underlined best-lap captions are clickable.
     ui.Label_meilleur_tour2->installEventFilter(this);
     ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
-    relier_clavier();
+    clavier_ = new ReglesClavierLigne(session_, *this, *ui.saisie_dossard, *ui.Edit_comparatif);
+    // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
+    // The stack handles an item first (it was connected first): the command just undone is then
+    // the next one to redo, the one just redone the last one to undo.
+    Label_annulation = ligne_de_message(ui.Label_annulation, Qt::AlignVCenter,
+                                        QStringLiteral("color: #003c78; background: #dceaff; padding: 2px;"));
+    connect(Annuler1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Annulé : ") + pile_corrections->text(pile_corrections->index()));
+    });
+    connect(Retablir1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Rétabli : ") + pile_corrections->text(pile_corrections->index() - 1));
+    });
+    // Hidden at every move of the stack: a new correction or penalty makes what was said of
+    // the last undo stale, and so does a heat that starts or ends and empties the stack. An
+    // undo or a redo shows it again just after (the stack handles the action first).
+    // (The line is the context: the window's children go before the stack, which is emptied
+    // once more as it is destroyed.)
+    connect(pile_corrections, &QUndoStack::indexChanged, Label_annulation, [this]() { Label_annulation->hide(); });
 
     // The double-entry warning's setting, read now and again when its dialog changes it.
     session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
@@ -231,7 +238,9 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
 }
 
 TFenetre_Sprint::~TFenetre_Sprint() {
-    qDeleteAll(observateurs_clavier_);
+    // The keyboard rules read the window's controls: they go before the controls are hidden
+    // and destroyed.
+    delete clavier_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -262,7 +271,6 @@ void TFenetre_Sprint::relier_session() {
     // A rebuild (a correction, an undo, a record edited) moves the riders: the panel follows.
     connect(s, &SessionCourse::classement_recharge, this, &TFenetre_Sprint::rafraichir_info_pilote);
     connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
-    connect(s, &SessionCourse::etat_historique_change, this, &TFenetre_Sprint::suivre_historique);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
     connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_bouton_imprime);
@@ -419,16 +427,6 @@ void TFenetre_Sprint::creer_menus_contextuels() {
     });
 }
 
-void TFenetre_Sprint::relier_regle_focus() {
-    // A click anywhere in the window while a heat is at the line (a list, a panel, its scroll
-    // bar, a button) gives the keyboard focus back to the bib entry; the control still reacts to
-    // the click (selection, pop-up menu, double click). Only a field clicked into keeps the keys:
-    // the operator chose to type there.
-    for (QWidget* controle : ui.centralwidget->findChildren<QWidget*>())
-        if (!qobject_cast<QLineEdit*>(controle))
-            controle->installEventFilter(this);
-}
-
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
         ajuster_chrono();
@@ -450,16 +448,24 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
         }
     }
-    if (evenement->type() == QEvent::MouseButtonPress)
-        regle_focus();
+    // The record edit and the penalty window belong to the ranking they were opened from: once
+    // the ranking is disabled (end of the heat, false start) the records and the points are
+    // final, and a window still open is closed without change.
+    if (objet == ui.affichage_classement && evenement->type() == QEvent::EnabledChange
+        && !ui.affichage_classement->isEnabled()) {
+        fiches_a_modifier_.clear();
+        if (fenetres_.Fenetre_modif_info_pilote)
+            fenetres_.Fenetre_modif_info_pilote->hide();
+        if (Fenetre_penalite)
+            Fenetre_penalite->hide();
+    }
     return QMainWindow::eventFilter(objet, evenement);
 }
 
-void TFenetre_Sprint::regle_focus() {
-    // While a heat is at the line (ready, timed or halted), the keyboard belongs to the bib
-    // entry: a bib typed while it is not timed is refused there, with a word, not lost elsewhere.
-    if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisibleTo(this))
-        ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+void TFenetre_Sprint::annoncer_correction(const QString& annonce) {
+    Label_annulation->setText(annonce);
+    Label_annulation->show();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
@@ -566,7 +572,7 @@ void TFenetre_Sprint::phase_manche_en_cours() {
     boutons_course(false, true);
     // Digits typed while the heat waited are no passage of the timing that begins.
     ui.saisie_dossard->clear();
-    oublier_refus_a_la_ligne();
+    bandeau_->oublier_refus();
     ui.saisie_dossard->setEnabled(true);
     Timer1->start();
     afficher_chrono();

@@ -4,6 +4,8 @@
 #include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
 #include "fenetres/filtre_dossard.h"
+#include "fenetres/panneau_bandeau.h"
+#include "fenetres/regles_clavier_ligne.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
@@ -27,11 +29,6 @@ class TFenetre_resultats_direct;
 class TFenetre_penalite;
 class ServeurResultats;
 
-// The banner's looks: a fault (white on red) and a fault cleared (dark green on light green).
-inline const QString STYLE_BANDEAU_DEFAUT =
-    QStringLiteral("QLabel { color: white; background: #b40000; font-weight: bold; padding: 4px; }");
-inline const QString STYLE_BANDEAU_RETABLI =
-    QStringLiteral("QLabel { color: #0a4a0a; background: #c8f0c8; padding: 4px; }");
 class QUndoStack;
 
 // The race window: the operator's view of the race session. It shows the session (its
@@ -114,14 +111,8 @@ private:
     int taille_chrono_ = 0;
     // The bib whose record the rider panel shows, if any.
     std::optional<qint32> dossard_panneau_;
-    // The banner of a fault at the line: red while the heat's history cannot be written in the
-    // working folder or a provisional sheet cannot be printed (what failed, where the passages
-    // are kept, what to do), then a short word once the fault has cleared. Never a box: keys
-    // typed at the line would go to it.
-    QLabel* Bandeau_defaut = nullptr;
-    QTimer* Timer_bandeau = nullptr;
-    // How long a bib refused at the line is said in the banner.
-    QTimer* Timer_refus = nullptr;
+    // The banner of a fault at the line, across the foot of the window.
+    PanneauBandeau* bandeau_ = nullptr;
 
     // The log, the lap detail and the ranking as item models of the session.
     ModeleJournal* modele_journal = nullptr;
@@ -173,9 +164,7 @@ private:
     void apres_passage(int j);
     // Menus disabled from the first Start of a race to its end.
     void activer_menus_course(bool actifs);
-    void regle_focus();
     void creer_menus_contextuels();
-    void relier_regle_focus();
     void afficher_groupes_chronometrage(bool visibles);
     void afficher_labels_meilleur_tour(bool visibles);
     void boutons_course(bool start_actif, bool arrivee_actif);
@@ -248,30 +237,6 @@ private:
     // A correction given up: the heat rebuilt all the same.
     void correction_abandonnee();
 
-    // The banner (fenetre_sprint_passages.cpp). After every change of the history's state:
-    // the banner shown, changed or cleared, with the alarm when a fault begins.
-    void suivre_historique();
-    // The banner's texts (empty: no fault of that kind).
-    void afficher_bandeau();
-    // No fault any more to show (a heat starts, ends or is false-started).
-    void effacer_bandeau();
-    // What was typed at the line and not taken (a bib outside timing, a digit too many): said
-    // in red with a beep for a few seconds, or until timing begins.
-    void refuser_a_la_ligne(const QString& refus);
-    void oublier_refus_a_la_ligne();
-    // The banner as it stands: the faults and a refusal, or the word of a fault cleared, or
-    // nothing.
-    void montrer_bandeau();
-    QString defaut_historique_;
-    QString defaut_impression_;
-    QString refus_a_la_ligne_;
-    QString texte_retabli_;
-    // The fault that the banner showed last, to beep once per new fault and to say when it
-    // has cleared, and which faults it showed: the word of a fault cleared names them.
-    bool bandeau_en_defaut_ = false;
-    bool bandeau_historique_ = false;
-    bool bandeau_impression_ = false;
-
     // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
 
     // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
@@ -292,15 +257,10 @@ private:
     // `fenetre` placed where it hides neither the bib entry nor the passage log.
     void placer_a_cote(QWidget& fenetre) const;
 
-    // ---- The keyboard at the line (fenetre_sprint_clavier.cpp) --------------------------
+    // ---- The keyboard at the line ------------------------------------------------------
 
-    // While a heat runs, the keys come back to the bib entry from a menu that closes, from the
-    // menu bar and from the comparison entry (Escape); an undo or a redo is announced.
-    // relier_clavier() wires it all once the menus exist.
-    void relier_clavier();
-    void rendre_clavier();
-    // The watchers of the controls that relier_clavier() wires: they read the window, so they
-    // go with it, before its controls are hidden and destroyed.
-    QList<QObject*> observateurs_clavier_;
+    // The keys back to the bib entry (a click anywhere, a menu closed, the menu bar).
+    ReglesClavierLigne* clavier_ = nullptr;
+    // What an undo or a redo did, said beside the chronometer.
     void annoncer_correction(const QString& annonce);
 };

@@ -91,7 +91,7 @@ void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
         if (plateforme_.choix(this, texte, {QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")})
             != 1) {
             evenement->ignore();
-            regle_focus();
+            clavier_->rendre_a_la_saisie();
             return;
         }
     }

@@ -17,7 +17,7 @@ void TFenetre_Sprint::Reprise_course() {
 }
 
 void TFenetre_Sprint::reprendre_course(const QString& chemin) {
-    effacer_bandeau();
+    bandeau_->effacer();
     const SessionCourse::Reprise reprise = session_.reprendre(chemin, plateforme_.maintenant());
     if (session_.phase() == SessionCourse::Phase::Repos)
         phase_repos(); // nothing taken up: the window as at start-up

@@ -79,7 +79,7 @@ void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
 }
 
 void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
-    effacer_bandeau();
+    bandeau_->effacer();
     session_.valider_course();
     proposer_reprise();
 }
@@ -144,15 +144,14 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
         annoncer_feuille(annonce, chemin_pdf);
     }
     if (a_la_ligne) {
-        defaut_impression_ =
+        bandeau_->signaler_impression(
             echecs.isEmpty() ? QString()
                              : QStringLiteral("Le classement provisoire n'a pas pu être imprimé : %1\n%2Vérifiez "
                                               "l'imprimante ou le disque, puis cliquez à nouveau sur « Imprime "
                                               "Classement ». Le chronométrage continue.")
                                    .arg(echecs.join(QLatin1Char(' ')),
                                         !fichier.isEmpty() ? QStringLiteral("Sa copie « %1 » est dans le répertoire de la course. ").arg(fichier)
-                                                           : QString());
-        afficher_bandeau();
+                                                           : QString()));
     }
 }
 
@@ -161,7 +160,7 @@ void TFenetre_Sprint::Boutton_imprimeClick() {
         session_.imprimer_provisoire();
     else
         session_.imprimer_classement_journee();
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::afficher_bouton_imprime() {
@@ -215,14 +214,14 @@ void TFenetre_Sprint::lancement_depart() {
     // The heat never runs without its history file: if the disk refuses it nothing is started
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
-    effacer_bandeau();
+    bandeau_->effacer();
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_faux_depart->show();
     ui.Boutton_imprime->show();
     ui.Boutton_histo_pilote->show();
     afficher_labels_meilleur_tour(true);
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::ArriveeClick() {
@@ -239,7 +238,7 @@ void TFenetre_Sprint::Boutton_faux_departClick() {
     ui.Boutton_imprime->hide();
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
-    effacer_bandeau();
+    bandeau_->effacer();
     session_.faux_depart();
 }
 
@@ -271,7 +270,7 @@ void TFenetre_Sprint::StopClick() {
 }
 
 void TFenetre_Sprint::fin_de_manche_affichee() {
-    effacer_bandeau();
+    bandeau_->effacer();
     ui.Boutton_faux_depart->hide();
     afficher_bouton_imprime();
     ui.Boutton_histo_pilote->hide();
