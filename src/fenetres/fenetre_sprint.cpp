@@ -30,13 +30,19 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     setObjectName(QStringLiteral("Fenetre_Sprint"));
     bandeau_ = new PanneauBandeau(session_, plateforme_, ui.centralwidget);
     ui.disposition_course->addWidget(bandeau_);
+    // The heat's controls at the top of the left column, "Imprime Classement" under them and
+    // under "Historique Pilote".
+    commandes_ = new PanneauCommandesManche(session_, ui.centralwidget);
+    ui.colonne_gauche->insertWidget(0, commandes_);
+    ui.colonne_gauche->insertWidget(2, commandes_->bouton_feuille(), 0, Qt::AlignLeft);
+    chrono_ = new PanneauChrono(session_, plateforme_, ui.centralwidget);
+    ui.ligne_chrono->insertWidget(0, chrono_, 1);
+    pilote_ = new PanneauPilote(session_, ui.centralwidget);
+    ui.colonne_gauche->addWidget(pilote_);
+    detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
+    ui.colonne_droite->addWidget(detail_tours_);
     connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TFenetre_Sprint::afficher_chrono);
 
     creer_menus_contextuels();
 
@@ -77,19 +83,11 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // Each passage's race time beside its bib, on the same line.
     ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard, ModeleJournal::TempsCourse);
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
-    modele_detail_tours = new ModeleDetailTours(session_.journal(), this);
-    ui.List_detail_tours->setModel(modele_detail_tours);
-    ui.List_detail_tours->setUniformItemSizes(true);
-    ui.List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
     for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
                            static_cast<QWidget*>(ui.TList_courses_a_courrir)})
         liste->installEventFilter(this);
-    // "Faux départ" keeps its room under Start when it goes: nothing moves at the line.
-    QSizePolicy place_faux_depart = ui.Boutton_faux_depart->sizePolicy();
-    place_faux_depart.setRetainSizeWhenHidden(true);
-    ui.Boutton_faux_depart->setSizePolicy(place_faux_depart);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -106,7 +104,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(Affichage_public1, &QAction::toggled, this, [this](bool visible) {
         if (visible && !affichage_public->isVisible()) {
             // Never over the bib entry, the passage log or the heat's controls.
-            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, ui.Groupe_en_course});
+            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, commandes_});
             affichage_public->show();
         }
         else if (!visible && affichage_public->isVisible())
@@ -158,8 +156,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
                                            QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
-    lisible_de_loin();
-
     // Every handler runs under the error model of executer().
     const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Sprint::*gestionnaire)()) {
         connect(emetteur, signal, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });
@@ -174,12 +170,12 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
            &TFenetre_Sprint::Boutton_valider_chargement_courseClick);
     relier(ui.Boutton_annuler_chargement_course, &QPushButton::clicked,
            &TFenetre_Sprint::Boutton_annuler_chargement_courseClick);
-    relier(ui.Start, &QPushButton::clicked, &TFenetre_Sprint::lancement_depart);
-    relier(ui.Arrivee, &QPushButton::clicked, &TFenetre_Sprint::ArriveeClick);
-    relier(ui.Reprise, &QPushButton::clicked, &TFenetre_Sprint::RepriseClick);
-    relier(ui.Stop, &QPushButton::clicked, &TFenetre_Sprint::StopClick);
-    relier(ui.Boutton_faux_depart, &QPushButton::clicked, &TFenetre_Sprint::Boutton_faux_departClick);
-    relier(ui.Boutton_imprime, &QPushButton::clicked, &TFenetre_Sprint::Boutton_imprimeClick);
+    relier(commandes_, &PanneauCommandesManche::start_demande, &TFenetre_Sprint::lancement_depart);
+    relier(commandes_, &PanneauCommandesManche::arrivee_demandee, &TFenetre_Sprint::arreter_chronometrage);
+    relier(commandes_, &PanneauCommandesManche::reprise_demandee, &TFenetre_Sprint::relancer_chronometrage);
+    relier(commandes_, &PanneauCommandesManche::stop_demande, &TFenetre_Sprint::terminer_manche);
+    relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
+    relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
     relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::Dtaildestours1Click);
     relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::Supprimer_passageClick);
     relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::Inserer_passageClick);
@@ -230,10 +226,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // The double-entry warning's setting, read now and again when its dialog changes it.
     session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
     relier_session();
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     phase_repos();
-    // The chronometer's type follows its size.
-    ui.Label10->installEventFilter(this);
     placer_fenetre();
 }
 
@@ -259,22 +252,17 @@ void TFenetre_Sprint::relier_session() {
     // A correction leaves no passage selected in the log.
     for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
         connect(s, signal, ui.chronologie_de_passage, [this]() { ui.chronologie_de_passage->clearSelection(); });
-    // A log replaced leaves no lap detail of the passages that were in it.
-    connect(s, &SessionCourse::journal_recharge, modele_detail_tours, &ModeleDetailTours::vider);
     connect(s, &SessionCourse::marques_changees, this,
             [this]() { afficher_double_saisie(session_.derniere_double_saisie()); });
     connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
+        // The rider panel and the lap detail follow the session themselves.
         if (panneau)
-            affichage_info_pilote();
-        affichage_detail_tours();
+            ui.affichage_classement->clearSelection();
+        clavier_->rendre_a_la_saisie();
     });
-    // A rebuild (a correction, an undo, a record edited) moves the riders: the panel follows.
-    connect(s, &SessionCourse::classement_recharge, this, &TFenetre_Sprint::rafraichir_info_pilote);
     connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
-    connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_bouton_imprime);
-    connect(s, &SessionCourse::resultats_ecrits, this, &TFenetre_Sprint::afficher_bouton_imprime);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
 }
 
@@ -284,7 +272,7 @@ void TFenetre_Sprint::afficher_phase() {
         phase_repos();
         break;
     case SessionCourse::Phase::Finie:
-        // The handler that ended the race says so first, over the race display (StopClick).
+        // The handler that ended the race says so first, over the race display (terminer_manche).
         break;
     case SessionCourse::Phase::Prete:
         phase_manche_prete();
@@ -324,12 +312,7 @@ void TFenetre_Sprint::afficher_titre_manche() {
         ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  ") + etat);
 }
 
-void TFenetre_Sprint::afficher_chrono() {
-    ui.Label10->setText(session_.chronometre(plateforme_.maintenant()).texte());
-}
-
 void TFenetre_Sprint::afficher_manche() {
-    ui.Edit_en_course->setText(session_.nom_manche());
     if (!session_.nom_manche().isEmpty()) {
         // Empty ranking, entry and passage log, ready for the heat's passages.
         ui.affichage_classement->setEnabled(true);
@@ -347,7 +330,7 @@ void TFenetre_Sprint::afficher_manche() {
         ui.Memo_listing_pilotes->setEnabled(true);
     afficher_titre_manche();
     // Nothing of a rider of the heat before.
-    affichage_detail_tours();
+    afficher_detail_tours();
 }
 
 void TFenetre_Sprint::afficher_listing() {
@@ -360,15 +343,6 @@ void TFenetre_Sprint::afficher_meilleurs_tours() {
                      || session_.phase() == SessionCourse::Phase::Arretee;
     ui.Label_meilleur_tour->setText(manche ? session_.etat().texte_meilleur_tour : QString());
     ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
-}
-
-void TFenetre_Sprint::lisible_de_loin() {
-    // The rider panel is disabled (its labels take no input) but must stay readable from
-    // afar: its disabled texts keep the colours of enabled ones.
-    QPalette palette = ui.Groupe_affichage_info_pilote->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    ui.Groupe_affichage_info_pilote->setPalette(palette);
 }
 
 void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& chemin) {
@@ -428,8 +402,6 @@ void TFenetre_Sprint::creer_menus_contextuels() {
 }
 
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
-        ajuster_chrono();
     // The lists' type follows the high contrast once its style reaches them.
     if (evenement->type() == QEvent::FontChange) {
         if (objet == ui.affichage_classement)
@@ -480,10 +452,10 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_Chono_passage->setVisible(visibles);
     ui.Groupe_Affichage_Classement->setVisible(visibles);
     ui.Groupe_listing_pilotes->setVisible(visibles);
-    ui.Groupe_Chono->setVisible(visibles);
-    ui.Groupe_affichage_info_pilote->setVisible(visibles);
-    ui.Groupe_detail_tours->setVisible(visibles);
-    ui.Groupe_en_course->setVisible(visibles);
+    chrono_->setVisible(visibles);
+    pilote_->setVisible(visibles);
+    detail_tours_->setVisible(visibles);
+    commandes_->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
     // taking twice the width of the log (whose lines are short: in a narrow window the
@@ -513,26 +485,11 @@ void TFenetre_Sprint::activer_menus_course(bool actifs) {
     ui.Archivage1->menuAction()->setEnabled(actifs);
 }
 
-void TFenetre_Sprint::boutons_course(bool start_actif, bool arrivee_actif) {
-    // Start and Arrivée shown, Reprise and Stop (which share their places) hidden.
-    ui.Start->show();
-    ui.Start->setEnabled(start_actif);
-    ui.Arrivee->show();
-    ui.Arrivee->setEnabled(arrivee_actif);
-    ui.Reprise->hide();
-    ui.Reprise->setEnabled(false);
-    ui.Stop->hide();
-    ui.Stop->setEnabled(false);
-}
-
 void TFenetre_Sprint::phase_repos() {
-    Timer1->stop();
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
     afficher_labels_meilleur_tour(false);
-    ui.Boutton_faux_depart->hide();
-    ui.Boutton_imprime->hide();
     ui.Boutton_histo_pilote->hide();
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
@@ -555,43 +512,26 @@ void TFenetre_Sprint::phase_course_choisie() {
 }
 
 void TFenetre_Sprint::phase_manche_prete() {
-    Timer1->stop();
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(true);
     ui.chronologie_de_passage->show();
     ui.chronologie_de_temps->hide();
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
-    boutons_course(true, false);
     // Open before Start: a bib typed too soon is refused with a word in the banner.
     ui.saisie_dossard->setEnabled(true);
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::phase_manche_en_cours() {
-    boutons_course(false, true);
     // Digits typed while the heat waited are no passage of the timing that begins.
     ui.saisie_dossard->clear();
     bandeau_->oublier_refus();
     ui.saisie_dossard->setEnabled(true);
-    Timer1->start();
-    afficher_chrono();
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::phase_manche_arretee() {
-    Timer1->stop();
-    ui.Start->hide();
-    ui.Start->setEnabled(false);
-    ui.Arrivee->hide();
-    ui.Arrivee->setEnabled(false);
-    ui.Reprise->show();
-    // A heat whose results are written cannot be timed again.
-    ui.Reprise->setEnabled(!session_.resultats_en_attente());
-    ui.Stop->show();
-    ui.Stop->setEnabled(true);
     // Open while halted: a late rider's bib is refused with a word in the banner.
     ui.saisie_dossard->setEnabled(true);
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
-    afficher_chrono();
 }

@@ -5,6 +5,10 @@
 #include "fenetres/commandes_corrections.h"
 #include "fenetres/filtre_dossard.h"
 #include "fenetres/panneau_bandeau.h"
+#include "fenetres/panneau_chrono.h"
+#include "fenetres/panneau_commandes_manche.h"
+#include "fenetres/panneau_detail_tours.h"
+#include "fenetres/panneau_pilote.h"
 #include "fenetres/regles_clavier_ligne.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
@@ -68,8 +72,6 @@ private:
 
     // ---- Controls made in code (each with its objectName) -----------------------------
 
-    // The chronometer's tick (Label10 shows the session's chronometer).
-    QTimer* Timer1 = nullptr;
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
     QLabel* Label_impression = nullptr;
     // The warning of a passage that looks like a double entry (the latest one still in the log).
@@ -107,16 +109,18 @@ private:
     // "Affichage" > "Contraste élevé": dark text on white, larger type in the lists and a thicker
     // selection, for a screen in daylight.
     QAction* Contraste_eleve1 = nullptr;
-    // The chronometer's type size, following the window's size.
-    int taille_chrono_ = 0;
-    // The bib whose record the rider panel shows, if any.
-    std::optional<qint32> dossard_panneau_;
     // The banner of a fault at the line, across the foot of the window.
     PanneauBandeau* bandeau_ = nullptr;
+    // The chronometer, in the middle of the window.
+    PanneauChrono* chrono_ = nullptr;
+    // The heat's run controls, at the top of the left column.
+    PanneauCommandesManche* commandes_ = nullptr;
+    // The rider panel, at the foot of the left column, and the lap detail under the ranking.
+    PanneauPilote* pilote_ = nullptr;
+    PanneauDetailTours* detail_tours_ = nullptr;
 
     // The log, the lap detail and the ranking as item models of the session.
     ModeleJournal* modele_journal = nullptr;
-    ModeleDetailTours* modele_detail_tours = nullptr;
     ModeleClassement* modele_classement = nullptr;
 
     // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
@@ -130,24 +134,15 @@ private:
     void phase_manche_prete();     // timing groups shown, Start offered
     void phase_manche_en_cours();  // chronometer running, bibs entered
     void phase_manche_arretee();   // chronometer frozen, Reprise and Stop offered
-    void afficher_chrono();
     void afficher_manche();
     // The heat's name and its phase in words, over the chronometer.
     void afficher_titre_manche();
     // "Liste des pilotes": the heat's listing as the session has it now.
     void afficher_listing();
     void afficher_meilleurs_tours();
-    void affichage_info_pilote();
-    // The rider panel shows the record of `dossard_panneau_` as the ranking now holds it, or
-    // nothing when that rider has no passage left.
-    void rafraichir_info_pilote();
-    void vider_info_pilote();
-    // The rider panel's eight labels, from the bib to the best lap.
-    std::array<QLabel*, 8> labels_info_pilote() const;
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
-    void ajuster_chrono();
     // The ranking's table made ready: one line per rider, its columns sized to their texts in
     // the type of the moment (again when the high contrast changes it).
     void preparer_classement();
@@ -155,10 +150,10 @@ private:
     // "Liste des pilotes" and the list of heats sized to whole lines of their type.
     void ajuster_listes();
     void appliquer_contraste(bool eleve);
-    void lisible_de_loin();
     // After the last heat: the heats run and where their sheets, results and files are.
     void afficher_fin_course();
-    void affichage_detail_tours();
+    // The lap detail of the bib the session designates, the keys back to the bib entry.
+    void afficher_detail_tours();
     // Shows the warning of passage j, or hides it (j < 0).
     void afficher_double_saisie(int j);
     void apres_passage(int j);
@@ -167,7 +162,6 @@ private:
     void creer_menus_contextuels();
     void afficher_groupes_chronometrage(bool visibles);
     void afficher_labels_meilleur_tour(bool visibles);
-    void boutons_course(bool start_actif, bool arrivee_actif);
     // A line of messages of the window's layout made ready: word-wrapped, never taking the
     // focus, hidden until it has something to say, in the colours of `style`.
     QLabel* ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style = QString());
@@ -188,16 +182,15 @@ private:
     // ---- Heat run control and printing (fenetre_sprint_sequence.cpp) --------------------
 
     void lancement_depart();
-    void ArriveeClick();
-    void RepriseClick();
-    void Boutton_faux_departClick();
-    void StopClick();
+    void arreter_chronometrage();
+    void relancer_chronometrage();
+    void annuler_depart();
+    void terminer_manche();
     // The window once a heat's results are written: its run controls and rider panel cleared.
     void fin_de_manche_affichee();
-    void Boutton_imprimeClick();
     // "Imprime Classement": during a heat its provisional ranking; between heats, once one has
-    // ended (and after the last), the day's standings. Shown, and its tooltip set, accordingly.
-    void afficher_bouton_imprime();
+    // ended (and after the last), the day's standings.
+    void imprimer_classement();
     // Prints a sheet the session asks for: the default printer and a PDF copy in the working
     // folder. While a heat runs (a provisional sheet) a failure goes to the banner.
     void imprimer(const DonneesFeuille& donnees);

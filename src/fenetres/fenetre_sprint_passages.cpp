@@ -57,7 +57,6 @@ QString TFenetre_Sprint::raison_hors_chronometrage() const {
 
 void TFenetre_Sprint::apres_passage(int j) {
     // The heat has its first passage: it cannot be false-started any more.
-    ui.Boutton_faux_depart->hide();
     ui.chronologie_de_passage->scrollToBottom();
     if (session_.marque(j)) {
         plateforme_.bip_double_saisie();
@@ -73,24 +72,8 @@ std::optional<qint32> TFenetre_Sprint::dossard_classement_selectionne() const {
     return dossard_de_ligne_classement(ligne.siblingAtColumn(ModeleClassement::Ligne).data().toString());
 }
 
-void TFenetre_Sprint::affichage_info_pilote() {
-    const int rang = session_.rang_courant();
-    if (rang >= 1 && rang <= session_.pilotes().nbre_pilotes()) {
-        dossard_panneau_ = session_.pilotes()[rang].dossard;
-        rafraichir_info_pilote();
-    }
-    ui.affichage_classement->clearSelection();
-    clavier_->rendre_a_la_saisie();
-}
-
-void TFenetre_Sprint::affichage_detail_tours() {
-    const std::optional<qint32> dossard = session_.dossard_courant();
-    ui.Groupe_detail_tours->setTitle(dossard ? QStringLiteral("Détail des tours du dossard N° ") + QString::number(*dossard)
-                                             : QStringLiteral("Détail des tours du dossard N°"));
-    if (dossard)
-        modele_detail_tours->afficher(*dossard);
-    else
-        modele_detail_tours->vider();
+void TFenetre_Sprint::afficher_detail_tours() {
+    detail_tours_->montrer_dossard_courant();
     clavier_->rendre_a_la_saisie();
 }
 

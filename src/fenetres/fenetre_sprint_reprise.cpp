@@ -24,7 +24,6 @@ void TFenetre_Sprint::reprendre_course(const QString& chemin) {
     if (reprise.manche_reprise) {
         afficher_labels_meilleur_tour(true);
         ui.Boutton_histo_pilote->show();
-        ui.Boutton_imprime->show();
     }
     QStringList avis = reprise.avis;
     // The live results and the public display come back as they were when the program stopped.

@@ -155,25 +155,12 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
     }
 }
 
-void TFenetre_Sprint::Boutton_imprimeClick() {
+void TFenetre_Sprint::imprimer_classement() {
     if (session_.manche_en_piste())
         session_.imprimer_provisoire();
     else
         session_.imprimer_classement_journee();
     clavier_->rendre_a_la_saisie();
-}
-
-void TFenetre_Sprint::afficher_bouton_imprime() {
-    const SessionCourse::Phase phase = session_.phase();
-    // Between heats; once the race is over its summary has a button of its own, so that the
-    // summary stands alone in the middle of the window.
-    const bool journee = !session_.manche_en_piste() && !session_.resultats_courus().isEmpty()
-        && phase == SessionCourse::Phase::Prete;
-    ui.Boutton_imprime->setVisible(session_.manche_en_piste() || journee);
-    ui.Boutton_imprime->setToolTip(
-        journee ? QStringLiteral("Imprime le classement de la journée par catégorie : les totaux de points des manches "
-                                 "courues, le moins de points en tête.")
-                : QStringLiteral("Imprime le classement provisoire de la manche, avec l'heure."));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -217,32 +204,28 @@ void TFenetre_Sprint::lancement_depart() {
     bandeau_->effacer();
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
-    ui.Boutton_faux_depart->show();
-    ui.Boutton_imprime->show();
     ui.Boutton_histo_pilote->show();
     afficher_labels_meilleur_tour(true);
     clavier_->rendre_a_la_saisie();
 }
 
-void TFenetre_Sprint::ArriveeClick() {
+void TFenetre_Sprint::arreter_chronometrage() {
     session_.arreter(plateforme_.maintenant());
 }
 
-void TFenetre_Sprint::RepriseClick() {
+void TFenetre_Sprint::relancer_chronometrage() {
     // The start time is unchanged: the halted interval counts as race time.
     session_.relancer();
 }
 
-void TFenetre_Sprint::Boutton_faux_departClick() {
-    ui.Boutton_faux_depart->hide();
-    ui.Boutton_imprime->hide();
+void TFenetre_Sprint::annuler_depart() {
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
     bandeau_->effacer();
     session_.faux_depart();
 }
 
-void TFenetre_Sprint::StopClick() {
+void TFenetre_Sprint::terminer_manche() {
     // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
     for (const QString& message : session_.verifier_dossards_inconnus())
         plateforme_.information(this, message);
@@ -262,7 +245,6 @@ void TFenetre_Sprint::StopClick() {
     }
     fin_de_manche_affichee();
     if (session_.phase() == SessionCourse::Phase::Finie) {
-        ui.Start->setEnabled(false);
         plateforme_.information(this, QStringLiteral("La course est finie."));
         phase_repos();
         afficher_fin_course();
@@ -271,10 +253,9 @@ void TFenetre_Sprint::StopClick() {
 
 void TFenetre_Sprint::fin_de_manche_affichee() {
     bandeau_->effacer();
-    ui.Boutton_faux_depart->hide();
-    afficher_bouton_imprime();
+    commandes_->suivre_session();
     ui.Boutton_histo_pilote->hide();
-    vider_info_pilote();
+    pilote_->vider();
     if (session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {
