@@ -37,6 +37,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.colonne_gauche->insertWidget(2, commandes_->bouton_feuille(), 0, Qt::AlignLeft);
     chrono_ = new PanneauChrono(session_, plateforme_, ui.centralwidget);
     ui.ligne_chrono->insertWidget(0, chrono_, 1);
+    ui.colonne_gauche->insertWidget(3, chrono_->meilleurs_tours());
     pilote_ = new PanneauPilote(session_, ui.centralwidget);
     ui.colonne_gauche->addWidget(pilote_);
     detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
@@ -201,9 +202,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
             executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
         },
         [this]() { bandeau_->refuser(texte_dossard_trop_long()); });
-    // The two underlined best-lap captions are clickable.
-    ui.Label_meilleur_tour2->installEventFilter(this);
-    ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
     clavier_ = new ReglesClavierLigne(session_, *this, *ui.saisie_dossard, *ui.Edit_comparatif);
     // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
     // The stack handles an item first (it was connected first): the command just undone is then
@@ -260,7 +258,6 @@ void TFenetre_Sprint::relier_session() {
             ui.affichage_classement->clearSelection();
         clavier_->rendre_a_la_saisie();
     });
-    connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
@@ -285,7 +282,7 @@ void TFenetre_Sprint::afficher_phase() {
         break;
     }
     activer_menus_course(!session_.course_engagee());
-    afficher_meilleurs_tours();
+    chrono_->afficher_meilleurs_tours();
     afficher_titre_manche();
 }
 
@@ -335,14 +332,6 @@ void TFenetre_Sprint::afficher_manche() {
 
 void TFenetre_Sprint::afficher_listing() {
     ui.Memo_listing_pilotes->setPlainText(session_.listing().join(QLatin1Char('\n')));
-}
-
-void TFenetre_Sprint::afficher_meilleurs_tours() {
-    // The heat's best lap is shown while the heat runs or is halted; the absolute one always.
-    const bool manche = session_.phase() == SessionCourse::Phase::EnCours
-                     || session_.phase() == SessionCourse::Phase::Arretee;
-    ui.Label_meilleur_tour->setText(manche ? session_.etat().texte_meilleur_tour : QString());
-    ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
 }
 
 void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& chemin) {
@@ -409,17 +398,6 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
         else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
             ajuster_listes();
     }
-    if (evenement->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
-        if (objet == ui.Label_meilleur_tour2) {
-            executer([this]() { Label_meilleur_tour2Click(); });
-            return true;
-        }
-        if (objet == ui.Label_Meilleur_tour_absolu2) {
-            executer([this]() { Label_Meilleur_tour_absolu2Click(); });
-            return true;
-        }
-    }
     // The record edit and the penalty window belong to the ranking they were opened from: once
     // the ranking is disabled (end of the heat, false start) the records and the points are
     // final, and a window still open is closed without change.
@@ -469,13 +447,6 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
 }
 
-void TFenetre_Sprint::afficher_labels_meilleur_tour(bool visibles) {
-    ui.Label_meilleur_tour2->setVisible(visibles);
-    ui.Label_meilleur_tour->setVisible(visibles);
-    ui.Label_Meilleur_tour_absolu2->setVisible(visibles);
-    ui.Label_meilleur_tour_absolu->setVisible(visibles);
-}
-
 void TFenetre_Sprint::activer_menus_course(bool actifs) {
     // What would change or replace the race is out of reach while it runs; the race checker and
     // the double-entry setting are not, so their menus stay open with only those items.
@@ -489,7 +460,7 @@ void TFenetre_Sprint::phase_repos() {
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
-    afficher_labels_meilleur_tour(false);
+    chrono_->meilleurs_tours()->setVisible(false);
     ui.Boutton_histo_pilote->hide();
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
@@ -504,7 +475,7 @@ void TFenetre_Sprint::phase_repos() {
 void TFenetre_Sprint::phase_course_choisie() {
     ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(false);
-    afficher_labels_meilleur_tour(false);
+    chrono_->meilleurs_tours()->setVisible(false);
     ui.Label1->show();
     ui.Edit4->show();
     ui.Boutton_valider_chargement_course->show();

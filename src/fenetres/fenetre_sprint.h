@@ -111,7 +111,7 @@ private:
     QAction* Contraste_eleve1 = nullptr;
     // The banner of a fault at the line, across the foot of the window.
     PanneauBandeau* bandeau_ = nullptr;
-    // The chronometer, in the middle of the window.
+    // The chronometer, in the middle of the window, and its best laps in the left column.
     PanneauChrono* chrono_ = nullptr;
     // The heat's run controls, at the top of the left column.
     PanneauCommandesManche* commandes_ = nullptr;
@@ -139,7 +139,6 @@ private:
     void afficher_titre_manche();
     // "Liste des pilotes": the heat's listing as the session has it now.
     void afficher_listing();
-    void afficher_meilleurs_tours();
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
@@ -161,7 +160,6 @@ private:
     void activer_menus_course(bool actifs);
     void creer_menus_contextuels();
     void afficher_groupes_chronometrage(bool visibles);
-    void afficher_labels_meilleur_tour(bool visibles);
     // A line of messages of the window's layout made ready: word-wrapped, never taking the
     // focus, hidden until it has something to say, in the colours of `style`.
     QLabel* ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style = QString());
@@ -216,8 +214,6 @@ private:
     // The bib of the selected ranking line, if any.
     std::optional<qint32> dossard_classement_selectionne() const;
     void Dtaildestours1Click();
-    void Label_meilleur_tour2Click();
-    void Label_Meilleur_tour_absolu2Click();
     void Supprimer_passageClick();
     void Inserer_passageClick();
     void Modifier_passageClick();

@@ -86,14 +86,6 @@ void TFenetre_Sprint::Dtaildestours1Click() {
     clavier_->rendre_a_la_saisie();
 }
 
-void TFenetre_Sprint::Label_meilleur_tour2Click() {
-    session_.effacer_meilleur_tour_manche();
-}
-
-void TFenetre_Sprint::Label_Meilleur_tour_absolu2Click() {
-    session_.effacer_meilleur_tour_absolu();
-}
-
 // ---------------------------------------------------------------------------------------
 // Corrections of the passage log
 

@@ -22,7 +22,7 @@ void TFenetre_Sprint::reprendre_course(const QString& chemin) {
     if (session_.phase() == SessionCourse::Phase::Repos)
         phase_repos(); // nothing taken up: the window as at start-up
     if (reprise.manche_reprise) {
-        afficher_labels_meilleur_tour(true);
+        chrono_->meilleurs_tours()->setVisible(true);
         ui.Boutton_histo_pilote->show();
     }
     QStringList avis = reprise.avis;

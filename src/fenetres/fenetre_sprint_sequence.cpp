@@ -50,7 +50,7 @@ void TFenetre_Sprint::Creer1Click() {
 void TFenetre_Sprint::charge_course() {
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
-    afficher_labels_meilleur_tour(false);
+    chrono_->meilleurs_tours()->setVisible(false);
 
     const QString chemin =
         plateforme_.ouvrir_fichier(this, QStringLiteral("Chargement fichier course "), FILTRE_CONFIGURATION);
@@ -205,7 +205,7 @@ void TFenetre_Sprint::lancement_depart() {
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_histo_pilote->show();
-    afficher_labels_meilleur_tour(true);
+    chrono_->meilleurs_tours()->setVisible(true);
     clavier_->rendre_a_la_saisie();
 }
 
