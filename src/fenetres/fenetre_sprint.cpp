@@ -161,31 +161,31 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Sprint::*gestionnaire)()) {
         connect(emetteur, signal, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });
     };
-    relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::Information1Click);
-    relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::Creer1Click);
-    relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::Tour_minimum1Click);
-    relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::Verifier1Click);
+    relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::montrer_a_propos);
+    relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::creer_course);
+    relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::regler_tour_minimum);
+    relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::verifier_une_course);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
     relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::Boutton_valider_chargement_courseClick);
+           &TFenetre_Sprint::valider_chargement);
     relier(ui.Boutton_annuler_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::Boutton_annuler_chargement_courseClick);
+           &TFenetre_Sprint::annuler_chargement);
     relier(commandes_, &PanneauCommandesManche::start_demande, &TFenetre_Sprint::lancement_depart);
     relier(commandes_, &PanneauCommandesManche::arrivee_demandee, &TFenetre_Sprint::arreter_chronometrage);
     relier(commandes_, &PanneauCommandesManche::reprise_demandee, &TFenetre_Sprint::relancer_chronometrage);
     relier(commandes_, &PanneauCommandesManche::stop_demande, &TFenetre_Sprint::terminer_manche);
     relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
     relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
-    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::Dtaildestours1Click);
-    relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::Supprimer_passageClick);
-    relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::Inserer_passageClick);
-    relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::Modifier_passageClick);
-    relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::Reprise_course);
-    relier(M1, &QAction::triggered, &TFenetre_Sprint::M1Click);
-    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::affichage_classementDblClick);
-    relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::Boutton_histo_piloteClick);
-    relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::Boutton_valider_comparatifClick);
+    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::montrer_tours_selection);
+    relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::supprimer_passage_selectionne);
+    relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::inserer_un_passage);
+    relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::modifier_passage_selectionne);
+    relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::choisir_reprise);
+    relier(M1, &QAction::triggered, &TFenetre_Sprint::penaliser_selection);
+    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
+    relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::ouvrir_comparatif);
+    relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::valider_comparatif);
     connect(ui.Boutton_imprime_journee, &QPushButton::clicked, this,
             [this]() { executer([this]() { session_.imprimer_classement_journee(); }); });
     connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,

@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QRect>
 
-#include <array>
 #include <utility>
 #include <functional>
 #include <memory>
@@ -35,11 +34,14 @@ class ServeurResultats;
 
 class QUndoStack;
 
-// The race window: the operator's view of the race session. It shows the session (its
-// phase, heat, log, ranking, rider and best laps) as the session's signals tell it what
-// changed, and its handlers are thin: they read the widgets, ask the operator what the session
-// needs, call the session and report errors. It holds no race state of its own beyond what its
-// widgets display.
+// The race window: the operator's view of the race session. Its panels follow the session
+// themselves (PanneauCommandesManche: the heat's run controls; PanneauChrono: the chronometer
+// and the best laps; PanneauPilote and PanneauDetailTours: the designated rider and his laps;
+// PanneauBandeau: a fault at the line), and ReglesClavierLigne keeps the keys at the bib
+// entry. The window places the panels, keeps the menus, the undo stack, the public display and
+// the live results, prints, and shows the rest of the session (its log, ranking and listing);
+// its handlers are thin: they ask the operator what the session needs, call the session and
+// report errors. It holds no race state of its own beyond what its widgets display.
 class TFenetre_Sprint : public QMainWindow {
     Q_OBJECT
 
@@ -166,13 +168,13 @@ private:
 
     // ---- Menus and race loading (fenetre_sprint_sequence.cpp) --------------------------
 
-    void Information1Click();
-    void Creer1Click();
-    void Tour_minimum1Click();
+    void montrer_a_propos();
+    void creer_course();
+    void regler_tour_minimum();
     void charge_course();
-    void Verifier1Click();
-    void Boutton_valider_chargement_courseClick();
-    void Boutton_annuler_chargement_courseClick();
+    void verifier_une_course();
+    void valider_chargement();
+    void annuler_chargement();
     // A heat just loaded whose history already holds passages was cut by a crash: the operator
     // is told at once and offered its resume.
     void proposer_reprise();
@@ -201,7 +203,7 @@ private:
 
     // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
 
-    void Reprise_course();
+    void choisir_reprise();
     // The race of configuration file `chemin` resumed, and what the resume found told.
     void reprendre_course(const QString& chemin);
 
@@ -213,10 +215,10 @@ private:
     QString raison_hors_chronometrage() const;
     // The bib of the selected ranking line, if any.
     std::optional<qint32> dossard_classement_selectionne() const;
-    void Dtaildestours1Click();
-    void Supprimer_passageClick();
-    void Inserer_passageClick();
-    void Modifier_passageClick();
+    void montrer_tours_selection();
+    void supprimer_passage_selectionne();
+    void inserer_un_passage();
+    void modifier_passage_selectionne();
     // The selected passage of the log, or -1.
     int passage_selectionne() const;
     // Shows a bib dialog through `demander`, which returns the bib typed that its refusal rule
@@ -230,10 +232,10 @@ private:
 
     // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
     // Pilote".
-    void M1Click();
-    void affichage_classementDblClick();
-    void Boutton_histo_piloteClick();
-    void Boutton_valider_comparatifClick();
+    void penaliser_selection();
+    void modifier_fiche_selection();
+    void ouvrir_comparatif();
+    void valider_comparatif();
     // The record edit of a double click: the rows of the bib still to show, one after another,
     // each with its texts when the edit began.
     QList<EditionFiche> fiches_a_modifier_;

@@ -1,6 +1,6 @@
 // The race window on the operator's screen: its size and place kept from one run to the next,
-// the chronometer's type following the window, the high-contrast display for daylight, the
-// rider panel kept right through every rebuild, and the summary at the end of the race.
+// the ranking's columns and the lists' heights, the high-contrast display for daylight, and
+// the summary at the end of the race.
 #include "fenetres/fenetre_sprint.h"
 
 #include "noyau/feuille_classement.h"

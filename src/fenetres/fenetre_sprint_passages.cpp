@@ -1,5 +1,5 @@
-// The race window's passages: the bib entry, the scratch ranking, the rider panel and lap
-// detail, and the corrections of the passage log with the rebuild of the heat.
+// The race window's passages: the bib entry, the scratch ranking, and the corrections of the
+// passage log with the rebuild of the heat.
 #include "fenetres/fenetre_sprint.h"
 
 #include "fenetres/fenetre_insere_dossard.h"
@@ -77,7 +77,7 @@ void TFenetre_Sprint::afficher_detail_tours() {
     clavier_->rendre_a_la_saisie();
 }
 
-void TFenetre_Sprint::Dtaildestours1Click() {
+void TFenetre_Sprint::montrer_tours_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
@@ -93,7 +93,7 @@ int TFenetre_Sprint::passage_selectionne() const {
     return ui.chronologie_de_passage->ligne_selectionnee();
 }
 
-void TFenetre_Sprint::Supprimer_passageClick() {
+void TFenetre_Sprint::supprimer_passage_selectionne() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
@@ -101,7 +101,7 @@ void TFenetre_Sprint::Supprimer_passageClick() {
     pile_corrections->push(new CommandePassage(session_, CommandePassage::Suppression, j, session_.journal()[j]));
 }
 
-void TFenetre_Sprint::Inserer_passageClick() {
+void TFenetre_Sprint::inserer_un_passage() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
@@ -116,7 +116,7 @@ void TFenetre_Sprint::Inserer_passageClick() {
     correction_abandonnee();
 }
 
-void TFenetre_Sprint::Modifier_passageClick() {
+void TFenetre_Sprint::modifier_passage_selectionne() {
     const int j = passage_selectionne();
     if (j < 0)
         return;

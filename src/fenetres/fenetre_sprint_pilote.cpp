@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QScreen>
 
-void TFenetre_Sprint::M1Click() {
+void TFenetre_Sprint::penaliser_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
@@ -59,7 +59,7 @@ void TFenetre_Sprint::placer_a_cote(QWidget& fenetre) const {
                      : QPoint(course.right() + 1 - taille.width(), course.bottom() + 1 - taille.height()));
 }
 
-void TFenetre_Sprint::affichage_classementDblClick() {
+void TFenetre_Sprint::modifier_fiche_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
@@ -112,7 +112,7 @@ void TFenetre_Sprint::fiche_fermee(int resultat) {
     });
 }
 
-void TFenetre_Sprint::Boutton_histo_piloteClick() {
+void TFenetre_Sprint::ouvrir_comparatif() {
     // The entry keeps the text of its previous use.
     ui.Edit_comparatif->show();
     ui.Boutton_valider_comparatif->show();
@@ -126,7 +126,7 @@ void TFenetre_Sprint::Boutton_histo_piloteClick() {
         ui.Edit_comparatif->setFocus(Qt::OtherFocusReason);
 }
 
-void TFenetre_Sprint::Boutton_valider_comparatifClick() {
+void TFenetre_Sprint::valider_comparatif() {
     const QStringList lignes = lignes_comparatif(session_.journal(), ui.Edit_comparatif->text());
     const QString chemin = plateforme_.chemin_comparatif();
 #ifndef Q_OS_WIN

@@ -8,7 +8,7 @@
 #include "fenetres/fenetres.h"
 #include "plateforme/plateforme.h"
 
-void TFenetre_Sprint::Reprise_course() {
+void TFenetre_Sprint::choisir_reprise() {
     TFenetre_reprise_course& dialogue = *fenetres_.Fenetre_reprise_course;
     dialogue.exec();
     const QString chemin = dialogue.fichier_configuration();

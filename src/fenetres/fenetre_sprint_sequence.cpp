@@ -30,17 +30,17 @@
 // ---------------------------------------------------------------------------------------
 // Menus
 
-void TFenetre_Sprint::Information1Click() {
+void TFenetre_Sprint::montrer_a_propos() {
     fenetres_.Fenetre_Logo->exec();
 }
 
-void TFenetre_Sprint::Tour_minimum1Click() {
+void TFenetre_Sprint::regler_tour_minimum() {
     TFenetre_tour_minimum dialogue(plateforme_, this);
     if (dialogue.exec() == QDialog::Accepted)
         session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
 }
 
-void TFenetre_Sprint::Creer1Click() {
+void TFenetre_Sprint::creer_course() {
     fenetres_.Fenetre_Configuration->exec();
 }
 
@@ -59,7 +59,7 @@ void TFenetre_Sprint::charge_course() {
     session_.choisir_course(chemin);
 }
 
-void TFenetre_Sprint::Verifier1Click() {
+void TFenetre_Sprint::verifier_une_course() {
     const QString chemin =
         plateforme_.ouvrir_fichier(this, QStringLiteral("Vérification d'une course"), FILTRE_CONFIGURATION);
     if (chemin.isEmpty())
@@ -73,12 +73,12 @@ void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
     executer([this, &chemin]() { session_.choisir_course(chemin); });
 }
 
-void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
+void TFenetre_Sprint::annuler_chargement() {
     ui.Edit4->clear();
     ui.Groupe_chargement_course->hide();
 }
 
-void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
+void TFenetre_Sprint::valider_chargement() {
     bandeau_->effacer();
     session_.valider_course();
     proposer_reprise();
