@@ -6,6 +6,8 @@
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_logo.h"
+#include "fenetres/fenetre_modif_info_pilote.h"
+#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/filtre_dossard.h"
@@ -26,12 +28,22 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
     ui.setupUi(this);
     setObjectName(QStringLiteral("Fenetre_Sprint"));
+    bandeau_ = new PanneauBandeau(session_, plateforme_, ui.centralwidget);
+    ui.disposition_course->addWidget(bandeau_);
+    // The heat's controls at the top of the left column, "Imprime Classement" under them and
+    // under "Historique Pilote".
+    commandes_ = new PanneauCommandesManche(session_, ui.centralwidget);
+    ui.colonne_gauche->insertWidget(0, commandes_);
+    ui.colonne_gauche->insertWidget(2, commandes_->bouton_feuille(), 0, Qt::AlignLeft);
+    chrono_ = new PanneauChrono(session_, plateforme_, ui.centralwidget);
+    ui.ligne_chrono->insertWidget(0, chrono_, 1);
+    ui.colonne_gauche->insertWidget(3, chrono_->meilleurs_tours());
+    pilote_ = new PanneauPilote(session_, ui.centralwidget);
+    ui.colonne_gauche->addWidget(pilote_);
+    detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
+    ui.colonne_droite->addWidget(detail_tours_);
+    connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &TFenetre_Sprint::afficher_chrono);
 
     creer_menus_contextuels();
 
@@ -56,7 +68,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     Tour_minimum1->setObjectName(QStringLiteral("Tour_minimum1"));
     Verifier1 = ui.Lancement_course->addAction(QStringLiteral("Vérifier une course…"));
     Verifier1->setObjectName(QStringLiteral("Verifier1"));
-    relier_regle_focus();
 
     // Where the last sheet went, in the free space under the list of heats to run.
     Label_impression = ligne_de_message(ui.Label_impression, Qt::AlignTop);
@@ -73,19 +84,11 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // Each passage's race time beside its bib, on the same line.
     ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard, ModeleJournal::TempsCourse);
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
-    modele_detail_tours = new ModeleDetailTours(session_.journal(), this);
-    ui.List_detail_tours->setModel(modele_detail_tours);
-    ui.List_detail_tours->setUniformItemSizes(true);
-    ui.List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
     for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
                            static_cast<QWidget*>(ui.TList_courses_a_courrir)})
         liste->installEventFilter(this);
-    // "Faux départ" keeps its room under Start when it goes: nothing moves at the line.
-    QSizePolicy place_faux_depart = ui.Boutton_faux_depart->sizePolicy();
-    place_faux_depart.setRetainSizeWhenHidden(true);
-    ui.Boutton_faux_depart->setSizePolicy(place_faux_depart);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -102,19 +105,19 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(Affichage_public1, &QAction::toggled, this, [this](bool visible) {
         if (visible && !affichage_public->isVisible()) {
             // Never over the bib entry, the passage log or the heat's controls.
-            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, ui.Groupe_en_course});
+            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, commandes_});
             affichage_public->show();
         }
         else if (!visible && affichage_public->isVisible())
             affichage_public->hide();
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
     connect(affichage_public.get(), &TFenetre_affichage_public::cachee, this,
             [this]() { Affichage_public1->setChecked(false); });
     connect(Plein_ecran1, &QAction::triggered, this, [this]() {
         Affichage_public1->setChecked(true);
         affichage_public->basculer_plein_ecran();
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
 
     // "Résultats en direct…": a window that is not modal, the bib entry keeping its keys.
@@ -147,58 +150,42 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(Contraste_eleve1, &QAction::toggled, this, [this](bool eleve) {
         plateforme_.enregistrer_reglage(CLE_CONTRASTE, eleve);
         appliquer_contraste(eleve);
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     });
-
-    // The banner of a fault at the line, across the foot of the window (it grows upwards over
-    // the lower panels when its text needs more lines).
-    Bandeau_defaut = ligne_de_message(ui.Bandeau_defaut, Qt::AlignVCenter);
-    Bandeau_defaut->setMinimumHeight(40);
-    Timer_bandeau = new QTimer(this);
-    Timer_bandeau->setSingleShot(true);
-    Timer_bandeau->setInterval(8000);
-    connect(Timer_bandeau, &QTimer::timeout, this, &TFenetre_Sprint::montrer_bandeau);
-    Timer_refus = new QTimer(this);
-    Timer_refus->setObjectName(QStringLiteral("Timer_refus"));
-    Timer_refus->setSingleShot(true);
-    Timer_refus->setInterval(8000);
-    connect(Timer_refus, &QTimer::timeout, this, &TFenetre_Sprint::oublier_refus_a_la_ligne);
 
     // The double-entry warning, under the best laps.
     Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
                                            QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
 
-    lisible_de_loin();
-
     // Every handler runs under the error model of executer().
     const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Sprint::*gestionnaire)()) {
         connect(emetteur, signal, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });
     };
-    relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::Information1Click);
-    relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::Creer1Click);
-    relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::Tour_minimum1Click);
-    relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::Verifier1Click);
+    relier(ui.Information1, &QAction::triggered, &TFenetre_Sprint::montrer_a_propos);
+    relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::creer_course);
+    relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::regler_tour_minimum);
+    relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::verifier_une_course);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
     relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::Boutton_valider_chargement_courseClick);
+           &TFenetre_Sprint::valider_chargement);
     relier(ui.Boutton_annuler_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::Boutton_annuler_chargement_courseClick);
-    relier(ui.Start, &QPushButton::clicked, &TFenetre_Sprint::lancement_depart);
-    relier(ui.Arrivee, &QPushButton::clicked, &TFenetre_Sprint::ArriveeClick);
-    relier(ui.Reprise, &QPushButton::clicked, &TFenetre_Sprint::RepriseClick);
-    relier(ui.Stop, &QPushButton::clicked, &TFenetre_Sprint::StopClick);
-    relier(ui.Boutton_faux_depart, &QPushButton::clicked, &TFenetre_Sprint::Boutton_faux_departClick);
-    relier(ui.Boutton_imprime, &QPushButton::clicked, &TFenetre_Sprint::Boutton_imprimeClick);
-    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::Dtaildestours1Click);
-    relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::Supprimer_passageClick);
-    relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::Inserer_passageClick);
-    relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::Modifier_passageClick);
-    relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::Reprise_course);
-    relier(M1, &QAction::triggered, &TFenetre_Sprint::M1Click);
-    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::affichage_classementDblClick);
-    relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::Boutton_histo_piloteClick);
-    relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::Boutton_valider_comparatifClick);
+           &TFenetre_Sprint::annuler_chargement);
+    relier(commandes_, &PanneauCommandesManche::start_demande, &TFenetre_Sprint::lancement_depart);
+    relier(commandes_, &PanneauCommandesManche::arrivee_demandee, &TFenetre_Sprint::arreter_chronometrage);
+    relier(commandes_, &PanneauCommandesManche::reprise_demandee, &TFenetre_Sprint::relancer_chronometrage);
+    relier(commandes_, &PanneauCommandesManche::stop_demande, &TFenetre_Sprint::terminer_manche);
+    relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
+    relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
+    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::montrer_tours_selection);
+    relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::supprimer_passage_selectionne);
+    relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::inserer_un_passage);
+    relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::modifier_passage_selectionne);
+    relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::choisir_reprise);
+    relier(M1, &QAction::triggered, &TFenetre_Sprint::penaliser_selection);
+    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
+    relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::ouvrir_comparatif);
+    relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::valider_comparatif);
     connect(ui.Boutton_imprime_journee, &QPushButton::clicked, this,
             [this]() { executer([this]() { session_.imprimer_classement_journee(); }); });
     connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
@@ -214,24 +201,37 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
             const quint64 horodatage = touche.timestamp();
             executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
         },
-        [this]() { refuser_a_la_ligne(texte_dossard_trop_long()); });
-    // The two underlined best-lap captions are clickable.
-    ui.Label_meilleur_tour2->installEventFilter(this);
-    ui.Label_Meilleur_tour_absolu2->installEventFilter(this);
-    relier_clavier();
+        [this]() { bandeau_->refuser(texte_dossard_trop_long()); });
+    clavier_ = new ReglesClavierLigne(session_, *this, *ui.saisie_dossard, *ui.Edit_comparatif);
+    // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
+    // The stack handles an item first (it was connected first): the command just undone is then
+    // the next one to redo, the one just redone the last one to undo.
+    Label_annulation = ligne_de_message(ui.Label_annulation, Qt::AlignVCenter,
+                                        QStringLiteral("color: #003c78; background: #dceaff; padding: 2px;"));
+    connect(Annuler1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Annulé : ") + pile_corrections->text(pile_corrections->index()));
+    });
+    connect(Retablir1, &QAction::triggered, this, [this]() {
+        annoncer_correction(QStringLiteral("Rétabli : ") + pile_corrections->text(pile_corrections->index() - 1));
+    });
+    // Hidden at every move of the stack: a new correction or penalty makes what was said of
+    // the last undo stale, and so does a heat that starts or ends and empties the stack. An
+    // undo or a redo shows it again just after (the stack handles the action first).
+    // (The line is the context: the window's children go before the stack, which is emptied
+    // once more as it is destroyed.)
+    connect(pile_corrections, &QUndoStack::indexChanged, Label_annulation, [this]() { Label_annulation->hide(); });
 
     // The double-entry warning's setting, read now and again when its dialog changes it.
     session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
     relier_session();
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
     phase_repos();
-    // The chronometer's type follows its size.
-    ui.Label10->installEventFilter(this);
     placer_fenetre();
 }
 
 TFenetre_Sprint::~TFenetre_Sprint() {
-    qDeleteAll(observateurs_clavier_);
+    // The keyboard rules read the window's controls: they go before the controls are hidden
+    // and destroyed.
+    delete clavier_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,23 +250,16 @@ void TFenetre_Sprint::relier_session() {
     // A correction leaves no passage selected in the log.
     for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
         connect(s, signal, ui.chronologie_de_passage, [this]() { ui.chronologie_de_passage->clearSelection(); });
-    // A log replaced leaves no lap detail of the passages that were in it.
-    connect(s, &SessionCourse::journal_recharge, modele_detail_tours, &ModeleDetailTours::vider);
     connect(s, &SessionCourse::marques_changees, this,
             [this]() { afficher_double_saisie(session_.derniere_double_saisie()); });
     connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
+        // The rider panel and the lap detail follow the session themselves.
         if (panneau)
-            affichage_info_pilote();
-        affichage_detail_tours();
+            ui.affichage_classement->clearSelection();
+        clavier_->rendre_a_la_saisie();
     });
-    // A rebuild (a correction, an undo, a record edited) moves the riders: the panel follows.
-    connect(s, &SessionCourse::classement_recharge, this, &TFenetre_Sprint::rafraichir_info_pilote);
-    connect(s, &SessionCourse::meilleurs_tours_changes, this, &TFenetre_Sprint::afficher_meilleurs_tours);
-    connect(s, &SessionCourse::etat_historique_change, this, &TFenetre_Sprint::suivre_historique);
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
-    connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_bouton_imprime);
-    connect(s, &SessionCourse::resultats_ecrits, this, &TFenetre_Sprint::afficher_bouton_imprime);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
 }
 
@@ -276,7 +269,7 @@ void TFenetre_Sprint::afficher_phase() {
         phase_repos();
         break;
     case SessionCourse::Phase::Finie:
-        // The handler that ended the race says so first, over the race display (StopClick).
+        // The handler that ended the race says so first, over the race display (terminer_manche).
         break;
     case SessionCourse::Phase::Prete:
         phase_manche_prete();
@@ -289,7 +282,7 @@ void TFenetre_Sprint::afficher_phase() {
         break;
     }
     activer_menus_course(!session_.course_engagee());
-    afficher_meilleurs_tours();
+    chrono_->afficher_meilleurs_tours();
     afficher_titre_manche();
 }
 
@@ -316,12 +309,7 @@ void TFenetre_Sprint::afficher_titre_manche() {
         ui.affichage_course_en_cours->setText(session_.nom_manche() + QStringLiteral("  ") + etat);
 }
 
-void TFenetre_Sprint::afficher_chrono() {
-    ui.Label10->setText(session_.chronometre(plateforme_.maintenant()).texte());
-}
-
 void TFenetre_Sprint::afficher_manche() {
-    ui.Edit_en_course->setText(session_.nom_manche());
     if (!session_.nom_manche().isEmpty()) {
         // Empty ranking, entry and passage log, ready for the heat's passages.
         ui.affichage_classement->setEnabled(true);
@@ -339,28 +327,11 @@ void TFenetre_Sprint::afficher_manche() {
         ui.Memo_listing_pilotes->setEnabled(true);
     afficher_titre_manche();
     // Nothing of a rider of the heat before.
-    affichage_detail_tours();
+    afficher_detail_tours();
 }
 
 void TFenetre_Sprint::afficher_listing() {
     ui.Memo_listing_pilotes->setPlainText(session_.listing().join(QLatin1Char('\n')));
-}
-
-void TFenetre_Sprint::afficher_meilleurs_tours() {
-    // The heat's best lap is shown while the heat runs or is halted; the absolute one always.
-    const bool manche = session_.phase() == SessionCourse::Phase::EnCours
-                     || session_.phase() == SessionCourse::Phase::Arretee;
-    ui.Label_meilleur_tour->setText(manche ? session_.etat().texte_meilleur_tour : QString());
-    ui.Label_meilleur_tour_absolu->setText(session_.etat().texte_meilleur_tour_absolu);
-}
-
-void TFenetre_Sprint::lisible_de_loin() {
-    // The rider panel is disabled (its labels take no input) but must stay readable from
-    // afar: its disabled texts keep the colours of enabled ones.
-    QPalette palette = ui.Groupe_affichage_info_pilote->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    ui.Groupe_affichage_info_pilote->setPalette(palette);
 }
 
 void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& chemin) {
@@ -419,19 +390,7 @@ void TFenetre_Sprint::creer_menus_contextuels() {
     });
 }
 
-void TFenetre_Sprint::relier_regle_focus() {
-    // A click anywhere in the window while a heat is at the line (a list, a panel, its scroll
-    // bar, a button) gives the keyboard focus back to the bib entry; the control still reacts to
-    // the click (selection, pop-up menu, double click). Only a field clicked into keeps the keys:
-    // the operator chose to type there.
-    for (QWidget* controle : ui.centralwidget->findChildren<QWidget*>())
-        if (!qobject_cast<QLineEdit*>(controle))
-            controle->installEventFilter(this);
-}
-
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == ui.Label10 && evenement->type() == QEvent::Resize)
-        ajuster_chrono();
     // The lists' type follows the high contrast once its style reaches them.
     if (evenement->type() == QEvent::FontChange) {
         if (objet == ui.affichage_classement)
@@ -439,27 +398,24 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
         else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
             ajuster_listes();
     }
-    if (evenement->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
-        if (objet == ui.Label_meilleur_tour2) {
-            executer([this]() { Label_meilleur_tour2Click(); });
-            return true;
-        }
-        if (objet == ui.Label_Meilleur_tour_absolu2) {
-            executer([this]() { Label_Meilleur_tour_absolu2Click(); });
-            return true;
-        }
+    // The record edit and the penalty window belong to the ranking they were opened from: once
+    // the ranking is disabled (end of the heat, false start) the records and the points are
+    // final, and a window still open is closed without change.
+    if (objet == ui.affichage_classement && evenement->type() == QEvent::EnabledChange
+        && !ui.affichage_classement->isEnabled()) {
+        fiches_a_modifier_.clear();
+        if (fenetres_.Fenetre_modif_info_pilote)
+            fenetres_.Fenetre_modif_info_pilote->hide();
+        if (Fenetre_penalite)
+            Fenetre_penalite->hide();
     }
-    if (evenement->type() == QEvent::MouseButtonPress)
-        regle_focus();
     return QMainWindow::eventFilter(objet, evenement);
 }
 
-void TFenetre_Sprint::regle_focus() {
-    // While a heat is at the line (ready, timed or halted), the keyboard belongs to the bib
-    // entry: a bib typed while it is not timed is refused there, with a word, not lost elsewhere.
-    if (ui.saisie_dossard->isEnabled() && ui.saisie_dossard->isVisibleTo(this))
-        ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+void TFenetre_Sprint::annoncer_correction(const QString& annonce) {
+    Label_annulation->setText(annonce);
+    Label_annulation->show();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
@@ -474,10 +430,10 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_Chono_passage->setVisible(visibles);
     ui.Groupe_Affichage_Classement->setVisible(visibles);
     ui.Groupe_listing_pilotes->setVisible(visibles);
-    ui.Groupe_Chono->setVisible(visibles);
-    ui.Groupe_affichage_info_pilote->setVisible(visibles);
-    ui.Groupe_detail_tours->setVisible(visibles);
-    ui.Groupe_en_course->setVisible(visibles);
+    chrono_->setVisible(visibles);
+    pilote_->setVisible(visibles);
+    detail_tours_->setVisible(visibles);
+    commandes_->setVisible(visibles);
     ui.TList_courses_a_courrir->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
     // taking twice the width of the log (whose lines are short: in a narrow window the
@@ -491,13 +447,6 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
 }
 
-void TFenetre_Sprint::afficher_labels_meilleur_tour(bool visibles) {
-    ui.Label_meilleur_tour2->setVisible(visibles);
-    ui.Label_meilleur_tour->setVisible(visibles);
-    ui.Label_Meilleur_tour_absolu2->setVisible(visibles);
-    ui.Label_meilleur_tour_absolu->setVisible(visibles);
-}
-
 void TFenetre_Sprint::activer_menus_course(bool actifs) {
     // What would change or replace the race is out of reach while it runs; the race checker and
     // the double-entry setting are not, so their menus stay open with only those items.
@@ -507,26 +456,11 @@ void TFenetre_Sprint::activer_menus_course(bool actifs) {
     ui.Archivage1->menuAction()->setEnabled(actifs);
 }
 
-void TFenetre_Sprint::boutons_course(bool start_actif, bool arrivee_actif) {
-    // Start and Arrivée shown, Reprise and Stop (which share their places) hidden.
-    ui.Start->show();
-    ui.Start->setEnabled(start_actif);
-    ui.Arrivee->show();
-    ui.Arrivee->setEnabled(arrivee_actif);
-    ui.Reprise->hide();
-    ui.Reprise->setEnabled(false);
-    ui.Stop->hide();
-    ui.Stop->setEnabled(false);
-}
-
 void TFenetre_Sprint::phase_repos() {
-    Timer1->stop();
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
-    afficher_labels_meilleur_tour(false);
-    ui.Boutton_faux_depart->hide();
-    ui.Boutton_imprime->hide();
+    chrono_->meilleurs_tours()->setVisible(false);
     ui.Boutton_histo_pilote->hide();
     ui.Edit_comparatif->hide();
     ui.Boutton_valider_comparatif->hide();
@@ -541,7 +475,7 @@ void TFenetre_Sprint::phase_repos() {
 void TFenetre_Sprint::phase_course_choisie() {
     ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(false);
-    afficher_labels_meilleur_tour(false);
+    chrono_->meilleurs_tours()->setVisible(false);
     ui.Label1->show();
     ui.Edit4->show();
     ui.Boutton_valider_chargement_course->show();
@@ -549,43 +483,26 @@ void TFenetre_Sprint::phase_course_choisie() {
 }
 
 void TFenetre_Sprint::phase_manche_prete() {
-    Timer1->stop();
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(true);
     ui.chronologie_de_passage->show();
     ui.chronologie_de_temps->hide();
-    ui.Label10->setText(QString::fromLatin1(TEXTE_CHRONO_ZERO));
-    boutons_course(true, false);
     // Open before Start: a bib typed too soon is refused with a word in the banner.
     ui.saisie_dossard->setEnabled(true);
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::phase_manche_en_cours() {
-    boutons_course(false, true);
     // Digits typed while the heat waited are no passage of the timing that begins.
     ui.saisie_dossard->clear();
-    oublier_refus_a_la_ligne();
+    bandeau_->oublier_refus();
     ui.saisie_dossard->setEnabled(true);
-    Timer1->start();
-    afficher_chrono();
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
 }
 
 void TFenetre_Sprint::phase_manche_arretee() {
-    Timer1->stop();
-    ui.Start->hide();
-    ui.Start->setEnabled(false);
-    ui.Arrivee->hide();
-    ui.Arrivee->setEnabled(false);
-    ui.Reprise->show();
-    // A heat whose results are written cannot be timed again.
-    ui.Reprise->setEnabled(!session_.resultats_en_attente());
-    ui.Stop->show();
-    ui.Stop->setEnabled(true);
     // Open while halted: a late rider's bib is refused with a word in the banner.
     ui.saisie_dossard->setEnabled(true);
     ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
-    afficher_chrono();
 }

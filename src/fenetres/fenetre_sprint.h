@@ -4,13 +4,18 @@
 #include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
 #include "fenetres/filtre_dossard.h"
+#include "fenetres/panneau_bandeau.h"
+#include "fenetres/panneau_chrono.h"
+#include "fenetres/panneau_commandes_manche.h"
+#include "fenetres/panneau_detail_tours.h"
+#include "fenetres/panneau_pilote.h"
+#include "fenetres/regles_clavier_ligne.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
 
 #include <QMainWindow>
 #include <QRect>
 
-#include <array>
 #include <utility>
 #include <functional>
 #include <memory>
@@ -27,18 +32,16 @@ class TFenetre_resultats_direct;
 class TFenetre_penalite;
 class ServeurResultats;
 
-// The banner's looks: a fault (white on red) and a fault cleared (dark green on light green).
-inline const QString STYLE_BANDEAU_DEFAUT =
-    QStringLiteral("QLabel { color: white; background: #b40000; font-weight: bold; padding: 4px; }");
-inline const QString STYLE_BANDEAU_RETABLI =
-    QStringLiteral("QLabel { color: #0a4a0a; background: #c8f0c8; padding: 4px; }");
 class QUndoStack;
 
-// The race window: the operator's view of the race session. It shows the session (its
-// phase, heat, log, ranking, rider and best laps) as the session's signals tell it what
-// changed, and its handlers are thin: they read the widgets, ask the operator what the session
-// needs, call the session and report errors. It holds no race state of its own beyond what its
-// widgets display.
+// The race window: the operator's view of the race session. Its panels follow the session
+// themselves (PanneauCommandesManche: the heat's run controls; PanneauChrono: the chronometer
+// and the best laps; PanneauPilote and PanneauDetailTours: the designated rider and his laps;
+// PanneauBandeau: a fault at the line), and ReglesClavierLigne keeps the keys at the bib
+// entry. The window places the panels, keeps the menus, the undo stack, the public display and
+// the live results, prints, and shows the rest of the session (its log, ranking and listing);
+// its handlers are thin: they ask the operator what the session needs, call the session and
+// report errors. It holds no race state of its own beyond what its widgets display.
 class TFenetre_Sprint : public QMainWindow {
     Q_OBJECT
 
@@ -71,8 +74,6 @@ private:
 
     // ---- Controls made in code (each with its objectName) -----------------------------
 
-    // The chronometer's tick (Label10 shows the session's chronometer).
-    QTimer* Timer1 = nullptr;
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
     QLabel* Label_impression = nullptr;
     // The warning of a passage that looks like a double entry (the latest one still in the log).
@@ -110,22 +111,18 @@ private:
     // "Affichage" > "Contraste élevé": dark text on white, larger type in the lists and a thicker
     // selection, for a screen in daylight.
     QAction* Contraste_eleve1 = nullptr;
-    // The chronometer's type size, following the window's size.
-    int taille_chrono_ = 0;
-    // The bib whose record the rider panel shows, if any.
-    std::optional<qint32> dossard_panneau_;
-    // The banner of a fault at the line: red while the heat's history cannot be written in the
-    // working folder or a provisional sheet cannot be printed (what failed, where the passages
-    // are kept, what to do), then a short word once the fault has cleared. Never a box: keys
-    // typed at the line would go to it.
-    QLabel* Bandeau_defaut = nullptr;
-    QTimer* Timer_bandeau = nullptr;
-    // How long a bib refused at the line is said in the banner.
-    QTimer* Timer_refus = nullptr;
+    // The banner of a fault at the line, across the foot of the window.
+    PanneauBandeau* bandeau_ = nullptr;
+    // The chronometer, in the middle of the window, and its best laps in the left column.
+    PanneauChrono* chrono_ = nullptr;
+    // The heat's run controls, at the top of the left column.
+    PanneauCommandesManche* commandes_ = nullptr;
+    // The rider panel, at the foot of the left column, and the lap detail under the ranking.
+    PanneauPilote* pilote_ = nullptr;
+    PanneauDetailTours* detail_tours_ = nullptr;
 
     // The log, the lap detail and the ranking as item models of the session.
     ModeleJournal* modele_journal = nullptr;
-    ModeleDetailTours* modele_detail_tours = nullptr;
     ModeleClassement* modele_classement = nullptr;
 
     // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
@@ -139,24 +136,14 @@ private:
     void phase_manche_prete();     // timing groups shown, Start offered
     void phase_manche_en_cours();  // chronometer running, bibs entered
     void phase_manche_arretee();   // chronometer frozen, Reprise and Stop offered
-    void afficher_chrono();
     void afficher_manche();
     // The heat's name and its phase in words, over the chronometer.
     void afficher_titre_manche();
     // "Liste des pilotes": the heat's listing as the session has it now.
     void afficher_listing();
-    void afficher_meilleurs_tours();
-    void affichage_info_pilote();
-    // The rider panel shows the record of `dossard_panneau_` as the ranking now holds it, or
-    // nothing when that rider has no passage left.
-    void rafraichir_info_pilote();
-    void vider_info_pilote();
-    // The rider panel's eight labels, from the bib to the best lap.
-    std::array<QLabel*, 8> labels_info_pilote() const;
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
-    void ajuster_chrono();
     // The ranking's table made ready: one line per rider, its columns sized to their texts in
     // the type of the moment (again when the high contrast changes it).
     void preparer_classement();
@@ -164,34 +151,30 @@ private:
     // "Liste des pilotes" and the list of heats sized to whole lines of their type.
     void ajuster_listes();
     void appliquer_contraste(bool eleve);
-    void lisible_de_loin();
     // After the last heat: the heats run and where their sheets, results and files are.
     void afficher_fin_course();
-    void affichage_detail_tours();
+    // The lap detail of the bib the session designates, the keys back to the bib entry.
+    void afficher_detail_tours();
     // Shows the warning of passage j, or hides it (j < 0).
     void afficher_double_saisie(int j);
     void apres_passage(int j);
     // Menus disabled from the first Start of a race to its end.
     void activer_menus_course(bool actifs);
-    void regle_focus();
     void creer_menus_contextuels();
-    void relier_regle_focus();
     void afficher_groupes_chronometrage(bool visibles);
-    void afficher_labels_meilleur_tour(bool visibles);
-    void boutons_course(bool start_actif, bool arrivee_actif);
     // A line of messages of the window's layout made ready: word-wrapped, never taking the
     // focus, hidden until it has something to say, in the colours of `style`.
     QLabel* ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style = QString());
 
     // ---- Menus and race loading (fenetre_sprint_sequence.cpp) --------------------------
 
-    void Information1Click();
-    void Creer1Click();
-    void Tour_minimum1Click();
+    void montrer_a_propos();
+    void creer_course();
+    void regler_tour_minimum();
     void charge_course();
-    void Verifier1Click();
-    void Boutton_valider_chargement_courseClick();
-    void Boutton_annuler_chargement_courseClick();
+    void verifier_une_course();
+    void valider_chargement();
+    void annuler_chargement();
     // A heat just loaded whose history already holds passages was cut by a crash: the operator
     // is told at once and offered its resume.
     void proposer_reprise();
@@ -199,16 +182,15 @@ private:
     // ---- Heat run control and printing (fenetre_sprint_sequence.cpp) --------------------
 
     void lancement_depart();
-    void ArriveeClick();
-    void RepriseClick();
-    void Boutton_faux_departClick();
-    void StopClick();
+    void arreter_chronometrage();
+    void relancer_chronometrage();
+    void annuler_depart();
+    void terminer_manche();
     // The window once a heat's results are written: its run controls and rider panel cleared.
     void fin_de_manche_affichee();
-    void Boutton_imprimeClick();
     // "Imprime Classement": during a heat its provisional ranking; between heats, once one has
-    // ended (and after the last), the day's standings. Shown, and its tooltip set, accordingly.
-    void afficher_bouton_imprime();
+    // ended (and after the last), the day's standings.
+    void imprimer_classement();
     // Prints a sheet the session asks for: the default printer and a PDF copy in the working
     // folder. While a heat runs (a provisional sheet) a failure goes to the banner.
     void imprimer(const DonneesFeuille& donnees);
@@ -221,7 +203,7 @@ private:
 
     // ---- Resume (fenetre_sprint_reprise.cpp) --------------------------------------------
 
-    void Reprise_course();
+    void choisir_reprise();
     // The race of configuration file `chemin` resumed, and what the resume found told.
     void reprendre_course(const QString& chemin);
 
@@ -233,12 +215,10 @@ private:
     QString raison_hors_chronometrage() const;
     // The bib of the selected ranking line, if any.
     std::optional<qint32> dossard_classement_selectionne() const;
-    void Dtaildestours1Click();
-    void Label_meilleur_tour2Click();
-    void Label_Meilleur_tour_absolu2Click();
-    void Supprimer_passageClick();
-    void Inserer_passageClick();
-    void Modifier_passageClick();
+    void montrer_tours_selection();
+    void supprimer_passage_selectionne();
+    void inserer_un_passage();
+    void modifier_passage_selectionne();
     // The selected passage of the log, or -1.
     int passage_selectionne() const;
     // Shows a bib dialog through `demander`, which returns the bib typed that its refusal rule
@@ -248,38 +228,14 @@ private:
     // A correction given up: the heat rebuilt all the same.
     void correction_abandonnee();
 
-    // The banner (fenetre_sprint_passages.cpp). After every change of the history's state:
-    // the banner shown, changed or cleared, with the alarm when a fault begins.
-    void suivre_historique();
-    // The banner's texts (empty: no fault of that kind).
-    void afficher_bandeau();
-    // No fault any more to show (a heat starts, ends or is false-started).
-    void effacer_bandeau();
-    // What was typed at the line and not taken (a bib outside timing, a digit too many): said
-    // in red with a beep for a few seconds, or until timing begins.
-    void refuser_a_la_ligne(const QString& refus);
-    void oublier_refus_a_la_ligne();
-    // The banner as it stands: the faults and a refusal, or the word of a fault cleared, or
-    // nothing.
-    void montrer_bandeau();
-    QString defaut_historique_;
-    QString defaut_impression_;
-    QString refus_a_la_ligne_;
-    QString texte_retabli_;
-    // The fault that the banner showed last, to beep once per new fault and to say when it
-    // has cleared, and which faults it showed: the word of a fault cleared names them.
-    bool bandeau_en_defaut_ = false;
-    bool bandeau_historique_ = false;
-    bool bandeau_impression_ = false;
-
     // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
 
     // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
     // Pilote".
-    void M1Click();
-    void affichage_classementDblClick();
-    void Boutton_histo_piloteClick();
-    void Boutton_valider_comparatifClick();
+    void penaliser_selection();
+    void modifier_fiche_selection();
+    void ouvrir_comparatif();
+    void valider_comparatif();
     // The record edit of a double click: the rows of the bib still to show, one after another,
     // each with its texts when the edit began.
     QList<EditionFiche> fiches_a_modifier_;
@@ -292,15 +248,10 @@ private:
     // `fenetre` placed where it hides neither the bib entry nor the passage log.
     void placer_a_cote(QWidget& fenetre) const;
 
-    // ---- The keyboard at the line (fenetre_sprint_clavier.cpp) --------------------------
+    // ---- The keyboard at the line ------------------------------------------------------
 
-    // While a heat runs, the keys come back to the bib entry from a menu that closes, from the
-    // menu bar and from the comparison entry (Escape); an undo or a redo is announced.
-    // relier_clavier() wires it all once the menus exist.
-    void relier_clavier();
-    void rendre_clavier();
-    // The watchers of the controls that relier_clavier() wires: they read the window, so they
-    // go with it, before its controls are hidden and destroyed.
-    QList<QObject*> observateurs_clavier_;
+    // The keys back to the bib entry (a click anywhere, a menu closed, the menu bar).
+    ReglesClavierLigne* clavier_ = nullptr;
+    // What an undo or a redo did, said beside the chronometer.
     void annoncer_correction(const QString& annonce);
 };

@@ -1,6 +1,6 @@
 // The race window on the operator's screen: its size and place kept from one run to the next,
-// the chronometer's type following the window, the high-contrast display for daylight, the
-// rider panel kept right through every rebuild, and the summary at the end of the race.
+// the ranking's columns and the lists' heights, the high-contrast display for daylight, and
+// the summary at the end of the race.
 #include "fenetres/fenetre_sprint.h"
 
 #include "noyau/feuille_classement.h"
@@ -21,9 +21,6 @@
 #include <limits>
 
 namespace {
-
-// The chronometer's designed type, its smallest.
-constexpr int TYPE_CHRONO_PREVU = 43;
 
 // "Liste des pilotes" shows whole lines: as many as its designed room holds, never fewer than
 // six. The list of heats shows its first three heats whole.
@@ -91,31 +88,12 @@ void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
         if (plateforme_.choix(this, texte, {QStringLiteral("Continuer la manche"), QStringLiteral("Fermer Trelvane")})
             != 1) {
             evenement->ignore();
-            regle_focus();
+            clavier_->rendre_a_la_saisie();
             return;
         }
     }
     plateforme_.enregistrer_reglage(CLE_GEOMETRIE, saveGeometry());
     QMainWindow::closeEvent(evenement);
-}
-
-void TFenetre_Sprint::ajuster_chrono() {
-    // Read from afar: the type fills the room the layout gives the chronometer, never less than
-    // its designed type. (The label's own size is not asked of the layout, so the type never
-    // pushes the other panels.)
-    QFont police = ui.Label10->font();
-    police.setPixelSize(100);
-    const QFontMetricsF mesure(police);
-    const QRect place = ui.Label10->contentsRect();
-    const double largeur_par_pixel = mesure.horizontalAdvance(ui.Label10->text()) / 100.0;
-    const double hauteur_par_pixel = mesure.height() / 100.0;
-    const int taille = std::max(TYPE_CHRONO_PREVU, int(std::min((place.width() - 8) / largeur_par_pixel,
-                                                                 (place.height() - 4) / hauteur_par_pixel)));
-    if (taille == taille_chrono_)
-        return;
-    taille_chrono_ = taille;
-    ui.Label10->setStyleSheet(
-        QStringLiteral("font-family: \"Terminal\"; font-size: %1px; color: #ff0000;").arg(taille));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -217,44 +195,11 @@ void TFenetre_Sprint::appliquer_contraste(bool eleve) {
         }
     }
     if (!eleve) {
-        ui.Groupe_affichage_info_pilote->setPalette(QPalette());
-        lisible_de_loin();
+        pilote_->retrouver_couleurs();
     }
     // The lists measured again in their new type.
     ajuster_colonnes_classement();
     ajuster_listes();
-}
-
-// ---------------------------------------------------------------------------------------
-// Rider panel
-
-void TFenetre_Sprint::rafraichir_info_pilote() {
-    if (!dossard_panneau_)
-        return;
-    const qint32 dossard = *dossard_panneau_;
-    const int rang = session_.pilotes().rang_du_dossard(dossard);
-    // A rider whose passages were all taken out of the log has nothing left to show.
-    if (rang < 1 || session_.journal().entrees_du_dossard(dossard).empty()) {
-        vider_info_pilote();
-        return;
-    }
-    const QStringList textes = textes_info_pilote(session_.pilotes()[rang]);
-    const auto labels = labels_info_pilote();
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        if (labels[i]->text() != textes.at(qsizetype(i)))
-            labels[i]->setText(textes.at(qsizetype(i)));
-}
-
-std::array<QLabel*, 8> TFenetre_Sprint::labels_info_pilote() const {
-    // In the order of textes_info_pilote().
-    return {ui.info_dossard, ui.info_nom,         ui.info_categorie,    ui.info_genre,
-            ui.info_machine, ui.info_nbre_tours,  ui.info_temps_cumule, ui.info_meilleur_tour};
-}
-
-void TFenetre_Sprint::vider_info_pilote() {
-    dossard_panneau_.reset();
-    for (QLabel* label : labels_info_pilote())
-        label->clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -302,5 +247,5 @@ void TFenetre_Sprint::afficher_fin_course() {
     ui.Groupe_fin_course->show();
     // The day's standings can still be printed, for the prize-giving.
     ui.Boutton_imprime_journee->setVisible(!journee.vide());
-    afficher_bouton_imprime();
+    commandes_->suivre_session();
 }

@@ -1,5 +1,5 @@
-// The race window's passages: the bib entry, the scratch ranking, the rider panel and lap
-// detail, and the corrections of the passage log with the rebuild of the heat.
+// The race window's passages: the bib entry, the scratch ranking, and the corrections of the
+// passage log with the rebuild of the heat.
 #include "fenetres/fenetre_sprint.h"
 
 #include "fenetres/fenetre_insere_dossard.h"
@@ -33,7 +33,7 @@ void TFenetre_Sprint::saisie_dossard_entree(quint64 horodatage) {
     // so; the field is emptied, so that its digits are not taken for a later passage.
     if (!session_.en_course()) {
         ui.saisie_dossard->clear();
-        refuser_a_la_ligne(QStringLiteral("Dossard %1 non compté : %2").arg(texte, raison_hors_chronometrage()));
+        bandeau_->refuser(QStringLiteral("Dossard %1 non compté : %2").arg(texte, raison_hors_chronometrage()));
         return;
     }
     // The field holds no more digits than a bib has: the bib fits an integer.
@@ -57,7 +57,6 @@ QString TFenetre_Sprint::raison_hors_chronometrage() const {
 
 void TFenetre_Sprint::apres_passage(int j) {
     // The heat has its first passage: it cannot be false-started any more.
-    ui.Boutton_faux_depart->hide();
     ui.chronologie_de_passage->scrollToBottom();
     if (session_.marque(j)) {
         plateforme_.bip_double_saisie();
@@ -73,42 +72,18 @@ std::optional<qint32> TFenetre_Sprint::dossard_classement_selectionne() const {
     return dossard_de_ligne_classement(ligne.siblingAtColumn(ModeleClassement::Ligne).data().toString());
 }
 
-void TFenetre_Sprint::affichage_info_pilote() {
-    const int rang = session_.rang_courant();
-    if (rang >= 1 && rang <= session_.pilotes().nbre_pilotes()) {
-        dossard_panneau_ = session_.pilotes()[rang].dossard;
-        rafraichir_info_pilote();
-    }
-    ui.affichage_classement->clearSelection();
-    regle_focus();
+void TFenetre_Sprint::afficher_detail_tours() {
+    detail_tours_->montrer_dossard_courant();
+    clavier_->rendre_a_la_saisie();
 }
 
-void TFenetre_Sprint::affichage_detail_tours() {
-    const std::optional<qint32> dossard = session_.dossard_courant();
-    ui.Groupe_detail_tours->setTitle(dossard ? QStringLiteral("Détail des tours du dossard N° ") + QString::number(*dossard)
-                                             : QStringLiteral("Détail des tours du dossard N°"));
-    if (dossard)
-        modele_detail_tours->afficher(*dossard);
-    else
-        modele_detail_tours->vider();
-    regle_focus();
-}
-
-void TFenetre_Sprint::Dtaildestours1Click() {
+void TFenetre_Sprint::montrer_tours_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
     session_.montrer_tours(*dossard);
     ui.affichage_classement->clearSelection();
-    regle_focus();
-}
-
-void TFenetre_Sprint::Label_meilleur_tour2Click() {
-    session_.effacer_meilleur_tour_manche();
-}
-
-void TFenetre_Sprint::Label_Meilleur_tour_absolu2Click() {
-    session_.effacer_meilleur_tour_absolu();
+    clavier_->rendre_a_la_saisie();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -118,7 +93,7 @@ int TFenetre_Sprint::passage_selectionne() const {
     return ui.chronologie_de_passage->ligne_selectionnee();
 }
 
-void TFenetre_Sprint::Supprimer_passageClick() {
+void TFenetre_Sprint::supprimer_passage_selectionne() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
@@ -126,7 +101,7 @@ void TFenetre_Sprint::Supprimer_passageClick() {
     pile_corrections->push(new CommandePassage(session_, CommandePassage::Suppression, j, session_.journal()[j]));
 }
 
-void TFenetre_Sprint::Inserer_passageClick() {
+void TFenetre_Sprint::inserer_un_passage() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
@@ -141,7 +116,7 @@ void TFenetre_Sprint::Inserer_passageClick() {
     correction_abandonnee();
 }
 
-void TFenetre_Sprint::Modifier_passageClick() {
+void TFenetre_Sprint::modifier_passage_selectionne() {
     const int j = passage_selectionne();
     if (j < 0)
         return;
@@ -160,7 +135,7 @@ void TFenetre_Sprint::correction_abandonnee() {
     // Given up: the log unchanged, the heat rebuilt all the same.
     session_.abandonner_correction();
     ui.chronologie_de_passage->clearSelection();
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 std::optional<qint32> TFenetre_Sprint::demander_dossard_connu(
@@ -192,98 +167,3 @@ void TFenetre_Sprint::afficher_double_saisie(int j) {
 
 // ---------------------------------------------------------------------------------------
 // The banner of a fault at the line
-
-void TFenetre_Sprint::suivre_historique() {
-    const HistoriqueAvecSecours& historique = session_.historique();
-    QString defaut;
-    if (session_.historique_en_defaut()) {
-        const QString fichier = QDir::toNativeSeparators(historique.chemin());
-        defaut = QStringLiteral("L'historique de la manche ne peut plus être écrit dans le répertoire de la course : %1")
-                     .arg(historique.erreur());
-        if (historique.secours_a_jour())
-            defaut += QStringLiteral("\nAucun passage n'est perdu : ils sont tous dans la copie de secours « %1 », sur le "
-                                     "disque de cet ordinateur. Continuez à saisir les passages. Remettez la clé ou "
-                                     "le disque en état : « %2 » sera réécrit en entier dès qu'il pourra l'être.")
-                           .arg(QDir::toNativeSeparators(historique.chemin_secours()), fichier);
-        else
-            defaut += QStringLiteral("\nLa copie de secours n'a pas pu être écrite non plus : %1\nLes passages sont "
-                                     "gardés en mémoire seulement : continuez à saisir, ne fermez pas le programme, "
-                                     "et libérez ou remettez en état un des deux disques au plus vite.")
-                           .arg(historique.erreur_secours());
-    }
-    if (defaut == defaut_historique_)
-        return;
-    defaut_historique_ = defaut;
-    afficher_bandeau();
-}
-
-void TFenetre_Sprint::effacer_bandeau() {
-    defaut_historique_.clear();
-    defaut_impression_.clear();
-    refus_a_la_ligne_.clear();
-    bandeau_en_defaut_ = false;
-    bandeau_historique_ = false;
-    bandeau_impression_ = false;
-    Timer_bandeau->stop();
-    Timer_refus->stop();
-    Bandeau_defaut->hide();
-}
-
-void TFenetre_Sprint::afficher_bandeau() {
-    const bool en_defaut = !defaut_historique_.isEmpty() || !defaut_impression_.isEmpty();
-    if (en_defaut) {
-        // A new fault rings; the same fault changing its words (the copy refused too) does not.
-        if (!bandeau_en_defaut_)
-            plateforme_.bip_alerte();
-        Timer_bandeau->stop();
-    } else if (bandeau_en_defaut_) {
-        // Said briefly, then the banner goes.
-        QStringList regles;
-        if (bandeau_historique_)
-            regles << QStringLiteral("l'historique « %1 » est de nouveau complet dans le répertoire de la course")
-                          .arg(QDir::toNativeSeparators(session_.historique().chemin()));
-        if (bandeau_impression_)
-            regles << QStringLiteral("le classement provisoire a été imprimé");
-        texte_retabli_ = QStringLiteral("Le problème est réglé : %1.").arg(regles.join(QStringLiteral(" ; ")));
-        Timer_bandeau->start();
-    }
-    bandeau_en_defaut_ = en_defaut;
-    bandeau_historique_ = !defaut_historique_.isEmpty();
-    bandeau_impression_ = !defaut_impression_.isEmpty();
-    montrer_bandeau();
-    regle_focus();
-}
-
-void TFenetre_Sprint::refuser_a_la_ligne(const QString& refus) {
-    plateforme_.bip();
-    refus_a_la_ligne_ = refus;
-    // Long enough to be read, whatever happens at the line meanwhile.
-    Timer_refus->start();
-    montrer_bandeau();
-}
-
-void TFenetre_Sprint::oublier_refus_a_la_ligne() {
-    refus_a_la_ligne_.clear();
-    Timer_refus->stop();
-    montrer_bandeau();
-}
-
-void TFenetre_Sprint::montrer_bandeau() {
-    // The faults and a refusal in red; otherwise, for a while, the word of a fault cleared.
-    QStringList alertes;
-    for (const QString& alerte : {defaut_historique_, defaut_impression_, refus_a_la_ligne_})
-        if (!alerte.isEmpty())
-            alertes << alerte;
-    if (!alertes.isEmpty()) {
-        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_DEFAUT);
-        Bandeau_defaut->setText(alertes.join(QStringLiteral("\n")));
-    } else if (Timer_bandeau->isActive()) {
-        Bandeau_defaut->setStyleSheet(STYLE_BANDEAU_RETABLI);
-        Bandeau_defaut->setText(texte_retabli_);
-    } else {
-        Bandeau_defaut->hide();
-        return;
-    }
-    Bandeau_defaut->show();
-    Bandeau_defaut->raise();
-}

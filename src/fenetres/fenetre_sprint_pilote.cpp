@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QScreen>
 
-void TFenetre_Sprint::M1Click() {
+void TFenetre_Sprint::penaliser_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
@@ -26,7 +26,7 @@ void TFenetre_Sprint::M1Click() {
     if (!Fenetre_penalite) {
         Fenetre_penalite = new TFenetre_penalite(this);
         connect(Fenetre_penalite, &TFenetre_penalite::penalite_validee, this, &TFenetre_Sprint::penalite_validee);
-        connect(Fenetre_penalite, &QDialog::finished, this, &TFenetre_Sprint::regle_focus);
+        connect(Fenetre_penalite, &QDialog::finished, clavier_, &ReglesClavierLigne::rendre_a_la_saisie);
     }
     const TableauPilotes& pilotes = session_.pilotes();
     const int rang = pilotes.rang_du_dossard(*dossard);
@@ -34,7 +34,7 @@ void TFenetre_Sprint::M1Click() {
     if (!Fenetre_penalite->isVisible())
         placer_a_cote(*Fenetre_penalite);
     Fenetre_penalite->show();
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur) {
@@ -46,7 +46,7 @@ void TFenetre_Sprint::penalite_validee(qint32 dossard, GenrePenalite genre, qint
         if (apres != avant)
             pile_corrections->push(new CommandePenalite(session_, dossard, avant, apres));
     });
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::placer_a_cote(QWidget& fenetre) const {
@@ -59,7 +59,7 @@ void TFenetre_Sprint::placer_a_cote(QWidget& fenetre) const {
                      : QPoint(course.right() + 1 - taille.width(), course.bottom() + 1 - taille.height()));
 }
 
-void TFenetre_Sprint::affichage_classementDblClick() {
+void TFenetre_Sprint::modifier_fiche_selection() {
     const std::optional<qint32> dossard = dossard_classement_selectionne();
     if (!dossard)
         return;
@@ -76,7 +76,7 @@ void TFenetre_Sprint::affichage_classementDblClick() {
 
 void TFenetre_Sprint::fiche_suivante() {
     if (fiches_a_modifier_.isEmpty()) {
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
         return;
     }
     const EditionFiche& fiche = fiches_a_modifier_.first();
@@ -88,7 +88,7 @@ void TFenetre_Sprint::fiche_suivante() {
     // Shown without taking the keyboard, which goes back to the bib entry from the ranking
     // that was double-clicked: the operator clicks into the window to type in it.
     dialogue.show();
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::fiche_validee(const FichePilote& apres) {
@@ -112,7 +112,7 @@ void TFenetre_Sprint::fiche_fermee(int resultat) {
     });
 }
 
-void TFenetre_Sprint::Boutton_histo_piloteClick() {
+void TFenetre_Sprint::ouvrir_comparatif() {
     // The entry keeps the text of its previous use.
     ui.Edit_comparatif->show();
     ui.Boutton_valider_comparatif->show();
@@ -121,12 +121,12 @@ void TFenetre_Sprint::Boutton_histo_piloteClick() {
     // While a heat runs the keys stay with the bib entry: the operator clicks into the entry
     // to type the bibs to compare.
     if (session_.en_course())
-        regle_focus();
+        clavier_->rendre_a_la_saisie();
     else
         ui.Edit_comparatif->setFocus(Qt::OtherFocusReason);
 }
 
-void TFenetre_Sprint::Boutton_valider_comparatifClick() {
+void TFenetre_Sprint::valider_comparatif() {
     const QStringList lignes = lignes_comparatif(session_.journal(), ui.Edit_comparatif->text());
     const QString chemin = plateforme_.chemin_comparatif();
 #ifndef Q_OS_WIN
@@ -148,5 +148,5 @@ void TFenetre_Sprint::Boutton_valider_comparatifClick() {
         else
             plateforme_.lancer_visualiseur(plateforme_.chemin_quessart(), {chemin});
     }
-    regle_focus();
+    clavier_->rendre_a_la_saisie();
 }

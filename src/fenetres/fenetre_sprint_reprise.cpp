@@ -8,7 +8,7 @@
 #include "fenetres/fenetres.h"
 #include "plateforme/plateforme.h"
 
-void TFenetre_Sprint::Reprise_course() {
+void TFenetre_Sprint::choisir_reprise() {
     TFenetre_reprise_course& dialogue = *fenetres_.Fenetre_reprise_course;
     dialogue.exec();
     const QString chemin = dialogue.fichier_configuration();
@@ -17,14 +17,13 @@ void TFenetre_Sprint::Reprise_course() {
 }
 
 void TFenetre_Sprint::reprendre_course(const QString& chemin) {
-    effacer_bandeau();
+    bandeau_->effacer();
     const SessionCourse::Reprise reprise = session_.reprendre(chemin, plateforme_.maintenant());
     if (session_.phase() == SessionCourse::Phase::Repos)
         phase_repos(); // nothing taken up: the window as at start-up
     if (reprise.manche_reprise) {
-        afficher_labels_meilleur_tour(true);
+        chrono_->meilleurs_tours()->setVisible(true);
         ui.Boutton_histo_pilote->show();
-        ui.Boutton_imprime->show();
     }
     QStringList avis = reprise.avis;
     // The live results and the public display come back as they were when the program stopped.

@@ -30,17 +30,17 @@
 // ---------------------------------------------------------------------------------------
 // Menus
 
-void TFenetre_Sprint::Information1Click() {
+void TFenetre_Sprint::montrer_a_propos() {
     fenetres_.Fenetre_Logo->exec();
 }
 
-void TFenetre_Sprint::Tour_minimum1Click() {
+void TFenetre_Sprint::regler_tour_minimum() {
     TFenetre_tour_minimum dialogue(plateforme_, this);
     if (dialogue.exec() == QDialog::Accepted)
         session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
 }
 
-void TFenetre_Sprint::Creer1Click() {
+void TFenetre_Sprint::creer_course() {
     fenetres_.Fenetre_Configuration->exec();
 }
 
@@ -50,7 +50,7 @@ void TFenetre_Sprint::Creer1Click() {
 void TFenetre_Sprint::charge_course() {
     afficher_groupes_chronometrage(false);
     ui.Groupe_chargement_course->hide();
-    afficher_labels_meilleur_tour(false);
+    chrono_->meilleurs_tours()->setVisible(false);
 
     const QString chemin =
         plateforme_.ouvrir_fichier(this, QStringLiteral("Chargement fichier course "), FILTRE_CONFIGURATION);
@@ -59,7 +59,7 @@ void TFenetre_Sprint::charge_course() {
     session_.choisir_course(chemin);
 }
 
-void TFenetre_Sprint::Verifier1Click() {
+void TFenetre_Sprint::verifier_une_course() {
     const QString chemin =
         plateforme_.ouvrir_fichier(this, QStringLiteral("Vérification d'une course"), FILTRE_CONFIGURATION);
     if (chemin.isEmpty())
@@ -73,13 +73,13 @@ void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
     executer([this, &chemin]() { session_.choisir_course(chemin); });
 }
 
-void TFenetre_Sprint::Boutton_annuler_chargement_courseClick() {
+void TFenetre_Sprint::annuler_chargement() {
     ui.Edit4->clear();
     ui.Groupe_chargement_course->hide();
 }
 
-void TFenetre_Sprint::Boutton_valider_chargement_courseClick() {
-    effacer_bandeau();
+void TFenetre_Sprint::valider_chargement() {
+    bandeau_->effacer();
     session_.valider_course();
     proposer_reprise();
 }
@@ -144,37 +144,23 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
         annoncer_feuille(annonce, chemin_pdf);
     }
     if (a_la_ligne) {
-        defaut_impression_ =
+        bandeau_->signaler_impression(
             echecs.isEmpty() ? QString()
                              : QStringLiteral("Le classement provisoire n'a pas pu être imprimé : %1\n%2Vérifiez "
                                               "l'imprimante ou le disque, puis cliquez à nouveau sur « Imprime "
                                               "Classement ». Le chronométrage continue.")
                                    .arg(echecs.join(QLatin1Char(' ')),
                                         !fichier.isEmpty() ? QStringLiteral("Sa copie « %1 » est dans le répertoire de la course. ").arg(fichier)
-                                                           : QString());
-        afficher_bandeau();
+                                                           : QString()));
     }
 }
 
-void TFenetre_Sprint::Boutton_imprimeClick() {
+void TFenetre_Sprint::imprimer_classement() {
     if (session_.manche_en_piste())
         session_.imprimer_provisoire();
     else
         session_.imprimer_classement_journee();
-    regle_focus();
-}
-
-void TFenetre_Sprint::afficher_bouton_imprime() {
-    const SessionCourse::Phase phase = session_.phase();
-    // Between heats; once the race is over its summary has a button of its own, so that the
-    // summary stands alone in the middle of the window.
-    const bool journee = !session_.manche_en_piste() && !session_.resultats_courus().isEmpty()
-        && phase == SessionCourse::Phase::Prete;
-    ui.Boutton_imprime->setVisible(session_.manche_en_piste() || journee);
-    ui.Boutton_imprime->setToolTip(
-        journee ? QStringLiteral("Imprime le classement de la journée par catégorie : les totaux de points des manches "
-                                 "courues, le moins de points en tête.")
-                : QStringLiteral("Imprime le classement provisoire de la manche, avec l'heure."));
+    clavier_->rendre_a_la_saisie();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -215,35 +201,31 @@ void TFenetre_Sprint::lancement_depart() {
     // The heat never runs without its history file: if the disk refuses it nothing is started
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
-    effacer_bandeau();
+    bandeau_->effacer();
     ui.affichage_classement->setEnabled(true);
     ui.chronologie_de_passage->setEnabled(true);
-    ui.Boutton_faux_depart->show();
-    ui.Boutton_imprime->show();
     ui.Boutton_histo_pilote->show();
-    afficher_labels_meilleur_tour(true);
-    regle_focus();
+    chrono_->meilleurs_tours()->setVisible(true);
+    clavier_->rendre_a_la_saisie();
 }
 
-void TFenetre_Sprint::ArriveeClick() {
+void TFenetre_Sprint::arreter_chronometrage() {
     session_.arreter(plateforme_.maintenant());
 }
 
-void TFenetre_Sprint::RepriseClick() {
+void TFenetre_Sprint::relancer_chronometrage() {
     // The start time is unchanged: the halted interval counts as race time.
     session_.relancer();
 }
 
-void TFenetre_Sprint::Boutton_faux_departClick() {
-    ui.Boutton_faux_depart->hide();
-    ui.Boutton_imprime->hide();
+void TFenetre_Sprint::annuler_depart() {
     ui.affichage_classement->setEnabled(false);
     ui.chronologie_de_passage->setEnabled(false);
-    effacer_bandeau();
+    bandeau_->effacer();
     session_.faux_depart();
 }
 
-void TFenetre_Sprint::StopClick() {
+void TFenetre_Sprint::terminer_manche() {
     // Unknown bibs: one box per unknown rider with laps; the rows without a lap go.
     for (const QString& message : session_.verifier_dossards_inconnus())
         plateforme_.information(this, message);
@@ -263,7 +245,6 @@ void TFenetre_Sprint::StopClick() {
     }
     fin_de_manche_affichee();
     if (session_.phase() == SessionCourse::Phase::Finie) {
-        ui.Start->setEnabled(false);
         plateforme_.information(this, QStringLiteral("La course est finie."));
         phase_repos();
         afficher_fin_course();
@@ -271,11 +252,10 @@ void TFenetre_Sprint::StopClick() {
 }
 
 void TFenetre_Sprint::fin_de_manche_affichee() {
-    effacer_bandeau();
-    ui.Boutton_faux_depart->hide();
-    afficher_bouton_imprime();
+    bandeau_->effacer();
+    commandes_->suivre_session();
     ui.Boutton_histo_pilote->hide();
-    vider_info_pilote();
+    pilote_->vider();
     if (session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {

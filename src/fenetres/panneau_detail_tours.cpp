@@ -1,0 +1,29 @@
+#include "fenetres/panneau_detail_tours.h"
+
+#include "fenetres/vues_course.h"
+#include "noyau/session_course.h"
+#include "ui_panneau_detail_tours.h"
+
+PanneauDetailTours::PanneauDetailTours(SessionCourse& session, QWidget* parent)
+    : QGroupBox(parent), session_(session), ui_(std::make_unique<Ui::PanneauDetailTours>()) {
+    ui_->setupUi(this);
+    modele_ = new ModeleDetailTours(session_.journal(), this);
+    ui_->List_detail_tours->setModel(modele_);
+    ui_->List_detail_tours->setUniformItemSizes(true);
+    ui_->List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A log replaced leaves no lap detail of the passages that were in it.
+    connect(&session_, &SessionCourse::journal_recharge, modele_, &ModeleDetailTours::vider);
+    connect(&session_, &SessionCourse::pilote_courant_change, this, &PanneauDetailTours::montrer_dossard_courant);
+}
+
+PanneauDetailTours::~PanneauDetailTours() = default;
+
+void PanneauDetailTours::montrer_dossard_courant() {
+    const std::optional<qint32> dossard = session_.dossard_courant();
+    setTitle(dossard ? QStringLiteral("Détail des tours du dossard N° ") + QString::number(*dossard)
+                     : QStringLiteral("Détail des tours du dossard N°"));
+    if (dossard)
+        modele_->afficher(*dossard);
+    else
+        modele_->vider();
+}
