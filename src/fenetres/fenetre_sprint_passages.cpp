@@ -56,7 +56,6 @@ QString TFenetre_Sprint::raison_hors_chronometrage() const {
 }
 
 void TFenetre_Sprint::apres_passage(int j) {
-    // The heat has its first passage: it cannot be false-started any more.
     ui.chronologie_de_passage->scrollToBottom();
     if (session_.marque(j)) {
         plateforme_.bip_double_saisie();
