@@ -21,9 +21,9 @@
 
 #include "diffusion/serveur_resultats.h"
 #include "diffusion/vue_directe.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
-#include "noyau/texte.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,7 @@
 
 #include "noyau/decoupage.h"
 #include "noyau/engages.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,8 +21,8 @@
 //   freed memory hides it.
 // The program's figures must be the same for both files; the baseline's grow with the bibs.
 
+#include "noyau/fichiers_durables.h"
 #include "noyau/recensement.h"
-#include "noyau/texte.h"
 #include "support/recensement_litteral.h"
 
 #include <benchmark/benchmark.h>

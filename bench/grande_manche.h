@@ -5,7 +5,7 @@
 // durable append of one history line.
 
 #include "noyau/course.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,9 @@
 #include "diffusion/serveur_resultats.h"
 
 #include "diffusion/vue_directe.h"
+#include "noyau/encodage.h"
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/historique.h"
 #include "noyau/session_course.h"
 #include "noyau/texte.h"

@@ -6,6 +6,7 @@
 #include "noyau/configuration_course.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/reprise.h"

@@ -8,7 +8,7 @@
 #include "noyau/comparaison.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
 #include "plateforme/plateforme.h"
 
 #include <QDir>

@@ -116,7 +116,7 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
     // whoever asked for the print goes on. While a heat runs (a provisional sheet) the error
     // goes to the banner, never to a box that would take the keys typed at the line. Every
     // sheet is also kept as a PDF in the working directory.
-    const bool a_la_ligne = donnees.impression_provisoire;
+    const bool a_la_ligne = donnees.nature == NatureFeuille::Provisoire;
     QStringList echecs;
     const QString chemin_pdf = session_.etat().repertoire_travail + nom_fichier_pdf(titre_feuille(donnees));
     const Impressions faites = imprimer_partout(
@@ -126,7 +126,7 @@ void TFenetre_Sprint::imprimer(const DonneesFeuille& donnees_session) {
     const QString& fichier = faites.fichier_pdf;
     if (!fichier.isEmpty()) {
         // No modal box: a provisional print happens while riders are being timed.
-        const QString quoi = donnees.impression_ordre_depart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
+        const QString quoi = donnees.nature == NatureFeuille::OrdreDeDepart ? QStringLiteral("ordre de départ") : QStringLiteral("classement");
         // The folder is named: the operator has to find the sheet there.
         const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
         // Printed, or why not: no printer, or the printer's refusal as the print system gave it.

@@ -2,7 +2,6 @@
 
 #include "engages.h"
 #include "erreurs.h"
-#include "texte.h"
 
 #include <QHash>
 

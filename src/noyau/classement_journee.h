@@ -58,7 +58,7 @@ ClassementJournee classement_journee(const QString& repertoire_travail, const QL
 // The first three of the category (fewer when it has fewer riders).
 QList<LigneJournee> podium(const CategorieJournee& categorie);
 
-// The standings as the rows of the sheet "Classement de la journée" (DonneesFeuille with
-// impression_journee): category after category, `position` the rank within the category and
+// The standings as the rows of the sheet "Classement de la journée" (NatureFeuille::Journee):
+// category after category, `position` the rank within the category and
 // `points` the total.
 TableauPilotes pilotes_journee(const ClassementJournee& classement);

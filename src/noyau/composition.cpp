@@ -3,6 +3,7 @@
 #include "decoupage.h"
 #include "engages.h"
 #include "erreurs.h"
+#include "fichiers_durables.h"
 #include "texte.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "configuration_course.h"
 
-#include "texte.h"
+#include "fichiers_durables.h"
 
 ConfigurationCourse lire_configuration(const QString& chemin) {
     const QStringList lignes = lire_lignes(chemin);

@@ -1,7 +1,9 @@
 #include "engages.h"
 
 #include "decoupage.h"
+#include "encodage.h"
 #include "erreurs.h"
+#include "fichiers_durables.h"
 #include "texte.h"
 
 #include <QFileInfo>

@@ -30,13 +30,14 @@ QString suffixe_heure(const DonneesFeuille& donnees) {
 // A list of riders before a heat, or the day's standings: no best lap to show, no category
 // page.
 bool liste_sans_temps(const DonneesFeuille& donnees) {
-    return donnees.impression_composition || donnees.impression_ordre_depart || donnees.impression_journee;
+    return donnees.nature == NatureFeuille::Composition || donnees.nature == NatureFeuille::OrdreDeDepart
+        || donnees.nature == NatureFeuille::Journee;
 }
 
 // The column of the rider lines that gives way when a line is too wide: the name (second on a
 // composition sheet, third on the others).
 int colonne_nom(const DonneesFeuille& donnees) {
-    return donnees.impression_composition ? 1 : 2;
+    return donnees.nature == NatureFeuille::Composition ? 1 : 2;
 }
 
 // Lays the pages out, keeping the pen's line position and the line counter across pages.
@@ -96,11 +97,11 @@ private:
     }
 
     QStringList cellules_premiere_page(int rang, const Pilote& pilote) const {
-        if (donnees_.impression_ordre_depart)
+        if (donnees_.nature == NatureFeuille::OrdreDeDepart)
             return cellules_ligne_ordre_depart(rang, pilote);
-        if (donnees_.impression_composition)
+        if (donnees_.nature == NatureFeuille::Composition)
             return cellules_ligne_composition(pilote);
-        if (donnees_.impression_journee)
+        if (donnees_.nature == NatureFeuille::Journee)
             return cellules_ligne_journee(pilote);
         return cellules_ligne_classement(pilote.position, pilote, points_manche_feuille(donnees_, rang));
     }
@@ -215,13 +216,13 @@ private:
 } // namespace
 
 QString titre_feuille(const DonneesFeuille& donnees) {
-    if (donnees.impression_provisoire)
+    if (donnees.nature == NatureFeuille::Provisoire)
         return QStringLiteral("Classement provisoire ") + donnees.nom_manche + suffixe_heure(donnees);
-    if (donnees.impression_ordre_depart)
+    if (donnees.nature == NatureFeuille::OrdreDeDepart)
         return QStringLiteral("Ordre de départ ") + donnees.nom_manche;
-    if (donnees.impression_composition)
+    if (donnees.nature == NatureFeuille::Composition)
         return QStringLiteral("Composition ") + donnees.nom_manche;
-    if (donnees.impression_journee)
+    if (donnees.nature == NatureFeuille::Journee)
         return QStringLiteral("Classement de la journée");
     return QStringLiteral("Classement Final ") + donnees.nom_manche;
 }
@@ -241,7 +242,7 @@ bool classement_par_categorie(const DonneesFeuille& donnees) {
 }
 
 QString titre_page_categorie(const DonneesFeuille& donnees, const QString& element) {
-    if (donnees.impression_provisoire)
+    if (donnees.nature == NatureFeuille::Provisoire)
         return QStringLiteral("Classement provisoire ") + element + suffixe_heure(donnees);
     return QStringLiteral("Classement ") + element;
 }
@@ -278,7 +279,8 @@ QString texte_points(qint32 points) {
 }
 
 std::optional<qint32> points_manche_feuille(const DonneesFeuille& donnees, int rang) {
-    if (donnees.impression_provisoire || liste_sans_temps(donnees) || donnees.pilotes == nullptr || rang < 1
+    if (donnees.nature == NatureFeuille::Provisoire || liste_sans_temps(donnees) || donnees.pilotes == nullptr
+        || rang < 1
         || rang > donnees.pilotes->nbre_pilotes())
         return std::nullopt;
     return points_de_la_manche(*donnees.pilotes, rang);

@@ -12,6 +12,21 @@
 // heat, the rider list of a composed heat, or a heat's start order; for an endurance race, one
 // more page per category and per genre. Laid out against CanevasImpression in device units.
 
+// Which sheet is printed.
+enum class NatureFeuille {
+    // The heat's final ranking.
+    Final,
+    // The ranking of the running heat, its title dated (DonneesFeuille::heure).
+    Provisoire,
+    // The rider list of a composed file.
+    Composition,
+    // A heat's start order: rows printed as start positions 1, 2, …
+    OrdreDeDepart,
+    // The day's standings between heats (classement_journee.h): rows category after category,
+    // `position` the rank within the category, `points` the running total.
+    Journee,
+};
+
 // What a print job reads from the race window; nothing in it is changed by the print.
 struct DonneesFeuille {
     QString nom_course;
@@ -20,12 +35,7 @@ struct DonneesFeuille {
     QString texte_meilleur_tour;
     QString texte_meilleur_tour_absolu;
     QString heure;                      // time of day "HH:mm:ss", used by provisional titles
-    bool impression_composition = false;
-    bool impression_provisoire = false;
-    bool impression_ordre_depart = false; // rows printed as start positions 1, 2, …
-    // The day's standings between heats (classement_journee.h): rows category after category,
-    // `position` the rank within the category, `points` the running total.
-    bool impression_journee = false;
+    NatureFeuille nature = NatureFeuille::Final;
     const TableauPilotes* pilotes = nullptr; // rows printed in their current order
     QStringList liste_categories_genres;     // element 0 empty and not printed
 };
@@ -38,8 +48,8 @@ inline constexpr int y_debut_page_suite = 200;
 inline const QString texte_ecart_colonnes = QStringLiteral("MM");
 
 // Title of the first page: "Composition <heat>", "Ordre de départ <heat>", "Classement de la
-// journée", "Classement Final <heat>", or, for a provisional print (whatever the other flags),
-// "Classement provisoire <heat> à <time>".
+// journée", "Classement Final <heat>", or, for a provisional print, "Classement provisoire <heat> à
+// <time>".
 QString titre_feuille(const DonneesFeuille& donnees);
 
 // The best-lap lines under the title of a ranking: for a sprint race "Meilleur Tour de la

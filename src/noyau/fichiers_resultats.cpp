@@ -1,10 +1,11 @@
 #include "fichiers_resultats.h"
 
 #include "decoupage.h"
+#include "encodage.h"
 #include "erreurs.h"
+#include "fichiers_durables.h"
 #include "passages.h"
 #include "temps.h"
-#include "texte.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "fin_de_manche.h"
 
 #include "erreurs.h"
+#include "fichiers_durables.h"
 #include "planning.h"
 #include "resultats.h"
-#include "texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fichiers_durables.h"
 #include "pilotes.h"
-#include "texte.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,12 @@
 #include "plan_tirage.h"
 
 #include "composition.h"
+#include "encodage.h"
 #include "engages.h"
 #include "erreurs.h"
+#include "erreurs_systeme.h"
 #include "feuille_classement.h"
+#include "fichiers_durables.h"
 #include "fichiers_resultats.h"
 #include "historique.h"
 #include "planning.h"

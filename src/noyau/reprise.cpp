@@ -1,8 +1,11 @@
 #include "reprise.h"
 
 #include "decoupage.h"
+#include "encodage.h"
 #include "engages.h"
 #include "erreurs.h"
+#include "erreurs_systeme.h"
+#include "fichiers_durables.h"
 #include "historique.h"
 #include "planning.h"
 #include "texte.h"

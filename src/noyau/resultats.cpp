@@ -1,8 +1,8 @@
 #include "resultats.h"
 
 #include "engages.h"
+#include "fichiers_durables.h"
 #include "passages.h"
-#include "texte.h"
 
 #include <QStringList>
 

@@ -11,15 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
-
-// While the working folder refuses the history, it is tried again at this pace even when no
-// rider passes, so that the views can say as soon as the disk is back.
-constexpr int DELAI_RATTRAPAGE_MS = 3000;
 
 // What the operator must know of the results files of the heat `nom_manche` that could not be
 // written as they should, or an empty text when there is nothing to say. `fichier_engages` and
@@ -67,11 +60,9 @@ QString avis_fichiers_resultats(const FichiersResultats& fichiers, const QString
 } // namespace
 
 SessionCourse::SessionCourse(const QString& dossier_donnees, QObject* parent)
-    : QObject(parent), dossier_donnees_(dossier_donnees) {
-    rattrapage_ = new QTimer(this);
-    rattrapage_->setObjectName(QStringLiteral("Timer_rattrapage"));
-    rattrapage_->setInterval(DELAI_RATTRAPAGE_MS);
-    connect(rattrapage_, &QTimer::timeout, this, &SessionCourse::rattraper_historique);
+    : QObject(parent), dossier_donnees_(dossier_donnees),
+      suivi_historique_(new SuiviHistorique(etat_.chronologie, this)) {
+    connect(suivi_historique_, &SuiviHistorique::etat_change, this, &SessionCourse::etat_historique_change);
 }
 
 SessionCourse::~SessionCourse() = default;
@@ -92,20 +83,6 @@ Chronometre SessionCourse::chronometre(const QDateTime& maintenant) const {
 
 qint32 SessionCourse::temps_de_course_a(const QDateTime& instant) const {
     return temps_de_course(etat_.heure_depart, instant);
-}
-
-void SessionCourse::regler_tour_minimum(qint32 centiemes) {
-    // Later passages are judged with it; the marks already shown stay as they were.
-    tour_minimum_ = centiemes;
-}
-
-bool SessionCourse::marque(int j) const {
-    return j >= 0 && std::size_t(j) < marques_.size() && marques_[std::size_t(j)];
-}
-
-int SessionCourse::derniere_double_saisie() const {
-    const auto derniere = std::find(marques_.rbegin(), marques_.rend(), true);
-    return derniere == marques_.rend() ? -1 : int(marques_.rend() - derniere) - 1;
 }
 
 QList<EditionFiche> SessionCourse::fiches_du_dossard(qint32 dossard) const {
@@ -141,13 +118,13 @@ void SessionCourse::valider_course() {
     lecture_planning(lire_planning(etat_.repertoire_travail));
     // A race launched anew has ended no heat yet.
     if (QFileInfo::exists(etat_.repertoire_travail + NOM_LISTE_RESULTATS))
-        garder_resultats_courus();
+        resultats_courus_.garder(etat_.repertoire_travail);
 }
 
 void SessionCourse::vider_journal() {
     // The corrections of a log that is gone cannot be undone any more.
     etat_.chronologie.vider();
-    marques_.clear();
+    marques_.vider();
     emit corrections_perimees();
     emit journal_recharge();
     emit marques_changees();
@@ -215,7 +192,7 @@ void SessionCourse::demander_ordre_depart(OrdreDepart ordre, quint32 numero_tira
     TableauPilotes depart;
     for (const Pilote& pilote : ordre_de_depart(QList<Pilote>(engages.begin(), engages.end()), ordre, numero_tirage))
         depart.ajouter(pilote);
-    demander_impression(&depart, QString(), false, false, true);
+    demander_impression(&depart, QString(), NatureFeuille::OrdreDeDepart);
 }
 
 void SessionCourse::calcul_en_tete() {
@@ -226,44 +203,40 @@ void SessionCourse::calcul_en_tete() {
     // output cannot be written.
     TableauPilotes composes;
     calcul(etat_.repertoire_travail, ligne, composes, [this, &composes](const QString& nom_fichier) {
-        demander_impression(&composes, nom_fichier, false, true);
+        demander_impression(&composes, nom_fichier, NatureFeuille::Composition);
     });
     planning_.removeFirst();
 }
 
-DonneesFeuille SessionCourse::donnees_feuille(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
-                                              bool composition, bool ordre_depart) const {
+DonneesFeuille SessionCourse::donnees_feuille(const TableauPilotes* pilotes, const QString& nom,
+                                              NatureFeuille nature) const {
     DonneesFeuille donnees;
     donnees.nom_course = etat_.nom_course;
     donnees.nom_manche = nom.isEmpty() ? nom_manche_ : nom;
     donnees.type_course = etat_.type_course;
     donnees.texte_meilleur_tour = etat_.texte_meilleur_tour;
     donnees.texte_meilleur_tour_absolu = etat_.texte_meilleur_tour_absolu;
-    donnees.impression_composition = composition;
-    donnees.impression_provisoire = provisoire;
-    donnees.impression_ordre_depart = ordre_depart;
+    donnees.nature = nature;
     donnees.pilotes = pilotes != nullptr ? pilotes : &etat_.pilotes;
     donnees.liste_categories_genres = etat_.liste_categories_genres;
     return donnees;
 }
 
-void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
-                                        bool composition, bool ordre_depart) {
-    emit impression_demandee(donnees_feuille(pilotes, nom, provisoire, composition, ordre_depart));
+void SessionCourse::demander_impression(const TableauPilotes* pilotes, const QString& nom, NatureFeuille nature) {
+    emit impression_demandee(donnees_feuille(pilotes, nom, nature));
 }
 
 void SessionCourse::publier_fin_de_manche() {
     const DonneesFeuille feuille =
-        donnees_feuille(&resultats_enregistres_->ordre_arrivee, QString(), false, false, false);
+        donnees_feuille(&resultats_enregistres_->ordre_arrivee, QString(), NatureFeuille::Final);
     // The files for the web site are written before the sheet is printed, so that a printer
     // that hangs cannot hold them back. Their failure is told once the sheet is out.
     const FichiersResultats fichiers = ecrire_fichiers_resultats(etat_.repertoire_travail, feuille);
     emit impression_demandee(feuille);
-    resultats_courus_.append({nom_manche_, titre_feuille(feuille), fichiers.html_ecrit() ? fichiers.html : QString(),
-                              fichiers.csv_ecrit() ? fichiers.csv : QString(), etat_.fichier_engages,
-                              etat_.meilleur_tour_manche, etat_.texte_meilleur_tour});
-    classement_journee_ = ::classement_journee(etat_.repertoire_travail, resultats_courus_);
-    garder_resultats_courus();
+    resultats_courus_.ajouter(etat_.repertoire_travail,
+                              {nom_manche_, titre_feuille(feuille), fichiers.html_ecrit() ? fichiers.html : QString(),
+                               fichiers.csv_ecrit() ? fichiers.csv : QString(), etat_.fichier_engages,
+                               etat_.meilleur_tour_manche, etat_.texte_meilleur_tour});
     emit resultats_ecrits();
     const QString message = avis_fichiers_resultats(fichiers, nom_manche_, etat_.fichier_engages,
                                                     nom_fichier_pdf(titre_feuille(feuille)));
@@ -271,21 +244,9 @@ void SessionCourse::publier_fin_de_manche() {
         emit avis(message);
 }
 
-void SessionCourse::garder_resultats_courus() {
-    // The list only lets a resume show the heats ended before it on the live page: a disk
-    // that refuses it costs nothing of the race, whose results are in their own files.
-    try {
-        enregistrer_liste_resultats(etat_.repertoire_travail, resultats_courus_);
-    } catch (const ErreurTrelvane&) {
-    }
-}
-
 void SessionCourse::vider_resultats_courus() {
-    if (resultats_courus_.isEmpty())
-        return;
-    resultats_courus_.clear();
-    classement_journee_ = ClassementJournee{};
-    emit resultats_ecrits();
+    if (resultats_courus_.vider())
+        emit resultats_ecrits();
 }
 
 SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDateTime& maintenant) {
@@ -309,17 +270,12 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     // The heat becomes current as after "Lancement": a computation line in front of it is run
     // again (same outputs), its riders are loaded.
     lecture_planning(lecture.planning);
-    // The heats ended before the stop are listed again (an unreadable list lists none).
-    try {
-        resultats_courus_ = lire_liste_resultats(etat_.repertoire_travail);
-    } catch (const ErreurTrelvane&) {
-        resultats_courus_.clear();
-    }
-    // The absolute best lap of the heats ended before the stop, and the day's standings.
-    meilleur_tour_absolu_des_manches(etat_, resultats_courus_);
+    // The heats ended before the stop are listed again (an unreadable list lists none), with
+    // the day's standings after them; and their absolute best lap.
+    resultats_courus_.reprendre(etat_.repertoire_travail);
+    meilleur_tour_absolu_des_manches(etat_, resultats_courus_.manches());
     emit meilleurs_tours_changes();
-    classement_journee_ = ::classement_journee(etat_.repertoire_travail, resultats_courus_);
-    if (!resultats_courus_.isEmpty())
+    if (!resultats_courus_.manches().isEmpty())
         emit resultats_ecrits();
     if (!lecture.historique) {
         // The program stopped between two heats: this one was never started.
@@ -332,7 +288,7 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
     const HistoriqueLu& historique = *lecture.historique;
     etat_.heure_depart = heure_depart_reprise(historique.heure_depart, maintenant);
     etat_.chronologie = historique.passages;
-    marques_.assign(std::size_t(etat_.chronologie.taille()), false);
+    marques_.sans_marques(etat_.chronologie.taille());
     emit journal_recharge();
     course_engagee_ = true;
     changer_phase(Phase::EnCours);
@@ -346,9 +302,9 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
         if (const int rang = etat_.pilotes.rang_du_dossard(p.key()); rang != 0)
             etat_.pilotes[rang].penalites = p.value();
     const QString chemin_historique = chemin_fichier_historique(etat_.repertoire_travail, nom_manche_);
-    historique_.reprendre(chemin_historique, chemin_secours(), etat_.heure_depart);
-    historique_.regler_penalites(lignes_penalites_manche());
-    historique_actif_ = true;
+    suivi_historique_->historique().reprendre(chemin_historique, chemin_secours(), etat_.heure_depart);
+    suivi_historique_->historique().regler_penalites(lignes_penalites_manche());
+    suivi_historique_->regler_actif(true);
     recalculer(true);
 
     if (!lecture.historique_secours.isEmpty()) {
@@ -363,7 +319,7 @@ SessionCourse::Reprise SessionCourse::reprendre(const QString& chemin, const QDa
                             .arg(QDir::toNativeSeparators(lecture.historique_secours),
                                  QDir::toNativeSeparators(chemin_historique),
                                  de_plus.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(de_plus.join(QStringLiteral(", "))),
-                                 historique_.en_retard()
+                                 suivi_historique_->historique().en_retard()
                                      ? QStringLiteral("Le répertoire de la course refuse encore l'historique : les "
                                                       "passages vont dans la copie de secours jusqu'à ce qu'il puisse "
                                                       "être réécrit.")
@@ -386,7 +342,7 @@ QString SessionCourse::chemin_secours() const {
 }
 
 std::optional<HistoriqueEnPlace> SessionCourse::historique_en_place() const {
-    if (nom_manche_.isEmpty() || historique_actif_)
+    if (nom_manche_.isEmpty() || suivi_historique_->actif())
         return std::nullopt;
     return ::historique_en_place(etat_.repertoire_travail, nom_manche_, dossier_donnees_);
 }
@@ -404,10 +360,11 @@ QStringList SessionCourse::demarrer(const QDateTime& depart) {
 
     // The heat never runs without its history file: it is created first, and if the disk
     // refuses it nothing is started (the heat stays ready).
-    historique_.regler_penalites(lignes_penalites_manche());
-    historique_.creer(chemin_fichier_historique(etat_.repertoire_travail, nom_manche_), chemin_secours(), depart);
-    historique_actif_ = true;
-    suivre_historique();
+    suivi_historique_->historique().regler_penalites(lignes_penalites_manche());
+    suivi_historique_->historique().creer(chemin_fichier_historique(etat_.repertoire_travail, nom_manche_),
+                                          chemin_secours(), depart);
+    suivi_historique_->regler_actif(true);
+    suivi_historique_->suivre();
 
     etat_.heure_depart = depart;
     vider_journal();
@@ -434,9 +391,9 @@ void SessionCourse::faux_depart() {
     vider_journal();
     emit classement_recharge();
     // The file keeps its header only; the next Start replaces it.
-    historique_actif_ = false;
-    suivre_historique();
-    historique_.fermer();
+    suivi_historique_->regler_actif(false);
+    suivi_historique_->suivre();
+    suivi_historique_->historique().fermer();
 }
 
 QStringList SessionCourse::verifier_dossards_inconnus() {
@@ -450,16 +407,16 @@ QStringList SessionCourse::verifier_dossards_inconnus() {
 void SessionCourse::terminer_manche() {
     if (!resultats_enregistres_) {
         // The history gets every passage before the results are written, if the disk allows it.
-        historique_.rattraper(etat_.chronologie);
-        suivre_historique();
+        suivi_historique_->historique().rattraper(etat_.chronologie);
+        suivi_historique_->suivre();
         // The planning and the heat's results reach the disk first, one right after the other;
         // until both are written the heat is not ended (it stays halted as it was). The sheet
         // is printed afterwards from the finishing order kept for it, so that a printer that
         // hangs cannot keep the points from the entrants file.
         resultats_enregistres_ = enregistrer_fin_de_manche(etat_, nom_manche_, planning_);
-        historique_.terminer(etat_.chronologie);
-        historique_actif_ = false;
-        suivre_historique();
+        suivi_historique_->historique().terminer(etat_.chronologie);
+        suivi_historique_->regler_actif(false);
+        suivi_historique_->suivre();
         if (maj_meilleur_tour_absolu(etat_, nom_manche_))
             emit meilleurs_tours_changes();
         publier_fin_de_manche();
@@ -514,9 +471,9 @@ PassageEnregistre SessionCourse::enregistrer_passage(qint32 dossard, qint32 temp
     const PassageEnregistre passage = ::enregistrer_passage(etat_, dossard, temps);
     const int j = etat_.chronologie.taille() - 1;
     // Counted as always; marked when it comes too soon after the same bib's previous passage.
-    marques_.push_back(double_saisie(etat_.chronologie, j, tour_minimum_));
+    const bool marque = marques_.ajouter(etat_.chronologie, j);
     emit passage_ajoute(j);
-    if (marques_.back())
+    if (marque)
         emit marques_changees();
     if (etat_.texte_meilleur_tour != meilleur_tour)
         emit meilleurs_tours_changes();
@@ -524,17 +481,17 @@ PassageEnregistre SessionCourse::enregistrer_passage(qint32 dossard, qint32 temp
 
     // The passage is on disk before it counts as recorded: in the working folder, or while that
     // refuses it in the fallback copy on the machine's own disk.
-    if (historique_actif_)
-        historique_.ajouter_passage(etat_.chronologie);
+    if (suivi_historique_->actif())
+        suivi_historique_->historique().ajouter_passage(etat_.chronologie);
     emit classement_deplace(passage.deplacement.de, passage.deplacement.vers);
-    suivre_historique();
+    suivi_historique_->suivre();
     return passage;
 }
 
 void SessionCourse::recalculer(bool journal_change) {
     ::nouveau_classement(etat_);
     // The marks follow the corrected log.
-    marques_ = doubles_saisies(etat_.chronologie, tour_minimum_);
+    marques_.recalculer(etat_.chronologie);
     emit marques_changees();
     emit meilleurs_tours_changes();
     emit classement_recharge();
@@ -542,13 +499,13 @@ void SessionCourse::recalculer(bool journal_change) {
     // The history is rewritten whole (atomically: the previous file stays intact until the new
     // one is on disk) and reopened for the next passages. If the disk refuses, the corrected
     // log goes to the fallback copy, as for a passage.
-    if (!historique_actif_)
+    if (!suivi_historique_->actif())
         return;
     if (journal_change)
-        historique_.reecrire(etat_.heure_depart, etat_.chronologie);
+        suivi_historique_->historique().reecrire(etat_.heure_depart, etat_.chronologie);
     else
-        historique_.rattraper(etat_.chronologie);
-    suivre_historique();
+        suivi_historique_->historique().rattraper(etat_.chronologie);
+    suivi_historique_->suivre();
 }
 
 void SessionCourse::pointer_pilote_courant() {
@@ -558,7 +515,7 @@ void SessionCourse::pointer_pilote_courant() {
 
 void SessionCourse::supprimer_passage(int j) {
     etat_.dossard_courant = ::supprimer_passage(etat_.chronologie, j);
-    marques_.erase(marques_.begin() + j);
+    marques_.retirer(j);
     emit passage_supprime(j);
     recalculer(true);
     emit pilote_courant_change(false);
@@ -566,7 +523,7 @@ void SessionCourse::supprimer_passage(int j) {
 
 void SessionCourse::inserer_passage(int j, const Passage& passage) {
     etat_.chronologie.inserer(j, passage);
-    marques_.insert(marques_.begin() + j, false);
+    marques_.inserer(j);
     emit passage_insere(j);
     etat_.dossard_courant = passage.dossard;
     recalculer(true);
@@ -606,7 +563,7 @@ void SessionCourse::penaliser(qint32 dossard, const Penalites& penalites) {
     if (rang == 0)
         return;
     etat_.pilotes[rang].penalites = penalites;
-    historique_.regler_penalites(lignes_penalites_manche());
+    suivi_historique_->historique().regler_penalites(lignes_penalites_manche());
     recalculer(true);
     pointer_pilote_courant();
     emit pilote_courant_change(true);
@@ -630,7 +587,6 @@ QStringList SessionCourse::lignes_penalites_manche() const {
 
 void SessionCourse::designer(qint32 dossard) {
     etat_.dossard_courant = dossard;
-    emit pilote_designe(dossard);
 }
 
 void SessionCourse::montrer_tours(qint32 dossard) {
@@ -650,39 +606,10 @@ void SessionCourse::effacer_meilleur_tour_absolu() {
 
 void SessionCourse::imprimer_provisoire() {
     position_arrivee(etat_.pilotes);
-    demander_impression(nullptr, QString(), true, false);
+    demander_impression(nullptr, QString(), NatureFeuille::Provisoire);
 }
 
 void SessionCourse::imprimer_classement_journee() {
-    const TableauPilotes pilotes = pilotes_journee(classement_journee_);
-    DonneesFeuille donnees = donnees_feuille(&pilotes, QString(), false, false, false);
-    donnees.impression_journee = true;
-    emit impression_demandee(donnees);
-}
-
-// ---------------------------------------------------------------------------------------
-// The history's state
-
-void SessionCourse::rattraper_historique() {
-    if (!historique_actif_)
-        return;
-    historique_.rattraper(etat_.chronologie);
-    suivre_historique();
-}
-
-void SessionCourse::suivre_historique() {
-    const bool en_retard = historique_actif_ && historique_.en_retard();
-    const QString erreurs = en_retard ? historique_.erreur() + QLatin1Char('\n')
-                                            + (historique_.secours_a_jour() ? QString() : historique_.erreur_secours())
-                                      : QString();
-    // The retry goes on while the working folder is behind.
-    if (en_retard && !rattrapage_->isActive())
-        rattrapage_->start();
-    else if (!en_retard)
-        rattrapage_->stop();
-    if (en_retard == historique_en_retard_ && erreurs == historique_erreurs_)
-        return;
-    historique_en_retard_ = en_retard;
-    historique_erreurs_ = erreurs;
-    emit etat_historique_change();
+    const TableauPilotes pilotes = pilotes_journee(resultats_courus_.classement_journee());
+    demander_impression(&pilotes, QString(), NatureFeuille::Journee);
 }

@@ -7,9 +7,12 @@
 #include "fichiers_resultats.h"
 #include "fin_de_manche.h"
 #include "historique.h"
+#include "marques_double_saisie.h"
 #include "passages.h"
 #include "planning.h"
 #include "reprise.h"
+#include "resultats_courus.h"
+#include "suivi_historique.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,9 +21,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
-
-class QTimer;
 
 // The race being run: the one owner of the race state (configuration, the planning still to
 // run, the current heat and its riders, the passage log and its history file, the start, the
@@ -91,18 +91,17 @@ public:
     int rang_courant() const { return etat_.ligne_pilote_courant; }
     std::optional<qint32> dossard_courant() const { return etat_.dossard_courant; }
 
-    // Double entries: the shortest believable lap (hundredths; 0 turns the marks off), the mark
-    // of passage j, and the last marked passage (-1 when none).
-    qint32 tour_minimum() const { return tour_minimum_; }
-    void regler_tour_minimum(qint32 centiemes);
-    bool marque(int j) const;
-    int derniere_double_saisie() const;
+    // Double entries (MarquesDoubleSaisie): the shortest believable lap (hundredths; 0 turns
+    // the marks off), the mark of passage j, and the last marked passage (-1 when none).
+    void regler_tour_minimum(qint32 centiemes) { marques_.regler_tour_minimum(centiemes); }
+    bool marque(int j) const { return marques_.marque(j); }
+    int derniere_double_saisie() const { return marques_.derniere(); }
 
     // The history file of the running heat and its fallback copy.
-    const HistoriqueAvecSecours& historique() const { return historique_; }
+    const HistoriqueAvecSecours& historique() const { return suivi_historique_->historique(); }
     // The working folder's history of the running heat is behind its log (a write refused): the
     // passages since are in the fallback copy, or in memory only when that is refused too.
-    bool historique_en_defaut() const { return historique_en_retard_; }
+    bool historique_en_defaut() const { return suivi_historique_->en_retard(); }
 
     // The heat's results are written but the next heat could not be prepared yet: ending the
     // heat again goes on from there, without counting it twice.
@@ -117,10 +116,10 @@ public:
     // The heats ended since the race was chosen, loaded or resumed, in the order they ended,
     // with the results files written beside each one's final sheet (a file name is empty when
     // the disk refused that file).
-    const QList<ResultatsManche>& resultats_courus() const { return resultats_courus_; }
+    const QList<ResultatsManche>& resultats_courus() const { return resultats_courus_.manches(); }
     // The day's standings after those heats, read from their entrants files (renewed with
     // resultats_ecrits()).
-    const ClassementJournee& classement_journee() const { return classement_journee_; }
+    const ClassementJournee& classement_journee() const { return resultats_courus_.classement_journee(); }
 
     // The rows of `dossard` as the record edit offers them, in table order, each with its
     // texts as they are now (`apres` empty).
@@ -217,10 +216,6 @@ public:
     // The sheet "Classement de la journée" of classement_journee(), through impression_demandee.
     void imprimer_classement_journee();
 
-    // One more try of the working folder's history while it is behind (the session does it by
-    // itself every few seconds).
-    void rattraper_historique();
-
 signals:
     // A race chosen (choisir_course): its name is in etat().
     void course_choisie();
@@ -245,7 +240,6 @@ signals:
     // The rider of the last passage or correction changed: `panneau` when the rider panel
     // shows him (the lap detail follows dossard_courant() in every case).
     void pilote_courant_change(bool panneau);
-    void pilote_designe(qint32 dossard);
     void meilleurs_tours_changes();
 
     // The history's state changed: behind the log or caught up, a fault or its words.
@@ -268,21 +262,15 @@ private:
     void vider_journal();
     void manche_suivante();
     void calcul_en_tete();
-    DonneesFeuille donnees_feuille(const TableauPilotes* pilotes, const QString& nom, bool provisoire,
-                                   bool composition, bool ordre_depart) const;
-    void demander_impression(const TableauPilotes* pilotes, const QString& nom, bool provisoire, bool composition,
-                             bool ordre_depart = false);
+    DonneesFeuille donnees_feuille(const TableauPilotes* pilotes, const QString& nom, NatureFeuille nature) const;
+    void demander_impression(const TableauPilotes* pilotes, const QString& nom, NatureFeuille nature);
     // The results files of the heat just ended, its final sheet asked for, and what could not
     // be written told.
     void publier_fin_de_manche();
-    // Keeps the list of the heats ended in the working directory, for a resume.
-    void garder_resultats_courus();
+    // No heat ended any more: resultats_ecrits() when there were some.
     void vider_resultats_courus();
     // The start-order sheet of the heat just loaded, its riders in the order `ordre` gives them.
     void demander_ordre_depart(OrdreDepart ordre, quint32 numero_tirage);
-    // After every write of the history: etat_historique_change() when its state changed, and
-    // the retry timer on while it is behind.
-    void suivre_historique();
     // The heat rebuilt from its log and its history rewritten (`journal_change`) or caught up.
     void recalculer(bool journal_change);
     // The rider panel's row: the row now holding the current bib.
@@ -300,16 +288,9 @@ private:
     QString dossier_donnees_;
     QString chemin_configuration_;
     Chronometre chrono_arret_;
-    qint32 tour_minimum_ = TOUR_MINIMUM_DEFAUT_SECONDES * CENTIEMES_PAR_SECONDE;
-    std::vector<bool> marques_;
-    HistoriqueAvecSecours historique_;
-    // The history is the running heat's (from its start or resume to its end or false start).
-    bool historique_actif_ = false;
-    // What the views were last told of the history.
-    bool historique_en_retard_ = false;
-    QString historique_erreurs_;
-    QTimer* rattrapage_ = nullptr;
+    MarquesDoubleSaisie marques_;
+    // The history of etat_.chronologie (a child of the session).
+    SuiviHistorique* suivi_historique_ = nullptr;
     std::optional<ResultatsFinManche> resultats_enregistres_;
-    QList<ResultatsManche> resultats_courus_;
-    ClassementJournee classement_journee_;
+    ResultatsCourus resultats_courus_;
 };

@@ -1,12 +1,13 @@
 #include "tirage.h"
 
 #include "composition.h"
+#include "encodage.h"
 #include "engages.h"
 #include "erreurs.h"
+#include "fichiers_durables.h"
 #include "historique.h"
 #include "planning.h"
 #include "recensement.h"
-#include "texte.h"
 
 #include <QHash>
 

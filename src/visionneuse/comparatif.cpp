@@ -3,6 +3,7 @@
 #include "noyau/decoupage.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/temps.h"
 #include "noyau/texte.h"
 

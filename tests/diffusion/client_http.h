@@ -5,9 +5,9 @@
 // and is bounded in time; nothing here blocks on a socket.
 
 #include "diffusion/serveur_resultats.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
-#include "noyau/texte.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>

@@ -132,7 +132,7 @@ TEST(ImpressionPdf, EnduranceUnePageParCategorie) {
     ASSERT_TRUE(dossier.isValid());
     const TableauPilotes t = pilotes_de_manche();
     DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
-    d.impression_provisoire = true;
+    d.nature = NatureFeuille::Provisoire;
     const QString chemin = dossier.filePath(nom_fichier_pdf(titre_feuille(d)));
     EXPECT_TRUE(chemin.endsWith(QStringLiteral("Classement provisoire Manche 1 à 14-05-33.pdf")));
     {

@@ -9,6 +9,7 @@
 
 #include "noyau/composition.h"
 #include "noyau/engages.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/texte.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "fuzz_commun.h"
 
 #include "noyau/engages.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 // "Classement de la journée" and the podium of each category.
 #include "noyau/classement_journee.h"
 #include "noyau/feuille_classement.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
 #include "support/canevas_enregistreur.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST_F(JourneeDeCourse, LaFeuilleDeLaJourneeListeLesCategoriesLUneApresLAutre) {
     d.nom_course = QStringLiteral("Trophée");
     d.type_course = QStringLiteral("Endurance");
     d.nom_manche = QStringLiteral("Finale");
-    d.impression_journee = true;
+    d.nature = NatureFeuille::Journee;
     d.pilotes = &pilotes;
     d.liste_categories_genres = {QString(), QStringLiteral("M"), QStringLiteral("Junior")};
     EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement de la journée"));

@@ -1,7 +1,7 @@
-#include "support/fichiers_test.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
-#include "noyau/texte.h"
+#include "noyau/fichiers_durables.h"
+#include "support/fichiers_test.h"
 
 #include <gtest/gtest.h>
 

@@ -158,25 +158,23 @@ TEST(FeuilleClassement, LesNomsSAlignentQuelleQueSoitLaLongueurDuDossard) {
     t.ajouter(pilote(123, QStringLiteral("Noé"), 0, 3, TEMPS_SANS_TOUR));
     const struct {
         const char* feuille;
-        bool composition, ordre_depart, provisoire;
+        NatureFeuille nature;
         QString type;
         int page;
         int x_nom;
     } cas[] = {
         // Position (10) + 20, "N° 123" (60) + 20: the names at 310. A composition has the bib
         // alone (30) + 20: 250.
-        {"classement final", false, false, false, QStringLiteral("Sprint"), 1, 310},
-        {"classement provisoire", false, false, true, QStringLiteral("Sprint"), 1, 310},
-        {"page de catégorie", false, false, false, QStringLiteral("Endurance"), 2, 310},
-        {"composition", true, false, false, QStringLiteral("Sprint"), 1, 250},
-        {"ordre de départ", false, true, false, QStringLiteral("Sprint"), 1, 310},
+        {"classement final", NatureFeuille::Final, QStringLiteral("Sprint"), 1, 310},
+        {"classement provisoire", NatureFeuille::Provisoire, QStringLiteral("Sprint"), 1, 310},
+        {"page de catégorie", NatureFeuille::Final, QStringLiteral("Endurance"), 2, 310},
+        {"composition", NatureFeuille::Composition, QStringLiteral("Sprint"), 1, 250},
+        {"ordre de départ", NatureFeuille::OrdreDeDepart, QStringLiteral("Sprint"), 1, 310},
     };
     for (const auto& k : cas) {
         SCOPED_TRACE(k.feuille);
         DonneesFeuille d = donnees(t, k.type);
-        d.impression_composition = k.composition;
-        d.impression_ordre_depart = k.ordre_depart;
-        d.impression_provisoire = k.provisoire;
+        d.nature = k.nature;
         d.liste_categories_genres = {QString(), QStringLiteral("Junior")};
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures_page(k.page);
@@ -218,23 +216,27 @@ TEST(FeuilleClassement, UnNomTropLongEstCoupeALaMarge) {
     EXPECT_EQ(x_de(e, 1130, QStringLiteral("2 points")), 720);
 }
 
-TEST(FeuilleClassement, TitresSelonLesDrapeaux) {
+TEST(FeuilleClassement, TitresSelonLaNature) {
     const TableauPilotes vide;
     DonneesFeuille d = donnees(vide);
-    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement Final Manche 1"));
-    d.impression_composition = true;
-    EXPECT_EQ(titre_feuille(d), QStringLiteral("Composition Manche 1"));
-    d.impression_ordre_depart = true;
-    EXPECT_EQ(titre_feuille(d), QStringLiteral("Ordre de départ Manche 1"));
-    d.impression_ordre_depart = false;
-    d.impression_provisoire = true; // provisional wins over composition
-    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement provisoire Manche 1 à 14:05:33"));
-    d.impression_composition = false;
-    EXPECT_EQ(titre_feuille(d), QStringLiteral("Classement provisoire Manche 1 à 14:05:33"));
-    EXPECT_EQ(titre_page_categorie(d, QStringLiteral("Vétéran")),
-              QStringLiteral("Classement provisoire Vétéran à 14:05:33"));
-    d.impression_provisoire = false;
-    EXPECT_EQ(titre_page_categorie(d, QStringLiteral("Vétéran")), QStringLiteral("Classement Vétéran"));
+    const struct {
+        NatureFeuille nature;
+        QString titre;
+        QString titre_categorie;
+    } cas[] = {
+        {NatureFeuille::Final, QStringLiteral("Classement Final Manche 1"), QStringLiteral("Classement Vétéran")},
+        {NatureFeuille::Provisoire, QStringLiteral("Classement provisoire Manche 1 à 14:05:33"),
+         QStringLiteral("Classement provisoire Vétéran à 14:05:33")},
+        {NatureFeuille::Composition, QStringLiteral("Composition Manche 1"), QStringLiteral("Classement Vétéran")},
+        {NatureFeuille::OrdreDeDepart, QStringLiteral("Ordre de départ Manche 1"), QStringLiteral("Classement Vétéran")},
+        {NatureFeuille::Journee, QStringLiteral("Classement de la journée"), QStringLiteral("Classement Vétéran")},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.titre.toStdString());
+        d.nature = k.nature;
+        EXPECT_EQ(titre_feuille(d), k.titre);
+        EXPECT_EQ(titre_page_categorie(d, QStringLiteral("Vétéran")), k.titre_categorie);
+    }
 }
 
 TEST(FeuilleClassement, PremierePageSprint) {
@@ -314,7 +316,7 @@ TEST(FeuilleClassement, FeuilleDeComposition) {
         SCOPED_TRACE(type.toStdString());
         DonneesFeuille d = donnees(t, type);
         d.nom_manche = QStringLiteral("Finale A");
-        d.impression_composition = true;
+        d.nature = NatureFeuille::Composition;
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
         // No best-lap lines, and no category pages even for an endurance race.
@@ -340,7 +342,7 @@ TEST(FeuilleClassement, FeuilleDOrdreDeDepart) {
         SCOPED_TRACE(type.toStdString());
         DonneesFeuille d = donnees(t, type);
         d.nom_manche = QStringLiteral("Manche 2");
-        d.impression_ordre_depart = true;
+        d.nature = NatureFeuille::OrdreDeDepart;
         const CanevasEnregistreur c = imprimer(d);
         const std::vector<Ecriture> e = c.ecritures();
         // No best-lap lines, and no category pages even for an endurance race.
@@ -373,7 +375,7 @@ TEST(FeuilleClassement, FeuilleDOrdreDeDepart) {
 TEST(FeuilleClassement, TitreProvisoireAvecLHeure) {
     const TableauPilotes t = pilotes_numerotes(2);
     DonneesFeuille d = donnees(t);
-    d.impression_provisoire = true;
+    d.nature = NatureFeuille::Provisoire;
     const CanevasEnregistreur c = imprimer(d);
     const QString titre = QStringLiteral("Classement provisoire Manche 1 à 14:05:33");
     attendre_ecriture(c.ecritures().at(1), centre(titre, 15), y_titre, titre, 15, Couleur::Noir);
@@ -437,7 +439,7 @@ TEST(FeuilleClassement, TableauxVides) {
         EXPECT_EQ(c.textes(), (QStringList{d.nom_course, QStringLiteral("Classement Final Manche 1"),
                                            QStringLiteral("Meilleur Tour de la manche : Dossard N° 12 en 00:01:05.23"),
                                            QStringLiteral("Meilleur Tour Absolu : Qualif  Dossard N° 7 en 00:01:04.10")}));
-        d.impression_composition = true;
+        d.nature = NatureFeuille::Composition;
         EXPECT_EQ(imprimer(d).textes(), (QStringList{d.nom_course, QStringLiteral("Composition Manche 1")}));
     }
 }
@@ -488,7 +490,7 @@ TEST(FeuilleClassement, PagesParCategorieEnEndurance) {
 TEST(FeuilleClassement, PagesParCategorieProvisoires) {
     const TableauPilotes t = pilotes_numerotes(2);
     DonneesFeuille d = donnees(t, QStringLiteral("Endurance"));
-    d.impression_provisoire = true;
+    d.nature = NatureFeuille::Provisoire;
     const CanevasEnregistreur c = imprimer(d);
     ASSERT_EQ(c.nbre_pages(), 3);
     EXPECT_EQ(c.textes_page(2).at(1), QStringLiteral("Classement provisoire M à 14:05:33"));

@@ -2,12 +2,12 @@
 // headings, best-lap lines and table cells), the CSV byte for byte, the files written beside
 // the sheet's PDF by the race session at the end of a heat, and a page printed by a real
 // browser.
+#include "noyau/encodage.h"
 #include "noyau/erreurs.h"
 #include "noyau/fichiers_resultats.h"
 #include "noyau/planning.h"
 #include "noyau/resultats.h"
 #include "noyau/session_course.h"
-#include "noyau/texte.h"
 #include "support/canevas_enregistreur.h"
 #include "support/course_deux_manches.h"
 #include "support/fichiers_test.h"
@@ -600,7 +600,7 @@ TEST(FichiersResultats, LesPointsDeLaMancheSontCeuxQueLaFinDeMancheADonnes) {
 
     // A provisional ranking has no heat's points yet.
     DonneesFeuille provisoire = d;
-    provisoire.impression_provisoire = true;
+    provisoire.nature = NatureFeuille::Provisoire;
     EXPECT_EQ(points_manche_feuille(provisoire, 1), std::nullopt);
     EXPECT_EQ(lire_page(page_resultats_html(provisoire)).tableaux.value(0).value(1).value(9), QString());
 }
@@ -688,7 +688,7 @@ TEST_F(CourseAvecSite, LeClassementDeLaJourneeSuitLesFinsDeManche) {
     ASSERT_EQ(session.classement_journee().categories.size(), 2);
     session.imprimer_classement_journee();
     ASSERT_EQ(feuilles.size(), 2);
-    EXPECT_TRUE(feuilles[1].impression_journee);
+    EXPECT_EQ(feuilles[1].nature, NatureFeuille::Journee);
     EXPECT_EQ(titre_feuille(feuilles[1]), QStringLiteral("Classement de la journée"));
     EXPECT_EQ(lignes[1].mid(2), (QStringList{QStringLiteral("1 N° 12 Hélène Marchal Junior 1 point"),
                                             QStringLiteral("1 N° 7 Zoé Lefèvre Senior 2 points"),

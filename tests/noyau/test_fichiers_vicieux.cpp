@@ -6,10 +6,10 @@
 #include "noyau/configuration_course.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
 #include "noyau/recensement.h"
 #include "noyau/reprise.h"
-#include "noyau/texte.h"
 #include "support/fichiers_vicieux.h"
 
 #include <gtest/gtest.h>

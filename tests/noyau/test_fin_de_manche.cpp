@@ -1,8 +1,8 @@
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/fin_de_manche.h"
-#include "noyau/resultats.h"
 #include "noyau/planning.h"
-#include "noyau/texte.h"
+#include "noyau/resultats.h"
 #include "support/fichiers_test.h"
 #include "support/impression_gtest.h"
 

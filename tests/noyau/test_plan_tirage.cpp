@@ -2,10 +2,10 @@
 #include "noyau/composition.h"
 #include "noyau/engages.h"
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/historique.h"
 #include "noyau/plan_tirage.h"
 #include "noyau/planning.h"
-#include "noyau/texte.h"
 #include "noyau/verification.h"
 #include "support/fichiers_test.h"
 

@@ -1,6 +1,6 @@
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/recensement.h"
-#include "noyau/texte.h"
 #include "support/fichiers_test.h"
 #include "support/recensement_litteral.h"
 

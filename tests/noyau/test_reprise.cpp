@@ -1,8 +1,8 @@
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/reprise.h"
-#include "noyau/texte.h"
 #include "support/fichiers_test.h"
 #include "support/impression_gtest.h"
 

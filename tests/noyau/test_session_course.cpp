@@ -5,7 +5,6 @@
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
-#include "noyau/texte.h"
 #include "support/course_deux_manches.h"
 #include "support/fichiers_test.h"
 
@@ -155,7 +154,7 @@ TEST_F(CourseDeDeuxManches, UneMancheAvecSesCorrectionsPuisSaFinEtLaFinDeLaCours
     EXPECT_TRUE(session.verifier_dossards_inconnus().isEmpty());
     session.terminer_manche();
     ASSERT_EQ(feuilles.size(), 1u);
-    EXPECT_FALSE(feuilles[0].impression_provisoire);
+    EXPECT_EQ(feuilles[0].nature, NatureFeuille::Final);
     EXPECT_EQ(feuilles[0].nom_manche, QStringLiteral("Manche 1"));
     EXPECT_EQ(lignes_imprimees[0], (QStringList{QStringLiteral("21"), QStringLiteral("12"), QStringLiteral("7")}));
     EXPECT_EQ(lire(NOM_FICHIER_PLANNING), QStringList{QStringLiteral("Manche 2;Engagés")});
@@ -312,7 +311,7 @@ struct FeuilleDemandee {
 std::shared_ptr<std::vector<FeuilleDemandee>> suivre_feuilles(SessionCourse& session) {
     auto feuilles = std::make_shared<std::vector<FeuilleDemandee>>();
     QObject::connect(&session, &SessionCourse::impression_demandee, [feuilles](const DonneesFeuille& d) {
-        FeuilleDemandee f{titre_feuille(d), {}, d.impression_ordre_depart};
+        FeuilleDemandee f{titre_feuille(d), {}, d.nature == NatureFeuille::OrdreDeDepart};
         for (const Pilote& pilote : *d.pilotes)
             f.dossards << pilote.dossard;
         feuilles->push_back(f);

@@ -1,7 +1,10 @@
+#include "noyau/encodage.h"
+#include "noyau/erreurs.h"
+#include "noyau/erreurs_systeme.h"
+#include "noyau/fichiers_durables.h"
+#include "noyau/texte.h"
 #include "support/fichiers_test.h"
 #include "support/impression_gtest.h"
-#include "noyau/erreurs.h"
-#include "noyau/texte.h"
 
 #include <gtest/gtest.h>
 

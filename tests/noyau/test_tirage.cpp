@@ -1,7 +1,7 @@
 // The draw of the groups: its generator, the group sizes, the dealing and the category keys.
 #include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
-#include "noyau/texte.h"
 #include "noyau/tirage.h"
 #include "support/fichiers_test.h"
 

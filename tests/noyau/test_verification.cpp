@@ -1,5 +1,5 @@
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
-#include "noyau/texte.h"
 #include "noyau/verification.h"
 #include "support/fichiers_test.h"
 #include "support/impression_gtest.h"

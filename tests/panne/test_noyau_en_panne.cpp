@@ -3,11 +3,11 @@
 // with the file's full path, no file is ever left torn, and once the disk writes again the
 // same calls bring everything back.
 
+#include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
+#include "noyau/historique.h"
 #include "panne/panne_systeme.h"
 #include "support/fichiers_test.h"
-#include "noyau/erreurs.h"
-#include "noyau/historique.h"
-#include "noyau/texte.h"
 
 #include <gtest/gtest.h>
 

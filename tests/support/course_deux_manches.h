@@ -1,8 +1,8 @@
 #pragma once
 
+#include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
-#include "noyau/texte.h"
 #include "support/fichiers_test.h"
 
 #include <gtest/gtest.h>

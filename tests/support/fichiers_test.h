@@ -1,6 +1,6 @@
 #pragma once
 
-#include "noyau/texte.h"
+#include "noyau/encodage.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "noyau/fichiers_durables.h"
 #include "support/fichiers_test.h"
-#include "noyau/texte.h"
 #include "visionneuse/fenetre_quessart.h"
 
 #include <gtest/gtest.h>
