@@ -73,21 +73,27 @@ TEST_F(SuiviDeLHistorique, UnHistoriqueEnRetardEstRetenteJusquAuRattrapage) {
     suivi.suivre();
     EXPECT_EQ(etats.count(), 1);
 
-    // The working folder is gone: the retry fails too, with other words, and goes on.
+    int changements = 1;
+#ifndef Q_OS_WIN
+    // The working folder is gone: the retry fails too, with other words, and goes on. (Windows
+    // does not remove a folder while the history file in it is open.)
     ASSERT_TRUE(QDir(travail()).removeRecursively());
     suivi.rattraper();
     EXPECT_EQ(etats.count(), 2);
     EXPECT_TRUE(suivi.en_retard());
     EXPECT_TRUE(minuterie->isActive());
-
-    // It is back: the timer's next try writes the whole log, with no passage to bring it.
+    changements = 2;
     ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("travail")));
+#endif
+
+    // The folder takes writes again: the timer's next try writes the whole log, with no
+    // passage to bring it.
     minuterie->setInterval(1);
     EXPECT_TRUE(QTest::qWaitFor([this]() { return !suivi.en_retard(); }, 5000));
     EXPECT_EQ(octets_du_fichier(chemin()), QByteArrayLiteral("14:05:33\r\n12;6523\r\n"));
     EXPECT_FALSE(suivi.historique().en_retard());
     EXPECT_FALSE(minuterie->isActive());
-    EXPECT_EQ(etats.count(), 3);
+    EXPECT_EQ(etats.count(), changements + 1);
 }
 
 TEST_F(SuiviDeLHistorique, UnHistoriqueQuiNEstPlusCeluiDeLaMancheNEstPlusRetente) {
