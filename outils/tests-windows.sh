@@ -54,8 +54,6 @@ variable_wine() {
     wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f > /dev/null 2>&1
 }
 variable_wine QT_QPA_FONTDIR "$(winepath -w "$polices")"
-# The 200 % screen is a screen file of its own: no scale factor from an earlier run stays.
-wine reg delete 'HKCU\Environment' /v QT_SCALE_FACTOR /f > /dev/null 2>&1 || true
 
 # The runs, each "program name screen-file" (as tests/CMakeLists.txt has them): one desktop
 # screen, and for tests_ecrans a laptop, a large screen and that screen at 200 %.

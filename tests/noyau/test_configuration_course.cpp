@@ -90,12 +90,8 @@ TEST(ConfigurationCourse, EcrireRemplaceLeFichierExistant) {
 TEST(ConfigurationCourse, FichierAbsent) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    try {
-        lire_configuration(dossier.filePath(QStringLiteral("absente.cfg")));
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
-    }
+    EXPECT_EQ(message_de<ErreurFichier>([&]() { lire_configuration(dossier.filePath(QStringLiteral("absente.cfg"))); }),
+              QStringLiteral("Fichier introuvable"));
 }
 
 TEST(ConfigurationCourse, EcritureImpossible) {

@@ -95,12 +95,7 @@ TEST(Engages, ConversionDesEntiersRefuses) {
     };
     for (const QString& texte : textes) {
         SCOPED_TRACE(texte.toStdString());
-        try {
-            convertir_entier(texte);
-            ADD_FAILURE() << "aucune exception";
-        } catch (const ErreurConversion& e) {
-            EXPECT_EQ(e.message(), message_entier(texte));
-        }
+        EXPECT_EQ(message_de<ErreurConversion>([&]() { convertir_entier(texte); }), message_entier(texte));
     }
 }
 
@@ -229,13 +224,9 @@ TEST(Engages, UneLigneFautiveArreteLeChargement) {
 
 TEST(Engages, LigneCourteDeLaFixture) {
     Chargement c;
-    try {
-        c.charger(donnees + QStringLiteral("/Groupe A"));
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFormat& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Groupe A », ligne 3 « 14;Quad;Junior;M;PILOTE C;450 cm3 » : "
-                                              "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
-    }
+    EXPECT_EQ(message_de<ErreurFormat>([&]() { c.charger(donnees + QStringLiteral("/Groupe A")); }),
+              QStringLiteral("Fichier « Groupe A », ligne 3 « 14;Quad;Junior;M;PILOTE C;450 cm3 » : "
+                             "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
     EXPECT_EQ(c.listing, QStringList{QStringLiteral("12  PILOTE A")});
 }
 
@@ -245,13 +236,9 @@ TEST(Engages, LeNomDuFichierEstCiteTelQuel) {
     const QString chemin = dossier.filePath(QStringLiteral("Manche %1 à 100%2"));
     ecrire_octets(chemin, "12;Quad;Junior;M;PILOTE A;250 cm3\r\n");
     Chargement c;
-    try {
-        c.charger(chemin);
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFormat& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Manche %1 à 100%2 », ligne 1 « 12;Quad;Junior;M;PILOTE A;250 cm3 » : "
-                                              "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
-    }
+    EXPECT_EQ(message_de<ErreurFormat>([&]() { c.charger(chemin); }),
+              QStringLiteral("Fichier « Manche %1 à 100%2 », ligne 1 « 12;Quad;Junior;M;PILOTE A;250 cm3 » : "
+                             "6 champs au lieu de 7 (dossard;discipline;catégorie;genre;nom;machine;points)."));
 }
 
 TEST(Engages, FichierVide) {

@@ -76,14 +76,9 @@ TEST(Texte, UnCaractereHorsWindows1252EstRefuse) {
     };
     for (const QString& texte : textes) {
         SCOPED_TRACE(texte.toStdString());
-        try {
-            encoder_windows1252(texte);
-            ADD_FAILURE() << "aucune exception";
-        } catch (const ErreurEncodage& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Le texte « %1 » contient des caractères qu'un fichier de course ne "
-                                                  "peut pas enregistrer")
-                                       .arg(citation(texte)));
-        }
+        EXPECT_EQ(message_de<ErreurEncodage>([&]() { encoder_windows1252(texte); }),
+                  QStringLiteral("Le texte « %1 » contient des caractères qu'un fichier de course ne peut pas "
+                                 "enregistrer").arg(citation(texte)));
     }
 }
 
@@ -131,24 +126,16 @@ TEST(Texte, LectureDUnFichierCrLfEtLf) {
 TEST(Texte, LectureDUnFichierAbsent) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    try {
-        lire_lignes(dossier.filePath(QStringLiteral("absent.txt")));
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
-    }
+    EXPECT_EQ(message_de<ErreurFichier>([&]() { lire_lignes(dossier.filePath(QStringLiteral("absent.txt"))); }),
+              QStringLiteral("Fichier introuvable"));
 }
 
 TEST(Texte, LectureDUnRepertoire) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    try {
-        lire_lignes(dossier.path());
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurOuverture& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
-                                              "puis recommencez.").arg(QDir::toNativeSeparators(dossier.path())));
-    }
+    EXPECT_EQ(message_de<ErreurOuverture>([&]() { lire_lignes(dossier.path()); }),
+              QStringLiteral("« %1 » est un dossier, pas un fichier : indiquez le fichier lui-même, "
+                             "puis recommencez.").arg(QDir::toNativeSeparators(dossier.path())));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -202,12 +189,8 @@ TEST(Texte, EncodagesRefuses) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        try {
-            decoder_fichier(c.octets, QStringLiteral("Groupe A"));
-            ADD_FAILURE() << "aucune exception";
-        } catch (const ErreurFormat& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
+        EXPECT_EQ(message_de<ErreurFormat>([&]() { decoder_fichier(c.octets, QStringLiteral("Groupe A")); }),
+                  c.message);
     }
 }
 
@@ -254,14 +237,10 @@ TEST(Texte, UneLigneRefuseeNommeLeFichierEtLaLigne) {
     ASSERT_TRUE(dossier.isValid());
     const QString chemin = dossier.filePath(QStringLiteral("Groupe B"));
     ecrire_octets(chemin, "1;Quad;Junior;M;Zo\xC3\xA9\r\n\r\n3;Quad;Junior;M;\xC5\x81ukasz\r\n");
-    try {
-        lire_lignes(chemin);
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFormat& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier « Groupe B », ligne 3 « 3;Quad;Junior;M;Łukasz » : contient le "
-                                              "caractère « Ł », qu'un fichier de course (Windows-1252) ne peut pas "
-                                              "enregistrer : remplacez-le, puis recommencez."));
-    }
+    EXPECT_EQ(message_de<ErreurFormat>([&]() { lire_lignes(chemin); }),
+              QStringLiteral("Fichier « Groupe B », ligne 3 « 3;Quad;Junior;M;Łukasz » : contient le caractère « Ł », "
+                             "qu'un fichier de course (Windows-1252) ne peut pas enregistrer : remplacez-le, puis "
+                             "recommencez."));
 }
 
 TEST(Texte, CeQuiEstLuSeReecritEtSeRelitALIdentique) {
@@ -544,18 +523,9 @@ TEST(Texte, UnFichierTenuParUnAutreProgrammeEstAttenduPuisNomme) {
     const QString message = QStringLiteral("Le fichier « %1 » ne peut pas être %2 : il est utilisé par un autre programme. "
                                            "Fermez ce programme, puis recommencez.")
                                 .arg(QDir::toNativeSeparators(chemin));
-    try {
-        reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")});
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.message(), message.arg(QStringLiteral("enregistré")));
-    }
-    try {
-        lire_octets(chemin);
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.message(), message.arg(QStringLiteral("lu")));
-    }
+    EXPECT_EQ(message_de<ErreurFichier>([&]() { reecrire_fichier(chemin, {QStringLiteral("2;Quad;Junior;M;B;KTM;0")}); }),
+              message.arg(QStringLiteral("enregistré")));
+    EXPECT_EQ(message_de<ErreurFichier>([&]() { lire_octets(chemin); }), message.arg(QStringLiteral("lu")));
     CloseHandle(tenu);
     EXPECT_EQ(octets_du_fichier(chemin), ancien);
 
@@ -594,12 +564,8 @@ TEST(Texte, ReecritureImpossibleLeveLErreurDuSysteme) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        try {
-            reecrire_fichier(c.chemin, {QStringLiteral("ligne")});
-            ADD_FAILURE() << "aucune exception";
-        } catch (const ErreurFichier& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
+        EXPECT_EQ(message_de<ErreurFichier>([&]() { reecrire_fichier(c.chemin, {QStringLiteral("ligne")}); }),
+                  c.message);
     }
     EXPECT_FALSE(QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
     EXPECT_TRUE(QFileInfo(dossier.filePath(QStringLiteral("un répertoire"))).isDir());
@@ -655,12 +621,8 @@ TEST(Texte, CopieSansSourceLaisseLaCible) {
     ASSERT_TRUE(dossier.isValid());
     const QString cible = dossier.filePath(QStringLiteral("Liste des engagés"));
     ecrire_octets(cible, "ancien\r\n");
-    try {
-        copier_fichier(dossier.filePath(QStringLiteral("absent.csv")), cible);
-        ADD_FAILURE() << "aucune exception";
-    } catch (const ErreurFichier& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Fichier introuvable"));
-    }
+    EXPECT_EQ(message_de<ErreurFichier>([&]() { copier_fichier(dossier.filePath(QStringLiteral("absent.csv")), cible); }),
+              QStringLiteral("Fichier introuvable"));
     EXPECT_EQ(octets_du_fichier(cible), QByteArray("ancien\r\n"));
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Liste des engagés")});
 }

@@ -13,6 +13,19 @@
 #include <sys/resource.h>
 #endif
 
+// The message of the `Erreur` that `action` throws; empty, and the test failed, when it throws
+// none.
+template <typename Erreur, typename Action>
+QString message_de(Action action) {
+    try {
+        action();
+    } catch (const Erreur& e) {
+        return e.message();
+    }
+    ADD_FAILURE() << "aucune exception";
+    return {};
+}
+
 // The bytes of a file, or "<absent>" when it cannot be read.
 inline QByteArray octets_du_fichier(const QString& chemin) {
     QFile fichier(chemin);
