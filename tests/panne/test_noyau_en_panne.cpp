@@ -56,18 +56,6 @@ void verifier_message(const QString& message, const QString& chemin, const Panne
     EXPECT_TRUE(message.endsWith(QStringLiteral(", puis recommencez."))) << message.toStdString();
 }
 
-// Runs `ecriture`, which must throw ErreurFichier; returns its message.
-template <typename Ecriture>
-QString message_de(Ecriture&& ecriture) {
-    try {
-        ecriture();
-    } catch (const ErreurFichier& e) {
-        return e.message();
-    }
-    ADD_FAILURE() << "aucune erreur";
-    return {};
-}
-
 QDateTime depart() {
     return QDateTime(QDate(2024, 6, 15), QTime(14, 3, 27));
 }
@@ -100,9 +88,9 @@ TEST(NoyauEnPanne, AjoutEtReecritureRefusesPuisReussisQuandLeDisqueRevient) {
 
         {
             const PanneSysteme panne_en_cours(dossier.chemin(), panne.numero);
-            verifier_message(message_de([&] { ajout.ajouter_ligne(QStringLiteral("12;00:01:02.50")); }), historique,
+            verifier_message(message_de<ErreurFichier>([&] { ajout.ajouter_ligne(QStringLiteral("12;00:01:02.50")); }), historique,
                              panne);
-            verifier_message(message_de([&] { reecrire_fichier(engages, nouveaux); }), engages, panne);
+            verifier_message(message_de<ErreurFichier>([&] { reecrire_fichier(engages, nouveaux); }), engages, panne);
             EXPECT_GE(panne_systeme_refus(), 2);
             // Nothing torn, nothing left behind: the old contents, and no temporary file.
             EXPECT_EQ(octets_du_fichier(historique), QByteArray("14:03:27\r\n"));
@@ -141,7 +129,7 @@ TEST(NoyauEnPanne, UneReecritureArreteeAChaqueEtapeLaisseLAncienFichier) {
         reecrire_fichier(planning, ancien);
         {
             const PanneSysteme panne_en_cours(dossier.chemin(), panne.numero, e.operations);
-            verifier_message(message_de([&] { reecrire_fichier(planning, nouveau); }), planning, panne);
+            verifier_message(message_de<ErreurFichier>([&] { reecrire_fichier(planning, nouveau); }), planning, panne);
             EXPECT_GE(panne_systeme_refus(), 1);
         }
         EXPECT_EQ(octets_du_fichier(planning), octets_crlf(ancien));
@@ -172,12 +160,12 @@ TEST(NoyauEnPanne, HistoriqueEnRetardPuisRattrape) {
         {
             const PanneSysteme panne_en_cours(dossier.chemin(), panne.numero);
             passer(journal, 12, 12490);
-            verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, panne);
+            verifier_message(message_de<ErreurFichier>([&] { historique.ajouter_passage(journal); }), chemin, panne);
             EXPECT_TRUE(historique.en_retard());
             passer(journal, 31, 12600);
-            verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, panne);
+            verifier_message(message_de<ErreurFichier>([&] { historique.ajouter_passage(journal); }), chemin, panne);
             EXPECT_TRUE(historique.en_retard());
-            verifier_message(message_de([&] { historique.rattraper(journal); }), chemin, panne);
+            verifier_message(message_de<ErreurFichier>([&] { historique.rattraper(journal); }), chemin, panne);
             EXPECT_TRUE(historique.en_retard());
             // What reached the disk before the fault is still there, whole.
             EXPECT_EQ(octets_du_fichier(chemin), avant_la_panne);
@@ -208,10 +196,10 @@ TEST(NoyauEnPanne, UnPassageEcritMaisNonSynchroniseNEstPasDouble) {
     {
         const PanneSysteme panne_en_cours(dossier.chemin(), EIO, panne_synchronisation);
         passer(journal, 7, 6512);
-        verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
+        verifier_message(message_de<ErreurFichier>([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
         EXPECT_TRUE(historique.en_retard());
         passer(journal, 31, 6900);
-        verifier_message(message_de([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
+        verifier_message(message_de<ErreurFichier>([&] { historique.ajouter_passage(journal); }), chemin, pannes[0]);
         EXPECT_TRUE(historique.en_retard());
     }
     passer(journal, 12, 12000);
