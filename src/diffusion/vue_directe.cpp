@@ -50,7 +50,7 @@ bool entete_directe(VueDirecte& vue, const SessionCourse& session, const QDateTi
         passage.dossard = journal[j].dossard;
         if (const int rang = pilotes.rang_du_dossard(passage.dossard); rang != 0)
             passage.nom = pilotes[rang].nom;
-        passage.temps = convertion_temps(journal[j].temps);
+        passage.temps = conversion_temps(journal[j].temps);
         vue.derniers_passages << passage;
     }
     return true;

@@ -246,7 +246,7 @@ void TFenetre_affichage_public::afficher_derniers_passages() {
         const int rang = pilotes.rang_du_dossard(dossard);
         textes << QStringLiteral("N° %1  %2%3").arg(QString::number(dossard),
                                                    rang == 0 ? QString() : pilotes[rang].nom + QStringLiteral("  "),
-                                                   convertion_temps(journal[j].temps));
+                                                   conversion_temps(journal[j].temps));
     }
     QStringList rangees;
     for (qsizetype i = 0; i < textes.size(); i += passages_par_rangee)

@@ -56,17 +56,17 @@ TFenetre_Configuration::TFenetre_Configuration(Plateforme& plateforme, Fenetres&
                 executer([this, gestionnaire]() { (this->*gestionnaire)(); });
         });
     };
-    relier_selection(ui.boutton_creation_course, &TFenetre_Configuration::boutton_creation_courseClick);
-    relier_selection(ui.boutton_modification_course, &TFenetre_Configuration::boutton_modification_courseClick);
-    relier_selection(ui.boutton_sprint, &TFenetre_Configuration::boutton_sprintClick);
-    relier_selection(ui.boutton_endurance, &TFenetre_Configuration::boutton_enduranceClick);
+    relier_selection(ui.boutton_creation_course, &TFenetre_Configuration::choisir_creation);
+    relier_selection(ui.boutton_modification_course, &TFenetre_Configuration::choisir_modification);
+    relier_selection(ui.boutton_sprint, &TFenetre_Configuration::choisir_sprint);
+    relier_selection(ui.boutton_endurance, &TFenetre_Configuration::choisir_endurance);
     relier(ui.chercher_fichier_pilotes, &QPushButton::clicked, &TFenetre_Configuration::chercher_fichier_pilotesClick);
     relier(ui.chercher_rep_de_travail, &QPushButton::clicked, &TFenetre_Configuration::chercher_rep_de_travailClick);
     relier(ui.Edit_nbre_manche, &QLineEdit::textChanged, &TFenetre_Configuration::Edit_nbre_mancheChange);
-    relier(ui.Boutton_enregistrer, &QPushButton::clicked, &TFenetre_Configuration::Boutton_enregistrerClick);
-    relier(ui.Boutton_enregistrer_sous, &QPushButton::clicked, &TFenetre_Configuration::Boutton_enregistrer_sousClick);
+    relier(ui.Boutton_enregistrer, &QPushButton::clicked, &TFenetre_Configuration::enregistrer);
+    relier(ui.Boutton_enregistrer_sous, &QPushButton::clicked, &TFenetre_Configuration::enregistrer_sous);
     relier(ui.Boutton_Constitution_des_groupes, &QPushButton::clicked,
-           &TFenetre_Configuration::Boutton_Constitution_des_groupesClick);
+           &TFenetre_Configuration::constituer_groupes);
     // A click on the listing group itself (outside the listing) analyses the file again.
     ui.Groupe_listing_pilotes->installEventFilter(this);
 }
@@ -121,7 +121,7 @@ bool TFenetre_Configuration::fermeture_acceptee() {
     // Saved when nothing is left to save: a cancelled file dialog, a field left empty or a
     // refused write keep the window open.
     enregistrement_a_la_fermeture_ = true;
-    executer([this]() { Boutton_enregistrerClick(); });
+    executer([this]() { enregistrer(); });
     enregistrement_a_la_fermeture_ = false;
     return !modifications_non_enregistrees();
 }
@@ -152,7 +152,7 @@ void TFenetre_Configuration::afficher_groupes_course(bool visibles) {
         w->setVisible(visibles);
 }
 
-void TFenetre_Configuration::boutton_creation_courseClick() {
+void TFenetre_Configuration::choisir_creation() {
     afficher_groupes_course(true);
     ui.Groupe_listing_pilotes->hide();
     ui.Memo_listing_pilotes->clear();
@@ -165,7 +165,7 @@ void TFenetre_Configuration::boutton_creation_courseClick() {
     saisie_enregistree_ = saisie();
 }
 
-void TFenetre_Configuration::boutton_modification_courseClick() {
+void TFenetre_Configuration::choisir_modification() {
     chemin_configuration_.clear();
     const QString chemin = plateforme_.ouvrir_fichier(this, titre_ouverture_configuration, FILTRE_CONFIGURATION);
     if (chemin.isEmpty()) {
@@ -221,12 +221,12 @@ void TFenetre_Configuration::analyse_fichier_pilotes() {
     ui.Memo_listing_pilotes->setPlainText(analyse_.listing.join(QLatin1Char('\n')));
 }
 
-void TFenetre_Configuration::boutton_sprintClick() {
+void TFenetre_Configuration::choisir_sprint() {
     afficher_bouton_groupes();
     ui.groupe_nbre_manche_endurance->hide();
 }
 
-void TFenetre_Configuration::boutton_enduranceClick() {
+void TFenetre_Configuration::choisir_endurance() {
     afficher_bouton_groupes();
     ui.groupe_nbre_manche_endurance->show();
 }
@@ -255,15 +255,15 @@ bool TFenetre_Configuration::champs_renseignes() const {
         && !ui.Edit_rep_de_travail->text().isEmpty();
 }
 
-void TFenetre_Configuration::Boutton_enregistrerClick() {
+void TFenetre_Configuration::enregistrer() {
     if (chemin_configuration_.isEmpty() || !champs_renseignes()) {
-        Boutton_enregistrer_sousClick();
+        enregistrer_sous();
         return;
     }
     enregistrer_configuration();
 }
 
-void TFenetre_Configuration::Boutton_enregistrer_sousClick() {
+void TFenetre_Configuration::enregistrer_sous() {
     if (!champs_renseignes()) {
         plateforme_.information(this, QStringLiteral("Tous les champs ne sont pas renseignés"));
         return;
@@ -359,7 +359,7 @@ void TFenetre_Configuration::proposer_liste_engages() {
         copier_fichier(source, liste);
 }
 
-void TFenetre_Configuration::Boutton_Constitution_des_groupesClick() {
+void TFenetre_Configuration::constituer_groupes() {
     if (analyse_.nbre_disciplines() < 1)
         return;
     // The categories window opens on the first discipline.

@@ -43,17 +43,17 @@ protected:
 private:
     // Handlers.
     void FormActivate();
-    void boutton_creation_courseClick();
-    void boutton_modification_courseClick();
+    void choisir_creation();
+    void choisir_modification();
     void chercher_fichier_pilotesClick();
     void chercher_rep_de_travailClick();
     void Groupe_listing_pilotesClick();
-    void boutton_sprintClick();
-    void boutton_enduranceClick();
+    void choisir_sprint();
+    void choisir_endurance();
     void Edit_nbre_mancheChange();
-    void Boutton_enregistrerClick();
-    void Boutton_enregistrer_sousClick();
-    void Boutton_Constitution_des_groupesClick();
+    void enregistrer();
+    void enregistrer_sous();
+    void constituer_groupes();
     void FormClose();
 
     // The entrants analysis of the file named in Edit_fichier_pilotes, shown in the listing.

@@ -61,7 +61,7 @@ QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
         switch (index.column()) {
         case Dossard: return QString::number(passage.dossard);
         case Temps: return QString::number(passage.temps);
-        default: return convertion_temps(passage.temps);
+        default: return conversion_temps(passage.temps);
         }
     }
     case Qt::BackgroundRole:

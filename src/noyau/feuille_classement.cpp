@@ -254,7 +254,7 @@ QString texte_tours(qint32 nbre_tours) {
 QString texte_meilleur_tour_pilote(const Pilote& pilote) {
     if (pilote.nbre_tours < 1)
         return QString();
-    return QStringLiteral("(MT: ") + convertion_temps(pilote.meilleur_tour) + QLatin1Char(')');
+    return QStringLiteral("(MT: ") + conversion_temps(pilote.meilleur_tour) + QLatin1Char(')');
 }
 
 QStringList cellules_ligne_classement(int numero, const Pilote& pilote, std::optional<qint32> points_manche) {

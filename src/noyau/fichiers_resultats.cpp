@@ -34,8 +34,8 @@ QStringList cellules_pilote(const DonneesFeuille& donnees, int numero, int rang)
             pilote.machine,
             QString::number(pilote.nbre_tours),
             // The time with his time penalty, as the ranking counts it.
-            a_tourne ? convertion_temps(static_cast<qint32>(temps_retenu(pilote))) : QString(),
-            a_tourne ? convertion_temps(pilote.meilleur_tour) : QString(),
+            a_tourne ? conversion_temps(static_cast<qint32>(temps_retenu(pilote))) : QString(),
+            a_tourne ? conversion_temps(pilote.meilleur_tour) : QString(),
             points_manche ? QString::number(*points_manche) : QString(),
             QString::number(pilote.points),
             texte_penalites(pilote.penalites)};

@@ -16,7 +16,7 @@
 // Their columns, in this order: Pos., Dossard, Nom, Catégorie, Genre, Machine, Tours, Temps
 // (the rider's cumulative race time), Meilleur tour, Points manche (what the heat gave him:
 // points_manche_feuille), Total (his running total, as the entrants file now holds it) and
-// Pénalité. Times are written as everywhere in the program (convertion_temps); a rider
+// Pénalité. Times are written as everywhere in the program (conversion_temps); a rider
 // without a lap has neither a time nor a best lap (the cells are empty), as in the ranking on
 // screen. Pos. is the rider's position in the heat, or his rank within the category or genre
 // in the tables of one category or genre.

@@ -45,7 +45,7 @@ void compter_tour(EtatCourse& etat, int rang, qint32 temps) {
     if (tour < etat.meilleur_tour_manche) {
         etat.meilleur_tour_manche = tour;
         etat.texte_meilleur_tour = QStringLiteral("Dossard N° ") + QString::number(p.dossard)
-            + QStringLiteral(" en ") + convertion_temps(etat.meilleur_tour_manche);
+            + QStringLiteral(" en ") + conversion_temps(etat.meilleur_tour_manche);
     }
 }
 
@@ -197,9 +197,9 @@ ValeursClassement valeurs_classement(const TableauPilotes& pilotes, const Journa
     // The last lap: his last two passages in the log (the first lap from the start).
     const std::vector<int>& entrees = journal.entrees_du_dossard(pilote.dossard);
     if (!entrees.empty())
-        valeurs.dernier_tour = convertion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
+        valeurs.dernier_tour = conversion_temps(temps_tour_numero(journal, entrees, static_cast<int>(entrees.size())));
     if (pilote.nbre_tours >= 1)
-        valeurs.meilleur_tour = convertion_temps(pilote.meilleur_tour);
+        valeurs.meilleur_tour = conversion_temps(pilote.meilleur_tour);
     return valeurs;
 }
 
@@ -218,7 +218,7 @@ QString ecart_au_premier(const TableauPilotes& pilotes, int rang) {
         return {};
     const qint64 retard = std::clamp<qint64>(temps_retenu(pilote) - temps_retenu(premier), 0,
                                              std::numeric_limits<qint32>::max());
-    return QLatin1Char('+') + convertion_temps(static_cast<qint32>(retard));
+    return QLatin1Char('+') + conversion_temps(static_cast<qint32>(retard));
 }
 
 QStringList test_si_dossard_inconnu(EtatCourse& etat) {
@@ -248,8 +248,8 @@ QString penalites_des_tours(const Penalites& penalites) {
 // The cumulative time with the time penalty added, the penalty named.
 QString temps_cumule_penalise(const Pilote& pilote) {
     if (pilote.penalites.secondes == 0)
-        return convertion_temps(pilote.temps_cumule);
-    return convertion_temps(static_cast<qint32>(temps_retenu(pilote))) + QStringLiteral("  (+%1 s)").arg(pilote.penalites.secondes);
+        return conversion_temps(pilote.temps_cumule);
+    return conversion_temps(static_cast<qint32>(temps_retenu(pilote))) + QStringLiteral("  (+%1 s)").arg(pilote.penalites.secondes);
 }
 
 } // namespace
@@ -263,7 +263,7 @@ QStringList textes_info_pilote(const Pilote& pilote) {
         QStringLiteral("Machine : ") + pilote.machine,
         QStringLiteral("Nbre de Tours : ") + QString::number(pilote.nbre_tours) + penalites_des_tours(pilote.penalites),
         QStringLiteral("Temps Cumulé : ") + temps_cumule_penalise(pilote),
-        QStringLiteral("Meilleur Tour : ") + convertion_temps(pilote.meilleur_tour),
+        QStringLiteral("Meilleur Tour : ") + conversion_temps(pilote.meilleur_tour),
     };
 }
 
@@ -283,7 +283,7 @@ qint32 temps_tour_numero(const JournalPassages& journal, const std::vector<int>&
 
 QString ligne_detail_tour(const JournalPassages& journal, const std::vector<int>& entrees, int k) {
     return QStringLiteral("Tour N° ") + QString::number(k) + QStringLiteral(" en ")
-        + convertion_temps(temps_tour_numero(journal, entrees, k));
+        + conversion_temps(temps_tour_numero(journal, entrees, k));
 }
 
 bool maj_meilleur_tour_absolu(EtatCourse& etat, const QString& nom_manche) {

@@ -15,7 +15,7 @@ QString texte_hms(qint64 heures, qint64 minutes, qint64 secondes, qint64 centiem
 
 } // namespace
 
-QString convertion_temps(qint32 valeur) {
+QString conversion_temps(qint32 valeur) {
     // Work on 64 bits so that the magnitude of the smallest 32-bit value does not overflow.
     qint64 reste = valeur;
     QString signe;

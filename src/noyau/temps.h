@@ -14,7 +14,7 @@ inline constexpr qint32 TEMPS_SANS_TOUR = 720000;
 // Text form of a race time: hh:mm:ss.cc, each part on two digits at least (hours may take
 // more). A negative time is written as a minus sign followed by the form of its magnitude,
 // for instance -00:00:01.50; it does not arise from normal timing.
-QString convertion_temps(qint32 valeur);
+QString conversion_temps(qint32 valeur);
 
 // The chronometer fields: the elapsed time of the heat decoded at the last tick.
 struct Chronometre {

@@ -243,7 +243,7 @@ void TFenetre_Quessart::remplir_graphique() {
     axe_temps->setRange(double(temps.debut), double(temps.fin));
     axe_temps->setStartValue(double(temps.debut));
     for (const qint64 valeur : temps.valeurs())
-        axe_temps->append(convertion_temps(qint32(valeur)), double(valeur));
+        axe_temps->append(conversion_temps(qint32(valeur)), double(valeur));
     graphique_->addAxis(axe_temps, Qt::AlignLeft);
 
     // The lines first, then the stars above them.
@@ -302,7 +302,7 @@ void TFenetre_Quessart::remplir_tableau() {
         const int meilleur = pilote.meilleur_tour().tour;
         for (int tour = 1; tour <= pilote.temps_tours.size(); ++tour) {
             const qint32 temps = pilote.temps_tours.at(tour - 1);
-            auto* cellule = new QTableWidgetItem(temps == 0 ? QString() : convertion_temps(temps));
+            auto* cellule = new QTableWidgetItem(temps == 0 ? QString() : conversion_temps(temps));
             cellule->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (tour == meilleur) {
                 cellule->setBackground(COULEUR_MEILLEUR_TOUR);
@@ -348,7 +348,7 @@ QString TFenetre_Quessart::texte_infobulle(int pilote, double x) const {
     if (point.tour == 0)
         return QString();
     QString texte = QStringLiteral("Dossard %1\nTour %2 : %3")
-                        .arg(lui.entete, QString::number(point.tour), convertion_temps(point.temps));
+                        .arg(lui.entete, QString::number(point.tour), conversion_temps(point.temps));
     if (point == lui.meilleur_tour())
         texte += QStringLiteral("\nMeilleur tour");
     return texte;

@@ -42,7 +42,7 @@ void comparer_a_la_session(const QJsonObject& vue, const SessionCourse& session)
         EXPECT_EQ(l.value(QStringLiteral("dossard")).toInt(), p.dossard);
         EXPECT_EQ(l.value(QStringLiteral("nom")).toString(), p.nom);
         EXPECT_EQ(l.value(QStringLiteral("tours")).toInt(), p.nbre_tours);
-        EXPECT_EQ(l.value(QStringLiteral("meilleur_tour")).toString(), convertion_temps(p.meilleur_tour));
+        EXPECT_EQ(l.value(QStringLiteral("meilleur_tour")).toString(), conversion_temps(p.meilleur_tour));
     }
 }
 
@@ -112,8 +112,8 @@ TEST(DiffusionDirecte, LesDerniersPassagesSontLesSixPlusRecents) {
         course.session->enregistrer_passage(k % 2 ? 12 : 7, k * 6000);
     const QJsonArray passages = course.classement().value(QStringLiteral("derniers_passages")).toArray();
     ASSERT_EQ(passages.size(), 6);
-    EXPECT_EQ(passages.first().toObject().value(QStringLiteral("temps")).toString(), convertion_temps(9 * 6000));
-    EXPECT_EQ(passages.last().toObject().value(QStringLiteral("temps")).toString(), convertion_temps(4 * 6000));
+    EXPECT_EQ(passages.first().toObject().value(QStringLiteral("temps")).toString(), conversion_temps(9 * 6000));
+    EXPECT_EQ(passages.last().toObject().value(QStringLiteral("temps")).toString(), conversion_temps(4 * 6000));
     // A bib the heat does not know is shown under the name of its row.
     course.session->enregistrer_passage(99, 60000);
     EXPECT_EQ(course.classement().value(QStringLiteral("derniers_passages")).toArray().first(),
@@ -189,7 +189,7 @@ TEST(DiffusionDirecte, UneRafaleDePassagesFaitPeuDeMessages) {
     }
     const QJsonObject derniere = attendre_message(flux, [](const QJsonObject& vue) {
         const QJsonArray passages = vue.value(QStringLiteral("derniers_passages")).toArray();
-        return !passages.isEmpty() && passages.first().toObject().value(QStringLiteral("temps")).toString() == convertion_temps(10 * 6000);
+        return !passages.isEmpty() && passages.first().toObject().value(QStringLiteral("temps")).toString() == conversion_temps(10 * 6000);
     });
     ASSERT_FALSE(derniere.isEmpty());
     // At most one message per 200 ms: the first at once, then one per interval.

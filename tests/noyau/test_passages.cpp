@@ -91,7 +91,7 @@ TEST_P(ToursDUnPilote, TempsDeTourEtMeilleurTour) {
     EXPECT_EQ(p.temps_cumule, cas.temps.back());
     EXPECT_EQ(p.meilleur_tour, cas.meilleur_attendu);
     EXPECT_EQ(etat.meilleur_tour_manche, cas.meilleur_attendu);
-    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en ") + convertion_temps(cas.meilleur_attendu));
+    EXPECT_EQ(etat.texte_meilleur_tour, QStringLiteral("Dossard N° 12 en ") + conversion_temps(cas.meilleur_attendu));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -529,16 +529,16 @@ TEST_P(MeilleurTourAbsolu, SeulUnTourStrictementMeilleurRemplace) {
     const CasAbsolu& cas = GetParam();
     EtatCourse etat;
     etat.meilleur_tour_manche = cas.manche;
-    etat.texte_meilleur_tour = QStringLiteral("Dossard N° 12 en ") + convertion_temps(cas.manche);
+    etat.texte_meilleur_tour = QStringLiteral("Dossard N° 12 en ") + conversion_temps(cas.manche);
     etat.meilleur_tour_absolu = cas.absolu;
-    etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en ") + convertion_temps(cas.absolu);
+    etat.texte_meilleur_tour_absolu = QStringLiteral("Manche 1  Dossard N° 3 en ") + conversion_temps(cas.absolu);
     const QString texte_avant = etat.texte_meilleur_tour_absolu;
 
     EXPECT_EQ(maj_meilleur_tour_absolu(etat, QStringLiteral("Manche 2")), cas.remplace);
     if (cas.remplace) {
         EXPECT_EQ(etat.meilleur_tour_absolu, cas.manche);
         EXPECT_EQ(etat.texte_meilleur_tour_absolu,
-                  QStringLiteral("Manche 2  Dossard N° 12 en ") + convertion_temps(cas.manche));
+                  QStringLiteral("Manche 2  Dossard N° 12 en ") + conversion_temps(cas.manche));
     } else {
         EXPECT_EQ(etat.meilleur_tour_absolu, cas.absolu);
         EXPECT_EQ(etat.texte_meilleur_tour_absolu, texte_avant);

@@ -96,7 +96,7 @@ TEST_F(CourseDeDeuxManches, UneMancheAvecSesCorrectionsPuisSaFinEtLaFinDeLaCours
     EXPECT_TRUE(pilote.at(2).at(0).toBool());
     EXPECT_EQ(session.rang_courant(), 1);
     EXPECT_EQ(session.dossard_courant(), 12);
-    EXPECT_EQ(session.etat().texte_meilleur_tour, QStringLiteral("Dossard N° 12 en ") + convertion_temps(5900));
+    EXPECT_EQ(session.etat().texte_meilleur_tour, QStringLiteral("Dossard N° 12 en ") + conversion_temps(5900));
     EXPECT_GE(meilleurs.count(), 1);
     EXPECT_EQ(lire(nom_fichier_historique(QStringLiteral("Manche 1"))),
               (QStringList{QStringLiteral("14:00:00"), QStringLiteral("12;6000"), QStringLiteral("7;6100"),
@@ -169,7 +169,7 @@ TEST_F(CourseDeDeuxManches, UneMancheAvecSesCorrectionsPuisSaFinEtLaFinDeLaCours
     EXPECT_TRUE(session.journal().vide());
     EXPECT_TRUE(classement(session).isEmpty());
     EXPECT_EQ(session.etat().texte_meilleur_tour_absolu,
-              QStringLiteral("Manche 1  Dossard N° 21 en ") + convertion_temps(50));
+              QStringLiteral("Manche 1  Dossard N° 21 en ") + conversion_temps(50));
     EXPECT_TRUE(session.course_engagee());
 
     // The last heat: the race is finished, a state of the session.

@@ -33,7 +33,7 @@ TEST(ConvertionTemps, TexteDesTempsDeCourse) {
         {std::numeric_limits<qint32>::min(), "-5965:13:56.48"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(convertion_temps(c.valeur), QString::fromLatin1(c.texte)) << c.valeur;
+        EXPECT_EQ(conversion_temps(c.valeur), QString::fromLatin1(c.texte)) << c.valeur;
 }
 
 struct CasChrono {

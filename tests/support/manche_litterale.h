@@ -88,7 +88,7 @@ struct MancheLitterale {
             p.meilleur_tour = tour;
         if (tour < meilleur_tour_manche) {
             meilleur_tour_manche = tour;
-            texte_meilleur_tour = QStringLiteral("Dossard N° %1 en %2").arg(p.dossard).arg(convertion_temps(tour));
+            texte_meilleur_tour = QStringLiteral("Dossard N° %1 en %2").arg(p.dossard).arg(conversion_temps(tour));
         }
     }
 
