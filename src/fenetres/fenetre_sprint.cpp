@@ -10,14 +10,12 @@
 #include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
-#include "fenetres/filtre_dossard.h"
 #include "fenetres/placement_ecran.h"
 #include "noyau/erreurs.h"
 #include "noyau/planning.h"
 #include "plateforme/plateforme.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -50,6 +48,13 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // "Édition": the corrections of the heat undone and redone, named in the items' texts.
     pile_corrections = new QUndoStack(this);
     pile_corrections->setObjectName(QStringLiteral("pile_corrections"));
+    // The bib entry and the passage log in the middle column, over "Liste des pilotes", taking
+    // its room while timing; the double-entry warning under the best laps.
+    saisie_ = new PanneauSaisiePassages(session_, plateforme_, fenetres_, *pile_corrections, *bandeau_, ui.centralwidget);
+    ui.colonne_centre->insertWidget(ui.colonne_centre->indexOf(ui.Groupe_listing_pilotes), saisie_, 3);
+    ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(chrono_->meilleurs_tours()) + 1,
+                                    saisie_->avertissement_double_saisie());
+    connect(saisie_, &PanneauSaisiePassages::correction_abandonnee, this, [this]() { clavier_->rendre_a_la_saisie(); });
     QMenu* edition = new QMenu(QStringLiteral("Édition"), ui.MainMenu1);
     edition->setObjectName(QStringLiteral("Edition1"));
     Annuler1 = pile_corrections->createUndoAction(edition, QStringLiteral("Annuler"));
@@ -80,10 +85,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.TList_courses_a_courrir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.TList_courses_a_courrir->setResizeMode(QListView::Adjust);
 
-    modele_journal = new ModeleJournal(session_, this);
-    // Each passage's race time beside its bib, on the same line.
-    ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard, ModeleJournal::TempsCourse);
-    ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
     for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
@@ -105,7 +106,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(Affichage_public1, &QAction::toggled, this, [this](bool visible) {
         if (visible && !affichage_public->isVisible()) {
             // Never over the bib entry, the passage log or the heat's controls.
-            placer_a_l_ecart(*affichage_public, *this, {ui.Groupe_Chono_passage, commandes_});
+            placer_a_l_ecart(*affichage_public, *this, {saisie_, commandes_});
             affichage_public->show();
         }
         else if (!visible && affichage_public->isVisible())
@@ -153,10 +154,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
         clavier_->rendre_a_la_saisie();
     });
 
-    // The double-entry warning, under the best laps.
-    Label_double_saisie = ligne_de_message(ui.Label_double_saisie, Qt::AlignVCenter,
-                                           QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
-
     // Every handler runs under the error model of executer().
     const auto relier = [this](auto* emetteur, auto signal, void (TFenetre_Sprint::*gestionnaire)()) {
         connect(emetteur, signal, this, [this, gestionnaire]() { executer([this, gestionnaire]() { (this->*gestionnaire)(); }); });
@@ -178,9 +175,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
     relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
     relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::montrer_tours_selection);
-    relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::supprimer_passage_selectionne);
-    relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::inserer_un_passage);
-    relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::modifier_passage_selectionne);
     relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::choisir_reprise);
     relier(M1, &QAction::triggered, &TFenetre_Sprint::penaliser_selection);
     relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
@@ -191,18 +185,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
             [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 
-    // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
-    // A digit too many is said in the banner. Its editing menu, in the entry's huge type, would
-    // cover the window: a right click there does nothing.
-    ui.saisie_dossard->setContextMenuPolicy(Qt::NoContextMenu);
-    new FiltreDossard(
-        ui.saisie_dossard,
-        [this](const QKeyEvent& touche) {
-            const quint64 horodatage = touche.timestamp();
-            executer([this, horodatage]() { saisie_dossard_entree(horodatage); });
-        },
-        [this]() { bandeau_->refuser(texte_dossard_trop_long()); });
-    clavier_ = new ReglesClavierLigne(session_, *this, *ui.saisie_dossard, *ui.Edit_comparatif);
+    clavier_ = new ReglesClavierLigne(session_, *this, saisie_->saisie_dossard(), *ui.Edit_comparatif);
     // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
     // The stack handles an item first (it was connected first): the command just undone is then
     // the next one to redo, the one just redone the last one to undo.
@@ -246,12 +229,6 @@ void TFenetre_Sprint::relier_session() {
     });
     connect(s, &SessionCourse::manche_chargee, this, &TFenetre_Sprint::afficher_manche);
     connect(s, &SessionCourse::listing_change, this, &TFenetre_Sprint::afficher_listing);
-    connect(s, &SessionCourse::passage_ajoute, this, &TFenetre_Sprint::apres_passage);
-    // A correction leaves no passage selected in the log.
-    for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
-        connect(s, signal, ui.chronologie_de_passage, [this]() { ui.chronologie_de_passage->clearSelection(); });
-    connect(s, &SessionCourse::marques_changees, this,
-            [this]() { afficher_double_saisie(session_.derniere_double_saisie()); });
     connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
         // The rider panel and the lap detail follow the session themselves.
         if (panneau)
@@ -311,10 +288,9 @@ void TFenetre_Sprint::afficher_titre_manche() {
 
 void TFenetre_Sprint::afficher_manche() {
     if (!session_.nom_manche().isEmpty()) {
-        // Empty ranking, entry and passage log, ready for the heat's passages.
+        // Empty ranking, ready for the heat's passages (the passage panel empties its entry and
+        // its log itself).
         ui.affichage_classement->setEnabled(true);
-        ui.chronologie_de_passage->setEnabled(true);
-        ui.saisie_dossard->clear();
     }
     // The list shows what is to come, by the heats' names; nothing is chosen in it.
     ui.TList_courses_a_courrir->clear();
@@ -364,15 +340,6 @@ QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignemen
 }
 
 void TFenetre_Sprint::creer_menus_contextuels() {
-    menu_modif_passage = new QMenu(this);
-    menu_modif_passage->setObjectName(QStringLiteral("menu_modif_passage"));
-    Supprimer_passage = menu_modif_passage->addAction(QStringLiteral("Supprimer passage"));
-    Supprimer_passage->setObjectName(QStringLiteral("Supprimer_passage"));
-    Inserer_passage = menu_modif_passage->addAction(QStringLiteral("Insérer passage"));
-    Inserer_passage->setObjectName(QStringLiteral("Inserer_passage"));
-    Modifier_passage = menu_modif_passage->addAction(QStringLiteral("Modifier passage"));
-    Modifier_passage->setObjectName(QStringLiteral("Modifier_passage"));
-
     menu_modif_classement = new QMenu(this);
     menu_modif_classement->setObjectName(QStringLiteral("menu_modif_classement"));
     M1 = menu_modif_classement->addAction(QStringLiteral("Pénalité"));
@@ -380,10 +347,6 @@ void TFenetre_Sprint::creer_menus_contextuels() {
     Dtaildestours1 = menu_modif_classement->addAction(QStringLiteral("Détail des tours"));
     Dtaildestours1->setObjectName(QStringLiteral("Dtaildestours1"));
 
-    ui.chronologie_de_passage->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.chronologie_de_passage, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        menu_modif_passage->popup(ui.chronologie_de_passage->viewport()->mapToGlobal(p));
-    });
     ui.affichage_classement->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.affichage_classement, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         menu_modif_classement->popup(ui.affichage_classement->viewport()->mapToGlobal(p));
@@ -427,7 +390,7 @@ void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
 // Phases
 
 void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
-    ui.Groupe_Chono_passage->setVisible(visibles);
+    saisie_->setVisible(visibles);
     ui.Groupe_Affichage_Classement->setVisible(visibles);
     ui.Groupe_listing_pilotes->setVisible(visibles);
     chrono_->setVisible(visibles);
@@ -466,7 +429,7 @@ void TFenetre_Sprint::phase_repos() {
     ui.Boutton_valider_comparatif->hide();
     Label_impression->hide();
     feuilles_annoncees_.clear();
-    Label_double_saisie->hide();
+    saisie_->avertissement_double_saisie()->hide();
     ui.affichage_course_en_cours->clear();
     activer_menus_course(true);
     ui.Information1->setEnabled(true);
@@ -486,23 +449,13 @@ void TFenetre_Sprint::phase_manche_prete() {
     ui.Groupe_chargement_course->hide();
     ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(true);
-    ui.chronologie_de_passage->show();
-    ui.chronologie_de_temps->hide();
-    // Open before Start: a bib typed too soon is refused with a word in the banner.
-    ui.saisie_dossard->setEnabled(true);
-    ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+    saisie_->attendre_depart();
 }
 
 void TFenetre_Sprint::phase_manche_en_cours() {
-    // Digits typed while the heat waited are no passage of the timing that begins.
-    ui.saisie_dossard->clear();
-    bandeau_->oublier_refus();
-    ui.saisie_dossard->setEnabled(true);
-    ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+    saisie_->ouvrir_chronometrage();
 }
 
 void TFenetre_Sprint::phase_manche_arretee() {
-    // Open while halted: a late rider's bib is refused with a word in the banner.
-    ui.saisie_dossard->setEnabled(true);
-    ui.saisie_dossard->setFocus(Qt::OtherFocusReason);
+    saisie_->ouvrir_saisie();
 }

@@ -3,12 +3,12 @@
 #include "noyau/feuille_classement.h"
 #include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
-#include "fenetres/filtre_dossard.h"
 #include "fenetres/panneau_bandeau.h"
 #include "fenetres/panneau_chrono.h"
 #include "fenetres/panneau_commandes_manche.h"
 #include "fenetres/panneau_detail_tours.h"
 #include "fenetres/panneau_pilote.h"
+#include "fenetres/panneau_saisie_passages.h"
 #include "fenetres/regles_clavier_ligne.h"
 #include "fenetres/vues_course.h"
 #include "ui_fenetre_sprint.h"
@@ -23,7 +23,6 @@
 
 class Plateforme;
 struct Fenetres;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -37,9 +36,10 @@ class QUndoStack;
 // The race window: the operator's view of the race session. Its panels follow the session
 // themselves (PanneauCommandesManche: the heat's run controls; PanneauChrono: the chronometer
 // and the best laps; PanneauPilote and PanneauDetailTours: the designated rider and his laps;
-// PanneauBandeau: a fault at the line), and ReglesClavierLigne keeps the keys at the bib
-// entry. The window places the panels, keeps the menus, the undo stack, the public display and
-// the live results, prints, and shows the rest of the session (its log, ranking and listing);
+// PanneauBandeau: a fault at the line; PanneauSaisiePassages: the bib entry, the passage log
+// and its corrections), and ReglesClavierLigne keeps the keys at the bib entry. The window
+// places the panels, keeps the menus, the undo stack, the public display and the live results,
+// prints, and shows the rest of the session (its ranking and listing);
 // its handlers are thin: they ask the operator what the session needs, call the session and
 // report errors. It holds no race state of its own beyond what its widgets display.
 class TFenetre_Sprint : public QMainWindow {
@@ -76,23 +76,17 @@ private:
 
     // Where the last printed sheet was kept (its PDF copy); shown without interrupting timing.
     QLabel* Label_impression = nullptr;
-    // The warning of a passage that looks like a double entry (the latest one still in the log).
-    QLabel* Label_double_saisie = nullptr;
     // "Configuration" > "Tour minimum (double saisie)…": the setting of that warning.
     QAction* Tour_minimum1 = nullptr;
     // "Lancement Course" > "Vérifier une course…": the race checker's report on a chosen race.
     QAction* Verifier1 = nullptr;
-    // The passage log's pop-up menu and its three corrections.
-    QMenu* menu_modif_passage = nullptr;
-    QAction* Supprimer_passage = nullptr;
-    QAction* Inserer_passage = nullptr;
-    QAction* Modifier_passage = nullptr;
     // The ranking's pop-up menu: "Pénalité" (M1) and "Détail des tours" (Dtaildestours1).
     QMenu* menu_modif_classement = nullptr;
     QAction* M1 = nullptr;
     QAction* Dtaildestours1 = nullptr;
-    // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir"; emptied
-    // whenever the session says they cannot be undone any more.
+    // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir" (the passage
+    // panel pushes those of the log); emptied whenever the session says they cannot be undone
+    // any more.
     QUndoStack* pile_corrections = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
@@ -120,9 +114,11 @@ private:
     // The rider panel, at the foot of the left column, and the lap detail under the ranking.
     PanneauPilote* pilote_ = nullptr;
     PanneauDetailTours* detail_tours_ = nullptr;
+    // The bib entry and the passage log, under the chronometer; the double-entry warning in the
+    // left column.
+    PanneauSaisiePassages* saisie_ = nullptr;
 
-    // The log, the lap detail and the ranking as item models of the session.
-    ModeleJournal* modele_journal = nullptr;
+    // The ranking as an item model of the session.
     ModeleClassement* modele_classement = nullptr;
 
     // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
@@ -155,9 +151,6 @@ private:
     void afficher_fin_course();
     // The lap detail of the bib the session designates, the keys back to the bib entry.
     void afficher_detail_tours();
-    // Shows the warning of passage j, or hides it (j < 0).
-    void afficher_double_saisie(int j);
-    void apres_passage(int j);
     // Menus disabled from the first Start of a race to its end.
     void activer_menus_course(bool actifs);
     void creer_menus_contextuels();
@@ -207,26 +200,11 @@ private:
     // The race of configuration file `chemin` resumed, and what the resume found told.
     void reprendre_course(const QString& chemin);
 
-    // ---- Passages and corrections (fenetre_sprint_passages.cpp) -------------------------
+    // ---- The ranking's selection (fenetre_sprint_passages.cpp) --------------------------
 
-    // Enter in the bib entry; `horodatage` is the key event's own timestamp (0 when unknown).
-    void saisie_dossard_entree(quint64 horodatage);
-    // Why a bib typed now is not counted (the heat not started, or halted).
-    QString raison_hors_chronometrage() const;
     // The bib of the selected ranking line, if any.
     std::optional<qint32> dossard_classement_selectionne() const;
     void montrer_tours_selection();
-    void supprimer_passage_selectionne();
-    void inserer_un_passage();
-    void modifier_passage_selectionne();
-    // The selected passage of the log, or -1.
-    int passage_selectionne() const;
-    // Shows a bib dialog through `demander`, which returns the bib typed that its refusal rule
-    // takes, empty when the operator gave up; the rule takes the bibs of the heat. Returns the
-    // bib, or nothing.
-    std::optional<qint32> demander_dossard_connu(const std::function<QString(const RefusDossard&)>& demander);
-    // A correction given up: the heat rebuilt all the same.
-    void correction_abandonnee();
 
     // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
 

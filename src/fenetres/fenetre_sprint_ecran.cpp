@@ -183,17 +183,7 @@ void TFenetre_Sprint::ajuster_listes() {
 
 void TFenetre_Sprint::appliquer_contraste(bool eleve) {
     ui.centralwidget->setStyleSheet(eleve ? STYLE_CONTRASTE_ELEVE : QString());
-    for (ListeJournal* journal : {ui.chronologie_de_passage, ui.chronologie_de_temps}) {
-        journal->regler_selection_epaisse(eleve);
-        // The log paints its own lines: back to the window's type and colours, which the style
-        // sheet leaves set on it when it goes.
-        if (!eleve) {
-            for (QWidget* partie : {static_cast<QWidget*>(journal), journal->viewport()}) {
-                partie->setFont(font());
-                partie->setPalette(QPalette());
-            }
-        }
-    }
+    saisie_->appliquer_contraste(eleve);
     if (!eleve) {
         pilote_->retrouver_couleurs();
     }

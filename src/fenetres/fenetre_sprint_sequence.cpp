@@ -203,7 +203,7 @@ void TFenetre_Sprint::lancement_depart() {
     session_.demarrer(plateforme_.maintenant());
     bandeau_->effacer();
     ui.affichage_classement->setEnabled(true);
-    ui.chronologie_de_passage->setEnabled(true);
+    saisie_->activer_journal(true);
     ui.Boutton_histo_pilote->show();
     chrono_->meilleurs_tours()->setVisible(true);
     clavier_->rendre_a_la_saisie();
@@ -220,7 +220,7 @@ void TFenetre_Sprint::relancer_chronometrage() {
 
 void TFenetre_Sprint::annuler_depart() {
     ui.affichage_classement->setEnabled(false);
-    ui.chronologie_de_passage->setEnabled(false);
+    saisie_->activer_journal(false);
     bandeau_->effacer();
     session_.faux_depart();
 }
@@ -260,7 +260,7 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {
         ui.affichage_classement->setEnabled(false);
-        ui.chronologie_de_passage->setEnabled(false);
+        saisie_->activer_journal(false);
     }
     afficher_titre_manche();
 }

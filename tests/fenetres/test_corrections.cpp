@@ -4,6 +4,7 @@
 #include "noyau/planning.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 #include <sys/stat.h>
 
@@ -179,6 +180,29 @@ TEST(CorrectionsFenetre, CorrigerPendantLArretEtInsererAuDepart) {
     EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 7  Zoé Lefèvre"), QStringLiteral("2  N° 12  Hélène Marchal")}));
     EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n7;0\r\n12;6000\r\n"));
+}
+
+// The operator scrolls the log back to the heat's first passages, then the next rider comes
+// by: the bib typed brings the log down to it, the newest passage in view.
+TEST(CorrectionsFenetre, UnPassageRameneLeJournalAuDernier) {
+    BancCorrections b;
+    TFenetre_Sprint& s = b.sprint();
+    ListeJournal* journal = controle<ListeJournal>(&s, "chronologie_de_passage");
+    const QStringList dossards{QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("21"), QStringLiteral("5")};
+    // Passages a lap apart until the log holds more than it shows.
+    int n = 0;
+    for (; n < 300 && journal->verticalScrollBar()->maximum() == 0; ++n)
+        b.passage(dossards.at(n % dossards.size()), 60000 * (n + 1));
+    ASSERT_GT(journal->verticalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(journal->viewport()->rect().contains(journal->rectangle_ligne(journal->count() - 1)));
+
+    journal->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(journal->viewport()->rect().contains(journal->rectangle_ligne(journal->count() - 1)));
+    b.passage(QStringLiteral("21"), 60000 * (n + 1));
+    EXPECT_EQ(journal->texte(journal->count() - 1), QStringLiteral("21"));
+    EXPECT_TRUE(journal->viewport()->rect().contains(journal->rectangle_ligne(journal->count() - 1)));
+    EXPECT_FALSE(journal->viewport()->rect().contains(journal->rectangle_ligne(0)));
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
 }
 
 } // namespace
