@@ -48,13 +48,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // "Édition": the corrections of the heat undone and redone, named in the items' texts.
     pile_corrections = new QUndoStack(this);
     pile_corrections->setObjectName(QStringLiteral("pile_corrections"));
-    // The bib entry and the passage log in the middle column, over "Liste des pilotes", taking
-    // its room while timing; the double-entry warning under the best laps.
-    saisie_ = new PanneauSaisiePassages(session_, plateforme_, fenetres_, *pile_corrections, *bandeau_, ui.centralwidget);
-    ui.colonne_centre->insertWidget(ui.colonne_centre->indexOf(ui.Groupe_listing_pilotes), saisie_, 3);
-    ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(chrono_->meilleurs_tours()) + 1,
-                                    saisie_->avertissement_double_saisie());
-    connect(saisie_, &PanneauSaisiePassages::correction_abandonnee, this, [this]() { clavier_->rendre_a_la_saisie(); });
     QMenu* edition = new QMenu(QStringLiteral("Édition"), ui.MainMenu1);
     edition->setObjectName(QStringLiteral("Edition1"));
     Annuler1 = pile_corrections->createUndoAction(edition, QStringLiteral("Annuler"));
@@ -85,6 +78,13 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.TList_courses_a_courrir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui.TList_courses_a_courrir->setResizeMode(QListView::Adjust);
 
+    // The bib entry and the passage log in the middle column, over "Liste des pilotes", taking
+    // its room while timing; the double-entry warning under the best laps.
+    saisie_ = new PanneauSaisiePassages(session_, plateforme_, fenetres_, *pile_corrections, *bandeau_, ui.centralwidget);
+    ui.colonne_centre->insertWidget(ui.colonne_centre->indexOf(ui.Groupe_listing_pilotes), saisie_, 3);
+    ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(chrono_->meilleurs_tours()) + 1,
+                                    saisie_->avertissement_double_saisie());
+    connect(saisie_, &PanneauSaisiePassages::correction_abandonnee, this, [this]() { clavier_->rendre_a_la_saisie(); });
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
     for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
