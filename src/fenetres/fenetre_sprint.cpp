@@ -18,11 +18,13 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 #include <QUndoStack>
+#include <QHBoxLayout>
 
 TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, SessionCourse& session, QWidget* parent)
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
@@ -43,7 +45,24 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
     ui.colonne_droite->addWidget(detail_tours_);
     connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
-
+    // The heats to run under the double-entry warning.
+    ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(ui.Label_impression), commandes_->liste_manches());
+    // The loading panel and the race's summary take turns in the middle of the window.
+    chargement_ = new PanneauChargement(session_, ui.pages_course);
+    fin_course_ = new PanneauFinCourse(session_, plateforme_, ui.pages_course);
+    for (QWidget* panneau : {static_cast<QWidget*>(chargement_), static_cast<QWidget*>(fin_course_)}) {
+        // Each on a page of its own, at its own size in the middle of the page.
+        auto* page = new QWidget(ui.pages_course);
+        auto* disposition = new QHBoxLayout(page);
+        disposition->setContentsMargins(0, 0, 0, 0);
+        QSizePolicy place = panneau->sizePolicy();
+        place.setHorizontalPolicy(QSizePolicy::Maximum);
+        panneau->setSizePolicy(place);
+        disposition->addStretch();
+        disposition->addWidget(panneau, 0, Qt::AlignVCenter);
+        disposition->addStretch();
+        ui.pages_course->addWidget(page);
+    }
 
     creer_menus_contextuels();
 
@@ -74,11 +93,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     QFont police_impression = Label_impression->font();
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
-    // A heat's name too long for the list wraps instead of being cut.
-    ui.TList_courses_a_courrir->setWordWrap(true);
-    ui.TList_courses_a_courrir->setTextElideMode(Qt::ElideNone);
-    ui.TList_courses_a_courrir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.TList_courses_a_courrir->setResizeMode(QListView::Adjust);
 
     modele_journal = new ModeleJournal(session_, this);
     // Each passage's race time beside its bib, on the same line.
@@ -86,8 +100,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
     modele_classement = new ModeleClassement(session_, this);
     preparer_classement();
-    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
-                           static_cast<QWidget*>(ui.TList_courses_a_courrir)})
+    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes)})
         liste->installEventFilter(this);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
@@ -167,10 +180,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::verifier_une_course);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
-    relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::valider_chargement);
-    relier(ui.Boutton_annuler_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::annuler_chargement);
+    relier(chargement_, &PanneauChargement::confirmation_demandee, &TFenetre_Sprint::valider_chargement);
+    relier(chargement_, &PanneauChargement::annulation_demandee, &TFenetre_Sprint::annuler_chargement);
     relier(commandes_, &PanneauCommandesManche::start_demande, &TFenetre_Sprint::lancement_depart);
     relier(commandes_, &PanneauCommandesManche::arrivee_demandee, &TFenetre_Sprint::arreter_chronometrage);
     relier(commandes_, &PanneauCommandesManche::reprise_demandee, &TFenetre_Sprint::relancer_chronometrage);
@@ -186,10 +197,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
     relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::ouvrir_comparatif);
     relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::valider_comparatif);
-    connect(ui.Boutton_imprime_journee, &QPushButton::clicked, this,
+    connect(fin_course_, &PanneauFinCourse::journee_demandee, this,
             [this]() { executer([this]() { session_.imprimer_classement_journee(); }); });
-    connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
-            [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 
     // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
     // A digit too many is said in the banner. Its editing menu, in the entry's huge type, would
@@ -240,10 +249,7 @@ TFenetre_Sprint::~TFenetre_Sprint() {
 void TFenetre_Sprint::relier_session() {
     SessionCourse* s = &session_;
     connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_phase);
-    connect(s, &SessionCourse::course_choisie, this, [this]() {
-        ui.Edit4->setText(session_.etat().nom_course);
-        phase_course_choisie();
-    });
+    connect(s, &SessionCourse::course_choisie, this, &TFenetre_Sprint::phase_course_choisie);
     connect(s, &SessionCourse::manche_chargee, this, &TFenetre_Sprint::afficher_manche);
     connect(s, &SessionCourse::listing_change, this, &TFenetre_Sprint::afficher_listing);
     connect(s, &SessionCourse::passage_ajoute, this, &TFenetre_Sprint::apres_passage);
@@ -316,12 +322,7 @@ void TFenetre_Sprint::afficher_manche() {
         ui.chronologie_de_passage->setEnabled(true);
         ui.saisie_dossard->clear();
     }
-    // The list shows what is to come, by the heats' names; nothing is chosen in it.
-    ui.TList_courses_a_courrir->clear();
-    for (const QString& ligne : session_.planning())
-        ui.TList_courses_a_courrir->addItem(nom_ligne_planning(ligne));
-    ui.TList_courses_a_courrir->setCurrentItem(nullptr);
-    ajuster_listes();
+    ajuster_listing();
     afficher_listing();
     if (!session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(true);
@@ -395,8 +396,8 @@ bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::FontChange) {
         if (objet == ui.affichage_classement)
             ajuster_colonnes_classement();
-        else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
-            ajuster_listes();
+        else if (objet == ui.Memo_listing_pilotes)
+            ajuster_listing();
     }
     // The record edit and the penalty window belong to the ranking they were opened from: once
     // the ranking is disabled (end of the heat, false start) the records and the points are
@@ -434,7 +435,7 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     pilote_->setVisible(visibles);
     detail_tours_->setVisible(visibles);
     commandes_->setVisible(visibles);
-    ui.TList_courses_a_courrir->setVisible(visibles);
+    commandes_->liste_manches()->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
     // taking twice the width of the log (whose lines are short: in a narrow window the
     // chronometer keeps its least width and the riders' names in the ranking get the rest);
@@ -445,6 +446,19 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
     for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
+}
+
+void TFenetre_Sprint::montrer_page(QWidget* panneau) {
+    for (int i = 0; panneau && i < ui.pages_course->count(); ++i)
+        if (ui.pages_course->widget(i)->isAncestorOf(panneau))
+            ui.pages_course->montrer(ui.pages_course->widget(i));
+    ui.pages_course->setVisible(panneau != nullptr);
+}
+
+void TFenetre_Sprint::afficher_fin_course() {
+    fin_course_->afficher();
+    montrer_page(fin_course_);
+    commandes_->suivre_session();
 }
 
 void TFenetre_Sprint::activer_menus_course(bool actifs) {
@@ -458,8 +472,7 @@ void TFenetre_Sprint::activer_menus_course(bool actifs) {
 
 void TFenetre_Sprint::phase_repos() {
     afficher_groupes_chronometrage(false);
-    ui.Groupe_chargement_course->hide();
-    ui.Groupe_fin_course->hide();
+    montrer_page(nullptr);
     chrono_->meilleurs_tours()->setVisible(false);
     ui.Boutton_histo_pilote->hide();
     ui.Edit_comparatif->hide();
@@ -473,18 +486,13 @@ void TFenetre_Sprint::phase_repos() {
 }
 
 void TFenetre_Sprint::phase_course_choisie() {
-    ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(false);
     chrono_->meilleurs_tours()->setVisible(false);
-    ui.Label1->show();
-    ui.Edit4->show();
-    ui.Boutton_valider_chargement_course->show();
-    ui.Groupe_chargement_course->show();
+    montrer_page(chargement_);
 }
 
 void TFenetre_Sprint::phase_manche_prete() {
-    ui.Groupe_chargement_course->hide();
-    ui.Groupe_fin_course->hide();
+    montrer_page(nullptr);
     afficher_groupes_chronometrage(true);
     ui.chronologie_de_passage->show();
     ui.chronologie_de_temps->hide();

@@ -5,9 +5,11 @@
 #include "fenetres/commandes_corrections.h"
 #include "fenetres/filtre_dossard.h"
 #include "fenetres/panneau_bandeau.h"
+#include "fenetres/panneau_chargement.h"
 #include "fenetres/panneau_chrono.h"
 #include "fenetres/panneau_commandes_manche.h"
 #include "fenetres/panneau_detail_tours.h"
+#include "fenetres/panneau_fin_course.h"
 #include "fenetres/panneau_pilote.h"
 #include "fenetres/regles_clavier_ligne.h"
 #include "fenetres/vues_course.h"
@@ -120,6 +122,9 @@ private:
     // The rider panel, at the foot of the left column, and the lap detail under the ranking.
     PanneauPilote* pilote_ = nullptr;
     PanneauDetailTours* detail_tours_ = nullptr;
+    // The loading panel and the race's summary, pages of the middle of the window.
+    PanneauChargement* chargement_ = nullptr;
+    PanneauFinCourse* fin_course_ = nullptr;
 
     // The log, the lap detail and the ranking as item models of the session.
     ModeleJournal* modele_journal = nullptr;
@@ -148,11 +153,14 @@ private:
     // the type of the moment (again when the high contrast changes it).
     void preparer_classement();
     void ajuster_colonnes_classement();
-    // "Liste des pilotes" and the list of heats sized to whole lines of their type.
-    void ajuster_listes();
+    // "Liste des pilotes" sized to whole lines of its type.
+    void ajuster_listing();
     void appliquer_contraste(bool eleve);
     // After the last heat: the heats run and where their sheets, results and files are.
     void afficher_fin_course();
+    // The page of the middle of the window that shows `panneau` (the loading panel, the race's
+    // summary), or none (nullptr).
+    void montrer_page(QWidget* panneau);
     // The lap detail of the bib the session designates, the keys back to the bib entry.
     void afficher_detail_tours();
     // Shows the warning of passage j, or hides it (j < 0).

@@ -1,6 +1,5 @@
 // The race window on the operator's screen: its size and place kept from one run to the next,
-// the ranking's columns and the lists' heights, the high-contrast display for daylight, and
-// the summary at the end of the race.
+// the ranking's columns and the lists' heights, the high-contrast display for daylight.
 #include "fenetres/fenetre_sprint.h"
 
 #include "noyau/feuille_classement.h"
@@ -23,10 +22,9 @@
 namespace {
 
 // "Liste des pilotes" shows whole lines: as many as its designed room holds, never fewer than
-// six. The list of heats shows its first three heats whole.
+// six.
 constexpr int HAUTEUR_LISTING_PREVUE = 104;
 constexpr int LIGNES_LISTING_MINI = 6;
-constexpr int MANCHES_VISIBLES = 3;
 
 // High contrast: dark text on white, larger bold type in the lists (a little smaller in the
 // ranking, whose five columns share its width) and a thick selection. The
@@ -157,7 +155,7 @@ void TFenetre_Sprint::ajuster_colonnes_classement() {
     table->verticalHeader()->setDefaultSectionSize(mesure.height() + 6);
 }
 
-void TFenetre_Sprint::ajuster_listes() {
+void TFenetre_Sprint::ajuster_listing() {
     // "Liste des pilotes": whole lines of its type.
     QPlainTextEdit* listing = ui.Memo_listing_pilotes;
     listing->ensurePolished();
@@ -167,15 +165,6 @@ void TFenetre_Sprint::ajuster_listes() {
     const int lignes = std::max(LIGNES_LISTING_MINI, HAUTEUR_LISTING_PREVUE / interligne);
     const int cadre = listing->height() - listing->viewport()->height() + int(listing->document()->documentMargin());
     listing->setFixedHeight(lignes * interligne + cadre);
-
-    // The heats to come: their first lines whole, however their names wrap.
-    QListWidget* manches = ui.TList_courses_a_courrir;
-    manches->ensurePolished();
-    manches->doItemsLayout();
-    int hauteur = 0;
-    for (int i = 0; i < MANCHES_VISIBLES; ++i)
-        hauteur += i < manches->count() ? manches->sizeHintForRow(i) : QFontMetrics(manches->font()).height();
-    manches->setFixedHeight(hauteur + manches->height() - manches->viewport()->height());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -199,53 +188,6 @@ void TFenetre_Sprint::appliquer_contraste(bool eleve) {
     }
     // The lists measured again in their new type.
     ajuster_colonnes_classement();
-    ajuster_listes();
-}
-
-// ---------------------------------------------------------------------------------------
-// End of the race
-
-void TFenetre_Sprint::afficher_fin_course() {
-    const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
-    QStringList lignes;
-    const QList<ResultatsManche>& courues = session_.resultats_courus();
-    const QString manches = pluriel(courues.size(), QStringLiteral("manche courue"), QStringLiteral("manches courues"));
-    lignes << QStringLiteral("La course « %1 » est finie : %2.").arg(session_.etat().nom_course, manches);
-    lignes << QString();
-    // Each category's podium, from the day's standings.
-    const ClassementJournee& journee = session_.classement_journee();
-    if (!journee.vide()) {
-        // The heat beside the points: a final's riders stand first, whatever their points.
-        lignes << QStringLiteral("Podiums de la journée (points de la dernière manche courue par chacun) :");
-        for (const CategorieJournee& categorie : journee.categories) {
-            QStringList marches;
-            for (const LigneJournee& ligne : podium(categorie))
-                marches << QStringLiteral("%1 N° %2 %3 (%4, %5)")
-                               .arg(ligne.rang == 1 ? QStringLiteral("1er") : QStringLiteral("%1e").arg(ligne.rang))
-                               .arg(ligne.dossard)
-                               .arg(ligne.nom, texte_points(ligne.total), ligne.manche);
-            lignes << QStringLiteral("%1 : %2")
-                          .arg(categorie.categorie.isEmpty() ? QStringLiteral("Sans catégorie") : categorie.categorie,
-                               marches.join(QStringLiteral(", ")));
-        }
-        lignes << QString();
-    }
-    for (const ResultatsManche& manche : courues) {
-        QStringList fichiers{QStringLiteral("« %1 »").arg(nom_fichier_pdf(manche.titre))};
-        for (const QString& fichier : {manche.fichier_html, manche.fichier_csv})
-            if (!fichier.isEmpty())
-                fichiers << QStringLiteral("« %1 »").arg(fichier);
-        lignes << QStringLiteral("%1 : %2").arg(manche.nom_manche, fichiers.join(QStringLiteral(", ")));
-    }
-    if (!courues.isEmpty())
-        lignes << QString();
-    lignes << QStringLiteral("Les feuilles de classement (PDF), les résultats (HTML et CSV), les historiques des "
-                             "manches et les fichiers d'engagés avec leurs points sont dans le dossier de la course :")
-           << dossier;
-    ui.Label_fin_course->setText(lignes.join(QLatin1Char('\n')));
-    ui.Boutton_dossier_course->setToolTip(dossier);
-    ui.Groupe_fin_course->show();
-    // The day's standings can still be printed, for the prize-giving.
-    ui.Boutton_imprime_journee->setVisible(!journee.vide());
-    commandes_->suivre_session();
+    ajuster_listing();
+    commandes_->ajuster_liste_manches();
 }

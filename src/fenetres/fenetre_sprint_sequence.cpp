@@ -49,7 +49,7 @@ void TFenetre_Sprint::creer_course() {
 
 void TFenetre_Sprint::charge_course() {
     afficher_groupes_chronometrage(false);
-    ui.Groupe_chargement_course->hide();
+    montrer_page(nullptr);
     chrono_->meilleurs_tours()->setVisible(false);
 
     const QString chemin =
@@ -74,8 +74,8 @@ void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
 }
 
 void TFenetre_Sprint::annuler_chargement() {
-    ui.Edit4->clear();
-    ui.Groupe_chargement_course->hide();
+    chargement_->vider();
+    montrer_page(nullptr);
 }
 
 void TFenetre_Sprint::valider_chargement() {
