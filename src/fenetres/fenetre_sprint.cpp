@@ -6,8 +6,6 @@
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_logo.h"
-#include "fenetres/fenetre_modif_info_pilote.h"
-#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/filtre_dossard.h"
@@ -98,10 +96,12 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // Each passage's race time beside its bib, on the same line.
     ui.chronologie_de_passage->afficher(modele_journal, ModeleJournal::Dossard, ModeleJournal::TempsCourse);
     ui.chronologie_de_temps->afficher(modele_journal, ModeleJournal::Temps);
-    modele_classement = new ModeleClassement(session_, this);
-    preparer_classement();
-    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes)})
-        liste->installEventFilter(this);
+    // The ranking over the lap detail, taking the column's height; its penalties and record
+    // edits go to the undo stack.
+    classement_ = new PanneauClassement(session_, plateforme_, fenetres_, *pile_corrections, ui.centralwidget);
+    ui.colonne_droite->insertWidget(0, classement_, 1);
+    connect(classement_, &PanneauClassement::retour_a_la_saisie, this, [this]() { clavier_->rendre_a_la_saisie(); });
+    ui.Memo_listing_pilotes->installEventFilter(this);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -188,13 +188,10 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(commandes_, &PanneauCommandesManche::stop_demande, &TFenetre_Sprint::terminer_manche);
     relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
     relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
-    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::montrer_tours_selection);
     relier(Supprimer_passage, &QAction::triggered, &TFenetre_Sprint::supprimer_passage_selectionne);
     relier(Inserer_passage, &QAction::triggered, &TFenetre_Sprint::inserer_un_passage);
     relier(Modifier_passage, &QAction::triggered, &TFenetre_Sprint::modifier_passage_selectionne);
     relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::choisir_reprise);
-    relier(M1, &QAction::triggered, &TFenetre_Sprint::penaliser_selection);
-    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
     relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::ouvrir_comparatif);
     relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::valider_comparatif);
     connect(fin_course_, &PanneauFinCourse::journee_demandee, this,
@@ -258,12 +255,8 @@ void TFenetre_Sprint::relier_session() {
         connect(s, signal, ui.chronologie_de_passage, [this]() { ui.chronologie_de_passage->clearSelection(); });
     connect(s, &SessionCourse::marques_changees, this,
             [this]() { afficher_double_saisie(session_.derniere_double_saisie()); });
-    connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
-        // The rider panel and the lap detail follow the session themselves.
-        if (panneau)
-            ui.affichage_classement->clearSelection();
-        clavier_->rendre_a_la_saisie();
-    });
+    // The rider panel, the lap detail and the ranking follow the session themselves.
+    connect(s, &SessionCourse::pilote_courant_change, this, [this]() { clavier_->rendre_a_la_saisie(); });
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
@@ -318,7 +311,7 @@ void TFenetre_Sprint::afficher_titre_manche() {
 void TFenetre_Sprint::afficher_manche() {
     if (!session_.nom_manche().isEmpty()) {
         // Empty ranking, entry and passage log, ready for the heat's passages.
-        ui.affichage_classement->setEnabled(true);
+        classement_->activer(true);
         ui.chronologie_de_passage->setEnabled(true);
         ui.saisie_dossard->clear();
     }
@@ -374,42 +367,16 @@ void TFenetre_Sprint::creer_menus_contextuels() {
     Modifier_passage = menu_modif_passage->addAction(QStringLiteral("Modifier passage"));
     Modifier_passage->setObjectName(QStringLiteral("Modifier_passage"));
 
-    menu_modif_classement = new QMenu(this);
-    menu_modif_classement->setObjectName(QStringLiteral("menu_modif_classement"));
-    M1 = menu_modif_classement->addAction(QStringLiteral("Pénalité"));
-    M1->setObjectName(QStringLiteral("M1"));
-    Dtaildestours1 = menu_modif_classement->addAction(QStringLiteral("Détail des tours"));
-    Dtaildestours1->setObjectName(QStringLiteral("Dtaildestours1"));
-
     ui.chronologie_de_passage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.chronologie_de_passage, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         menu_modif_passage->popup(ui.chronologie_de_passage->viewport()->mapToGlobal(p));
-    });
-    ui.affichage_classement->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.affichage_classement, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        menu_modif_classement->popup(ui.affichage_classement->viewport()->mapToGlobal(p));
     });
 }
 
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     // The lists' type follows the high contrast once its style reaches them.
-    if (evenement->type() == QEvent::FontChange) {
-        if (objet == ui.affichage_classement)
-            ajuster_colonnes_classement();
-        else if (objet == ui.Memo_listing_pilotes)
-            ajuster_listing();
-    }
-    // The record edit and the penalty window belong to the ranking they were opened from: once
-    // the ranking is disabled (end of the heat, false start) the records and the points are
-    // final, and a window still open is closed without change.
-    if (objet == ui.affichage_classement && evenement->type() == QEvent::EnabledChange
-        && !ui.affichage_classement->isEnabled()) {
-        fiches_a_modifier_.clear();
-        if (fenetres_.Fenetre_modif_info_pilote)
-            fenetres_.Fenetre_modif_info_pilote->hide();
-        if (Fenetre_penalite)
-            Fenetre_penalite->hide();
-    }
+    if (evenement->type() == QEvent::FontChange && objet == ui.Memo_listing_pilotes)
+        ajuster_listing();
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -429,7 +396,7 @@ void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
 
 void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.Groupe_Chono_passage->setVisible(visibles);
-    ui.Groupe_Affichage_Classement->setVisible(visibles);
+    classement_->setVisible(visibles);
     ui.Groupe_listing_pilotes->setVisible(visibles);
     chrono_->setVisible(visibles);
     pilote_->setVisible(visibles);

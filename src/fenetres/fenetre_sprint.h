@@ -7,6 +7,7 @@
 #include "fenetres/panneau_bandeau.h"
 #include "fenetres/panneau_chargement.h"
 #include "fenetres/panneau_chrono.h"
+#include "fenetres/panneau_classement.h"
 #include "fenetres/panneau_commandes_manche.h"
 #include "fenetres/panneau_detail_tours.h"
 #include "fenetres/panneau_fin_course.h"
@@ -31,7 +32,6 @@ class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
 class TFenetre_resultats_direct;
-class TFenetre_penalite;
 class ServeurResultats;
 
 class QUndoStack;
@@ -39,9 +39,10 @@ class QUndoStack;
 // The race window: the operator's view of the race session. Its panels follow the session
 // themselves (PanneauCommandesManche: the heat's run controls; PanneauChrono: the chronometer
 // and the best laps; PanneauPilote and PanneauDetailTours: the designated rider and his laps;
-// PanneauBandeau: a fault at the line), and ReglesClavierLigne keeps the keys at the bib
-// entry. The window places the panels, keeps the menus, the undo stack, the public display and
-// the live results, prints, and shows the rest of the session (its log, ranking and listing);
+// PanneauClassement: the scratch ranking and its penalties and record edits; PanneauBandeau: a
+// fault at the line), and ReglesClavierLigne keeps the keys at the bib entry. The window places
+// the panels, keeps the menus, the undo stack, the public display and the live results, prints,
+// and shows the rest of the session (its log and listing);
 // its handlers are thin: they ask the operator what the session needs, call the session and
 // report errors. It holds no race state of its own beyond what its widgets display.
 class TFenetre_Sprint : public QMainWindow {
@@ -89,10 +90,6 @@ private:
     QAction* Supprimer_passage = nullptr;
     QAction* Inserer_passage = nullptr;
     QAction* Modifier_passage = nullptr;
-    // The ranking's pop-up menu: "Pénalité" (M1) and "Détail des tours" (Dtaildestours1).
-    QMenu* menu_modif_classement = nullptr;
-    QAction* M1 = nullptr;
-    QAction* Dtaildestours1 = nullptr;
     // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir"; emptied
     // whenever the session says they cannot be undone any more.
     QUndoStack* pile_corrections = nullptr;
@@ -125,10 +122,11 @@ private:
     // The loading panel and the race's summary, pages of the middle of the window.
     PanneauChargement* chargement_ = nullptr;
     PanneauFinCourse* fin_course_ = nullptr;
+    // The scratch ranking, in the right column over the lap detail.
+    PanneauClassement* classement_ = nullptr;
 
-    // The log, the lap detail and the ranking as item models of the session.
+    // The log as an item model of the session.
     ModeleJournal* modele_journal = nullptr;
-    ModeleClassement* modele_classement = nullptr;
 
     // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
 
@@ -149,10 +147,6 @@ private:
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
-    // The ranking's table made ready: one line per rider, its columns sized to their texts in
-    // the type of the moment (again when the high contrast changes it).
-    void preparer_classement();
-    void ajuster_colonnes_classement();
     // "Liste des pilotes" sized to whole lines of its type.
     void ajuster_listing();
     void appliquer_contraste(bool eleve);
@@ -221,9 +215,6 @@ private:
     void saisie_dossard_entree(quint64 horodatage);
     // Why a bib typed now is not counted (the heat not started, or halted).
     QString raison_hors_chronometrage() const;
-    // The bib of the selected ranking line, if any.
-    std::optional<qint32> dossard_classement_selectionne() const;
-    void montrer_tours_selection();
     void supprimer_passage_selectionne();
     void inserer_un_passage();
     void modifier_passage_selectionne();
@@ -236,25 +227,10 @@ private:
     // A correction given up: the heat rebuilt all the same.
     void correction_abandonnee();
 
-    // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
+    // ---- The lap comparison of "Historique Pilote" (fenetre_sprint_pilote.cpp) ----------
 
-    // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
-    // Pilote".
-    void penaliser_selection();
-    void modifier_fiche_selection();
     void ouvrir_comparatif();
     void valider_comparatif();
-    // The record edit of a double click: the rows of the bib still to show, one after another,
-    // each with its texts when the edit began.
-    QList<EditionFiche> fiches_a_modifier_;
-    void fiche_suivante();
-    void fiche_validee(const FichePilote& apres);
-    void fiche_fermee(int resultat);
-    // The penalty window of "Pénalité" (made at its first use), and its "Valider".
-    TFenetre_penalite* Fenetre_penalite = nullptr;
-    void penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur);
-    // `fenetre` placed where it hides neither the bib entry nor the passage log.
-    void placer_a_cote(QWidget& fenetre) const;
 
     // ---- The keyboard at the line ------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The race window on the operator's screen: its size and place kept from one run to the next,
-// the ranking's columns and the lists' heights, the high-contrast display for daylight.
+// the lists' heights, the high-contrast display for daylight.
 #include "fenetres/fenetre_sprint.h"
 
 #include "noyau/feuille_classement.h"
@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
 
@@ -95,65 +94,7 @@ void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The ranking's table and the lists' heights
-
-void TFenetre_Sprint::preparer_classement() {
-    QTableView* table = ui.affichage_classement;
-    table->setModel(modele_classement);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setShowGrid(false);
-    table->setWordWrap(false);
-    table->setAlternatingRowColors(false);
-    table->verticalHeader()->hide();
-    // Every line of one height, known without measuring the lines (a heat of 1,000 riders).
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView* titres = table->horizontalHeader();
-    titres->setSectionsClickable(false);
-    titres->setHighlightSections(false);
-    titres->setSectionResizeMode(QHeaderView::Fixed);
-    // The rider takes the room the values leave.
-    titres->setSectionResizeMode(ModeleClassement::Ligne, QHeaderView::Stretch);
-    ajuster_colonnes_classement();
-}
-
-void TFenetre_Sprint::ajuster_colonnes_classement() {
-    QTableView* table = ui.affichage_classement;
-    // The style sheet's type (high contrast) is the widget's font once it is polished.
-    table->ensurePolished();
-    table->horizontalHeader()->ensurePolished();
-    // Measured in bold, whether the lines and titles are bold or not (the high contrast makes
-    // them so, and a title of the header is bold in some styles), with room for the cells'
-    // own padding on both sides.
-    QFont police = table->font();
-    police.setBold(true);
-    QFont police_titres = table->horizontalHeader()->font();
-    police_titres.setBold(true);
-    const QFontMetrics mesure(police);
-    const QFontMetrics mesure_titres(police_titres);
-    const int marge = std::max(mesure.horizontalAdvance(QStringLiteral("00")),
-                               mesure_titres.horizontalAdvance(QStringLiteral("00")));
-    // The widest value each column may hold: a hundred laps, a lap time, a gap of a time.
-    QString exemples[ModeleClassement::NbreColonnes];
-    exemples[ModeleClassement::Tours] = QStringLiteral("000");
-    exemples[ModeleClassement::DernierTour] = QStringLiteral("00:00:00.00");
-    exemples[ModeleClassement::MeilleurTour] = QStringLiteral("00:00:00.00");
-    exemples[ModeleClassement::Ecart] = QStringLiteral("+00:00:00.00");
-    QHeaderView* titres = table->horizontalHeader();
-    int largeurs[ModeleClassement::NbreColonnes] = {};
-    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c) {
-        const QString titre = modele_classement->headerData(c, Qt::Horizontal).toString();
-        largeurs[c] = std::max(mesure.horizontalAdvance(exemples[c]), mesure_titres.horizontalAdvance(titre)) + marge;
-    }
-    // The header's least width holds for every column: the narrowest value's, so that none is
-    // wider than its values need and the rider's column has all the rest (in a narrow window it
-    // is the one that gives way, its names shortened, rather than the values scrolling away).
-    titres->setMinimumSectionSize(*std::min_element(largeurs + ModeleClassement::Tours, std::end(largeurs)));
-    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c)
-        titres->resizeSection(c, largeurs[c]);
-    table->verticalHeader()->setDefaultSectionSize(mesure.height() + 6);
-}
+// The lists' heights
 
 void TFenetre_Sprint::ajuster_listing() {
     // "Liste des pilotes": whole lines of its type.
@@ -187,7 +128,7 @@ void TFenetre_Sprint::appliquer_contraste(bool eleve) {
         pilote_->retrouver_couleurs();
     }
     // The lists measured again in their new type.
-    ajuster_colonnes_classement();
+    classement_->ajuster_colonnes();
     ajuster_listing();
     commandes_->ajuster_liste_manches();
 }

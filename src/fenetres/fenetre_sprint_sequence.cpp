@@ -202,7 +202,7 @@ void TFenetre_Sprint::lancement_depart() {
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
     bandeau_->effacer();
-    ui.affichage_classement->setEnabled(true);
+    classement_->activer(true);
     ui.chronologie_de_passage->setEnabled(true);
     ui.Boutton_histo_pilote->show();
     chrono_->meilleurs_tours()->setVisible(true);
@@ -219,7 +219,7 @@ void TFenetre_Sprint::relancer_chronometrage() {
 }
 
 void TFenetre_Sprint::annuler_depart() {
-    ui.affichage_classement->setEnabled(false);
+    classement_->activer(false);
     ui.chronologie_de_passage->setEnabled(false);
     bandeau_->effacer();
     session_.faux_depart();
@@ -259,7 +259,7 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
     if (session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {
-        ui.affichage_classement->setEnabled(false);
+        classement_->activer(false);
         ui.chronologie_de_passage->setEnabled(false);
     }
     afficher_titre_manche();
