@@ -1,6 +1,7 @@
 #include "fenetres/fenetre_affichage_public.h"
 
 #include "fenetres/code_qr.h"
+#include "fenetres/rafraichissement.h"
 
 #include "noyau/session_course.h"
 #include "plateforme/plateforme.h"
@@ -124,11 +125,12 @@ TFenetre_affichage_public::TFenetre_affichage_public(const SessionCourse& sessio
     bas->addWidget(Label_code_direct);
     colonne->addLayout(bas);
 
-    // The last passages follow the log.
+    // The last passages follow the log, once per turn of the event loop for a burst of passages.
+    auto* derniers_passages = new Rafraichissement(this, [this]() { afficher_derniers_passages(); });
     for (auto signal : {&SessionCourse::passage_ajoute, &SessionCourse::passage_insere, &SessionCourse::passage_supprime,
                         &SessionCourse::passage_modifie})
-        connect(&session, signal, this, &TFenetre_affichage_public::afficher_derniers_passages);
-    connect(&session, &SessionCourse::journal_recharge, this, &TFenetre_affichage_public::afficher_derniers_passages);
+        connect(&session, signal, derniers_passages, &Rafraichissement::demander);
+    connect(&session, &SessionCourse::journal_recharge, derniers_passages, &Rafraichissement::demander);
     // A heat started, halted, ended or loaded: what is shown of its timing follows.
     connect(&session, &SessionCourse::phase_changee, this, &TFenetre_affichage_public::suivre_manche);
     connect(&session, &SessionCourse::manche_chargee, this, &TFenetre_affichage_public::suivre_manche);

@@ -6,8 +6,6 @@
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_resultats_direct.h"
 #include "fenetres/fenetre_logo.h"
-#include "fenetres/fenetre_modif_info_pilote.h"
-#include "fenetres/fenetre_penalite.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "fenetres/fenetres.h"
 #include "fenetres/placement_ecran.h"
@@ -16,11 +14,13 @@
 #include "plateforme/plateforme.h"
 
 #include <QEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
 #include <QUndoStack>
+#include <QHBoxLayout>
 
 TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, SessionCourse& session, QWidget* parent)
     : QMainWindow(parent), plateforme_(plateforme), fenetres_(fenetres), session_(session) {
@@ -41,9 +41,24 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
     ui.colonne_droite->addWidget(detail_tours_);
     connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
-
-
-    creer_menus_contextuels();
+    // The heats to run under the double-entry warning.
+    ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(ui.Label_impression), commandes_->liste_manches());
+    // The loading panel and the race's summary take turns in the middle of the window.
+    chargement_ = new PanneauChargement(session_, ui.pages_course);
+    fin_course_ = new PanneauFinCourse(session_, plateforme_, ui.pages_course);
+    for (QWidget* panneau : {static_cast<QWidget*>(chargement_), static_cast<QWidget*>(fin_course_)}) {
+        // Each on a page of its own, at its own size in the middle of the page.
+        auto* page = new QWidget(ui.pages_course);
+        auto* disposition = new QHBoxLayout(page);
+        disposition->setContentsMargins(0, 0, 0, 0);
+        QSizePolicy place = panneau->sizePolicy();
+        place.setHorizontalPolicy(QSizePolicy::Maximum);
+        panneau->setSizePolicy(place);
+        disposition->addStretch();
+        disposition->addWidget(panneau, 0, Qt::AlignVCenter);
+        disposition->addStretch();
+        ui.pages_course->addWidget(page);
+    }
 
     // "Édition": the corrections of the heat undone and redone, named in the items' texts.
     pile_corrections = new QUndoStack(this);
@@ -72,11 +87,6 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     QFont police_impression = Label_impression->font();
     police_impression.setPointSize(7);
     Label_impression->setFont(police_impression);
-    // A heat's name too long for the list wraps instead of being cut.
-    ui.TList_courses_a_courrir->setWordWrap(true);
-    ui.TList_courses_a_courrir->setTextElideMode(Qt::ElideNone);
-    ui.TList_courses_a_courrir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui.TList_courses_a_courrir->setResizeMode(QListView::Adjust);
 
     // The bib entry and the passage log in the middle column, over "Liste des pilotes", taking
     // its room while timing; the double-entry warning under the best laps.
@@ -85,11 +95,12 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(chrono_->meilleurs_tours()) + 1,
                                     saisie_->avertissement_double_saisie());
     connect(saisie_, &PanneauSaisiePassages::correction_abandonnee, this, [this]() { clavier_->rendre_a_la_saisie(); });
-    modele_classement = new ModeleClassement(session_, this);
-    preparer_classement();
-    for (QWidget* liste : {static_cast<QWidget*>(ui.affichage_classement), static_cast<QWidget*>(ui.Memo_listing_pilotes),
-                           static_cast<QWidget*>(ui.TList_courses_a_courrir)})
-        liste->installEventFilter(this);
+    // The ranking over the lap detail, taking the column's height; its penalties and record
+    // edits go to the undo stack.
+    classement_ = new PanneauClassement(session_, plateforme_, fenetres_, *pile_corrections, ui.centralwidget);
+    ui.colonne_droite->insertWidget(0, classement_, 1);
+    connect(classement_, &PanneauClassement::retour_a_la_saisie, this, [this]() { clavier_->rendre_a_la_saisie(); });
+    ui.Memo_listing_pilotes->installEventFilter(this);
 
     // "Affichage", always enabled like "Information": the public display and its full screen.
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
@@ -164,26 +175,19 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::verifier_une_course);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
-    relier(ui.Boutton_valider_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::valider_chargement);
-    relier(ui.Boutton_annuler_chargement_course, &QPushButton::clicked,
-           &TFenetre_Sprint::annuler_chargement);
+    relier(chargement_, &PanneauChargement::confirmation_demandee, &TFenetre_Sprint::valider_chargement);
+    relier(chargement_, &PanneauChargement::annulation_demandee, &TFenetre_Sprint::annuler_chargement);
     relier(commandes_, &PanneauCommandesManche::start_demande, &TFenetre_Sprint::lancement_depart);
     relier(commandes_, &PanneauCommandesManche::arrivee_demandee, &TFenetre_Sprint::arreter_chronometrage);
     relier(commandes_, &PanneauCommandesManche::reprise_demandee, &TFenetre_Sprint::relancer_chronometrage);
     relier(commandes_, &PanneauCommandesManche::stop_demande, &TFenetre_Sprint::terminer_manche);
     relier(commandes_, &PanneauCommandesManche::faux_depart_demande, &TFenetre_Sprint::annuler_depart);
     relier(commandes_, &PanneauCommandesManche::feuille_demandee, &TFenetre_Sprint::imprimer_classement);
-    relier(Dtaildestours1, &QAction::triggered, &TFenetre_Sprint::montrer_tours_selection);
     relier(ui.Reprise1, &QAction::triggered, &TFenetre_Sprint::choisir_reprise);
-    relier(M1, &QAction::triggered, &TFenetre_Sprint::penaliser_selection);
-    relier(ui.affichage_classement, &QAbstractItemView::doubleClicked, &TFenetre_Sprint::modifier_fiche_selection);
     relier(ui.Boutton_histo_pilote, &QPushButton::clicked, &TFenetre_Sprint::ouvrir_comparatif);
     relier(ui.Boutton_valider_comparatif, &QPushButton::clicked, &TFenetre_Sprint::valider_comparatif);
-    connect(ui.Boutton_imprime_journee, &QPushButton::clicked, this,
+    connect(fin_course_, &PanneauFinCourse::journee_demandee, this,
             [this]() { executer([this]() { session_.imprimer_classement_journee(); }); });
-    connect(ui.Boutton_dossier_course, &QPushButton::clicked, this,
-            [this]() { plateforme_.ouvrir_dossier(session_.etat().repertoire_travail); });
 
     clavier_ = new ReglesClavierLigne(session_, *this, saisie_->saisie_dossard(), *ui.Edit_comparatif);
     // What an undo or a redo did, beside the chronometer, where the operator looks while timing.
@@ -223,18 +227,11 @@ TFenetre_Sprint::~TFenetre_Sprint() {
 void TFenetre_Sprint::relier_session() {
     SessionCourse* s = &session_;
     connect(s, &SessionCourse::phase_changee, this, &TFenetre_Sprint::afficher_phase);
-    connect(s, &SessionCourse::course_choisie, this, [this]() {
-        ui.Edit4->setText(session_.etat().nom_course);
-        phase_course_choisie();
-    });
+    connect(s, &SessionCourse::course_choisie, this, &TFenetre_Sprint::phase_course_choisie);
     connect(s, &SessionCourse::manche_chargee, this, &TFenetre_Sprint::afficher_manche);
     connect(s, &SessionCourse::listing_change, this, &TFenetre_Sprint::afficher_listing);
-    connect(s, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
-        // The rider panel and the lap detail follow the session themselves.
-        if (panneau)
-            ui.affichage_classement->clearSelection();
-        clavier_->rendre_a_la_saisie();
-    });
+    // The rider panel, the lap detail and the ranking follow the session themselves.
+    connect(s, &SessionCourse::pilote_courant_change, this, [this]() { clavier_->rendre_a_la_saisie(); });
     connect(s, &SessionCourse::corrections_perimees, pile_corrections, &QUndoStack::clear);
     connect(s, &SessionCourse::impression_demandee, this, &TFenetre_Sprint::imprimer);
     connect(s, &SessionCourse::avis, this, [this](const QString& message) { plateforme_.information(this, message); });
@@ -290,20 +287,20 @@ void TFenetre_Sprint::afficher_manche() {
     if (!session_.nom_manche().isEmpty()) {
         // Empty ranking, ready for the heat's passages (the passage panel empties its entry and
         // its log itself).
-        ui.affichage_classement->setEnabled(true);
+        classement_->activer(true);
     }
-    // The list shows what is to come, by the heats' names; nothing is chosen in it.
-    ui.TList_courses_a_courrir->clear();
-    for (const QString& ligne : session_.planning())
-        ui.TList_courses_a_courrir->addItem(nom_ligne_planning(ligne));
-    ui.TList_courses_a_courrir->setCurrentItem(nullptr);
-    ajuster_listes();
+    ajuster_listing();
     afficher_listing();
     if (!session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(true);
     afficher_titre_manche();
     // Nothing of a rider of the heat before.
     afficher_detail_tours();
+}
+
+void TFenetre_Sprint::afficher_detail_tours() {
+    detail_tours_->montrer_dossard_courant();
+    clavier_->rendre_a_la_saisie();
 }
 
 void TFenetre_Sprint::afficher_listing() {
@@ -339,39 +336,10 @@ QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignemen
     return ligne;
 }
 
-void TFenetre_Sprint::creer_menus_contextuels() {
-    menu_modif_classement = new QMenu(this);
-    menu_modif_classement->setObjectName(QStringLiteral("menu_modif_classement"));
-    M1 = menu_modif_classement->addAction(QStringLiteral("Pénalité"));
-    M1->setObjectName(QStringLiteral("M1"));
-    Dtaildestours1 = menu_modif_classement->addAction(QStringLiteral("Détail des tours"));
-    Dtaildestours1->setObjectName(QStringLiteral("Dtaildestours1"));
-
-    ui.affichage_classement->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui.affichage_classement, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        menu_modif_classement->popup(ui.affichage_classement->viewport()->mapToGlobal(p));
-    });
-}
-
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {
     // The lists' type follows the high contrast once its style reaches them.
-    if (evenement->type() == QEvent::FontChange) {
-        if (objet == ui.affichage_classement)
-            ajuster_colonnes_classement();
-        else if (objet == ui.Memo_listing_pilotes || objet == ui.TList_courses_a_courrir)
-            ajuster_listes();
-    }
-    // The record edit and the penalty window belong to the ranking they were opened from: once
-    // the ranking is disabled (end of the heat, false start) the records and the points are
-    // final, and a window still open is closed without change.
-    if (objet == ui.affichage_classement && evenement->type() == QEvent::EnabledChange
-        && !ui.affichage_classement->isEnabled()) {
-        fiches_a_modifier_.clear();
-        if (fenetres_.Fenetre_modif_info_pilote)
-            fenetres_.Fenetre_modif_info_pilote->hide();
-        if (Fenetre_penalite)
-            Fenetre_penalite->hide();
-    }
+    if (evenement->type() == QEvent::FontChange && objet == ui.Memo_listing_pilotes)
+        ajuster_listing();
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -391,13 +359,13 @@ void TFenetre_Sprint::executer(const std::function<void()>& gestionnaire) {
 
 void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     saisie_->setVisible(visibles);
-    ui.Groupe_Affichage_Classement->setVisible(visibles);
+    classement_->setVisible(visibles);
     ui.Groupe_listing_pilotes->setVisible(visibles);
     chrono_->setVisible(visibles);
     pilote_->setVisible(visibles);
     detail_tours_->setVisible(visibles);
     commandes_->setVisible(visibles);
-    ui.TList_courses_a_courrir->setVisible(visibles);
+    commandes_->liste_manches()->setVisible(visibles);
     // While timing, the room goes to the chronometer and the lists, the ranking's columns
     // taking twice the width of the log (whose lines are short: in a narrow window the
     // chronometer keeps its least width and the riders' names in the ranking get the rest);
@@ -408,6 +376,19 @@ void TFenetre_Sprint::afficher_groupes_chronometrage(bool visibles) {
     ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(ui.ligne_chrono), visibles ? 1 : 0);
     for (QSpacerItem* espace : {ui.avant_chargement, ui.apres_chargement})
         ui.colonne_centre->setStretch(ui.colonne_centre->indexOf(espace), visibles ? 0 : 1);
+}
+
+void TFenetre_Sprint::montrer_page(QWidget* panneau) {
+    for (int i = 0; panneau && i < ui.pages_course->count(); ++i)
+        if (ui.pages_course->widget(i)->isAncestorOf(panneau))
+            ui.pages_course->montrer(ui.pages_course->widget(i));
+    ui.pages_course->setVisible(panneau != nullptr);
+}
+
+void TFenetre_Sprint::afficher_fin_course() {
+    fin_course_->afficher();
+    montrer_page(fin_course_);
+    commandes_->suivre_session();
 }
 
 void TFenetre_Sprint::activer_menus_course(bool actifs) {
@@ -421,8 +402,7 @@ void TFenetre_Sprint::activer_menus_course(bool actifs) {
 
 void TFenetre_Sprint::phase_repos() {
     afficher_groupes_chronometrage(false);
-    ui.Groupe_chargement_course->hide();
-    ui.Groupe_fin_course->hide();
+    montrer_page(nullptr);
     chrono_->meilleurs_tours()->setVisible(false);
     ui.Boutton_histo_pilote->hide();
     ui.Edit_comparatif->hide();
@@ -436,18 +416,13 @@ void TFenetre_Sprint::phase_repos() {
 }
 
 void TFenetre_Sprint::phase_course_choisie() {
-    ui.Groupe_fin_course->hide();
     afficher_groupes_chronometrage(false);
     chrono_->meilleurs_tours()->setVisible(false);
-    ui.Label1->show();
-    ui.Edit4->show();
-    ui.Boutton_valider_chargement_course->show();
-    ui.Groupe_chargement_course->show();
+    montrer_page(chargement_);
 }
 
 void TFenetre_Sprint::phase_manche_prete() {
-    ui.Groupe_chargement_course->hide();
-    ui.Groupe_fin_course->hide();
+    montrer_page(nullptr);
     afficher_groupes_chronometrage(true);
     saisie_->attendre_depart();
 }

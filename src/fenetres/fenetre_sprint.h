@@ -4,9 +4,12 @@
 #include "noyau/session_course.h"
 #include "fenetres/commandes_corrections.h"
 #include "fenetres/panneau_bandeau.h"
+#include "fenetres/panneau_chargement.h"
 #include "fenetres/panneau_chrono.h"
+#include "fenetres/panneau_classement.h"
 #include "fenetres/panneau_commandes_manche.h"
 #include "fenetres/panneau_detail_tours.h"
+#include "fenetres/panneau_fin_course.h"
 #include "fenetres/panneau_pilote.h"
 #include "fenetres/panneau_saisie_passages.h"
 #include "fenetres/regles_clavier_ligne.h"
@@ -28,7 +31,6 @@ class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
 class TFenetre_resultats_direct;
-class TFenetre_penalite;
 class ServeurResultats;
 
 class QUndoStack;
@@ -36,10 +38,11 @@ class QUndoStack;
 // The race window: the operator's view of the race session. Its panels follow the session
 // themselves (PanneauCommandesManche: the heat's run controls; PanneauChrono: the chronometer
 // and the best laps; PanneauPilote and PanneauDetailTours: the designated rider and his laps;
-// PanneauBandeau: a fault at the line; PanneauSaisiePassages: the bib entry, the passage log
-// and its corrections), and ReglesClavierLigne keeps the keys at the bib entry. The window
-// places the panels, keeps the menus, the undo stack, the public display and the live results,
-// prints, and shows the rest of the session (its ranking and listing);
+// PanneauClassement: the scratch ranking and its penalties and record edits;
+// PanneauSaisiePassages: the bib entry, the passage log and its corrections; PanneauBandeau: a
+// fault at the line), and ReglesClavierLigne keeps the keys at the bib entry. The window places
+// the panels, keeps the menus, the undo stack, the public display and the live results, prints,
+// and shows the rest of the session (its listing);
 // its handlers are thin: they ask the operator what the session needs, call the session and
 // report errors. It holds no race state of its own beyond what its widgets display.
 class TFenetre_Sprint : public QMainWindow {
@@ -80,13 +83,9 @@ private:
     QAction* Tour_minimum1 = nullptr;
     // "Lancement Course" > "Vérifier une course…": the race checker's report on a chosen race.
     QAction* Verifier1 = nullptr;
-    // The ranking's pop-up menu: "Pénalité" (M1) and "Détail des tours" (Dtaildestours1).
-    QMenu* menu_modif_classement = nullptr;
-    QAction* M1 = nullptr;
-    QAction* Dtaildestours1 = nullptr;
     // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir" (the passage
-    // panel pushes those of the log); emptied whenever the session says they cannot be undone
-    // any more.
+    // panel and the ranking push theirs); emptied whenever the session says they cannot be
+    // undone any more.
     QUndoStack* pile_corrections = nullptr;
     QAction* Annuler1 = nullptr;
     QAction* Retablir1 = nullptr;
@@ -114,12 +113,14 @@ private:
     // The rider panel, at the foot of the left column, and the lap detail under the ranking.
     PanneauPilote* pilote_ = nullptr;
     PanneauDetailTours* detail_tours_ = nullptr;
+    // The loading panel and the race's summary, pages of the middle of the window.
+    PanneauChargement* chargement_ = nullptr;
+    PanneauFinCourse* fin_course_ = nullptr;
+    // The scratch ranking, in the right column over the lap detail.
+    PanneauClassement* classement_ = nullptr;
     // The bib entry and the passage log, under the chronometer; the double-entry warning in the
     // left column.
     PanneauSaisiePassages* saisie_ = nullptr;
-
-    // The ranking as an item model of the session.
-    ModeleClassement* modele_classement = nullptr;
 
     // ---- Rendering the session (fenetre_sprint.cpp) ------------------------------------
 
@@ -140,20 +141,18 @@ private:
     // The window's size and place: as kept at the last run, otherwise its designed size when the
     // screen has room for it, otherwise the whole available area of the screen.
     void placer_fenetre();
-    // The ranking's table made ready: one line per rider, its columns sized to their texts in
-    // the type of the moment (again when the high contrast changes it).
-    void preparer_classement();
-    void ajuster_colonnes_classement();
-    // "Liste des pilotes" and the list of heats sized to whole lines of their type.
-    void ajuster_listes();
+    // "Liste des pilotes" sized to whole lines of its type.
+    void ajuster_listing();
     void appliquer_contraste(bool eleve);
     // After the last heat: the heats run and where their sheets, results and files are.
     void afficher_fin_course();
+    // The page of the middle of the window that shows `panneau` (the loading panel, the race's
+    // summary), or none (nullptr).
+    void montrer_page(QWidget* panneau);
     // The lap detail of the bib the session designates, the keys back to the bib entry.
     void afficher_detail_tours();
     // Menus disabled from the first Start of a race to its end.
     void activer_menus_course(bool actifs);
-    void creer_menus_contextuels();
     void afficher_groupes_chronometrage(bool visibles);
     // A line of messages of the window's layout made ready: word-wrapped, never taking the
     // focus, hidden until it has something to say, in the colours of `style`.
@@ -200,31 +199,10 @@ private:
     // The race of configuration file `chemin` resumed, and what the resume found told.
     void reprendre_course(const QString& chemin);
 
-    // ---- The ranking's selection (fenetre_sprint_passages.cpp) --------------------------
+    // ---- The lap comparison of "Historique Pilote" (fenetre_sprint_pilote.cpp) ----------
 
-    // The bib of the selected ranking line, if any.
-    std::optional<qint32> dossard_classement_selectionne() const;
-    void montrer_tours_selection();
-
-    // ---- Riders (fenetre_sprint_pilote.cpp) ---------------------------------------------
-
-    // "Pénalité", the record edit of a double click, and the lap comparison of "Historique
-    // Pilote".
-    void penaliser_selection();
-    void modifier_fiche_selection();
     void ouvrir_comparatif();
     void valider_comparatif();
-    // The record edit of a double click: the rows of the bib still to show, one after another,
-    // each with its texts when the edit began.
-    QList<EditionFiche> fiches_a_modifier_;
-    void fiche_suivante();
-    void fiche_validee(const FichePilote& apres);
-    void fiche_fermee(int resultat);
-    // The penalty window of "Pénalité" (made at its first use), and its "Valider".
-    TFenetre_penalite* Fenetre_penalite = nullptr;
-    void penalite_validee(qint32 dossard, GenrePenalite genre, qint32 valeur);
-    // `fenetre` placed where it hides neither the bib entry nor the passage log.
-    void placer_a_cote(QWidget& fenetre) const;
 
     // ---- The keyboard at the line ------------------------------------------------------
 

@@ -1,6 +1,5 @@
 // The race window on the operator's screen: its size and place kept from one run to the next,
-// the ranking's columns and the lists' heights, the high-contrast display for daylight, and
-// the summary at the end of the race.
+// the lists' heights, the high-contrast display for daylight.
 #include "fenetres/fenetre_sprint.h"
 
 #include "noyau/feuille_classement.h"
@@ -11,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
 
@@ -23,10 +21,9 @@
 namespace {
 
 // "Liste des pilotes" shows whole lines: as many as its designed room holds, never fewer than
-// six. The list of heats shows its first three heats whole.
+// six.
 constexpr int HAUTEUR_LISTING_PREVUE = 104;
 constexpr int LIGNES_LISTING_MINI = 6;
-constexpr int MANCHES_VISIBLES = 3;
 
 // High contrast: dark text on white, larger bold type in the lists (a little smaller in the
 // ranking, whose five columns share its width) and a thick selection. The
@@ -97,67 +94,9 @@ void TFenetre_Sprint::closeEvent(QCloseEvent* evenement) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The ranking's table and the lists' heights
+// The lists' heights
 
-void TFenetre_Sprint::preparer_classement() {
-    QTableView* table = ui.affichage_classement;
-    table->setModel(modele_classement);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setShowGrid(false);
-    table->setWordWrap(false);
-    table->setAlternatingRowColors(false);
-    table->verticalHeader()->hide();
-    // Every line of one height, known without measuring the lines (a heat of 1,000 riders).
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView* titres = table->horizontalHeader();
-    titres->setSectionsClickable(false);
-    titres->setHighlightSections(false);
-    titres->setSectionResizeMode(QHeaderView::Fixed);
-    // The rider takes the room the values leave.
-    titres->setSectionResizeMode(ModeleClassement::Ligne, QHeaderView::Stretch);
-    ajuster_colonnes_classement();
-}
-
-void TFenetre_Sprint::ajuster_colonnes_classement() {
-    QTableView* table = ui.affichage_classement;
-    // The style sheet's type (high contrast) is the widget's font once it is polished.
-    table->ensurePolished();
-    table->horizontalHeader()->ensurePolished();
-    // Measured in bold, whether the lines and titles are bold or not (the high contrast makes
-    // them so, and a title of the header is bold in some styles), with room for the cells'
-    // own padding on both sides.
-    QFont police = table->font();
-    police.setBold(true);
-    QFont police_titres = table->horizontalHeader()->font();
-    police_titres.setBold(true);
-    const QFontMetrics mesure(police);
-    const QFontMetrics mesure_titres(police_titres);
-    const int marge = std::max(mesure.horizontalAdvance(QStringLiteral("00")),
-                               mesure_titres.horizontalAdvance(QStringLiteral("00")));
-    // The widest value each column may hold: a hundred laps, a lap time, a gap of a time.
-    QString exemples[ModeleClassement::NbreColonnes];
-    exemples[ModeleClassement::Tours] = QStringLiteral("000");
-    exemples[ModeleClassement::DernierTour] = QStringLiteral("00:00:00.00");
-    exemples[ModeleClassement::MeilleurTour] = QStringLiteral("00:00:00.00");
-    exemples[ModeleClassement::Ecart] = QStringLiteral("+00:00:00.00");
-    QHeaderView* titres = table->horizontalHeader();
-    int largeurs[ModeleClassement::NbreColonnes] = {};
-    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c) {
-        const QString titre = modele_classement->headerData(c, Qt::Horizontal).toString();
-        largeurs[c] = std::max(mesure.horizontalAdvance(exemples[c]), mesure_titres.horizontalAdvance(titre)) + marge;
-    }
-    // The header's least width holds for every column: the narrowest value's, so that none is
-    // wider than its values need and the rider's column has all the rest (in a narrow window it
-    // is the one that gives way, its names shortened, rather than the values scrolling away).
-    titres->setMinimumSectionSize(*std::min_element(largeurs + ModeleClassement::Tours, std::end(largeurs)));
-    for (int c = ModeleClassement::Tours; c < ModeleClassement::NbreColonnes; ++c)
-        titres->resizeSection(c, largeurs[c]);
-    table->verticalHeader()->setDefaultSectionSize(mesure.height() + 6);
-}
-
-void TFenetre_Sprint::ajuster_listes() {
+void TFenetre_Sprint::ajuster_listing() {
     // "Liste des pilotes": whole lines of its type.
     QPlainTextEdit* listing = ui.Memo_listing_pilotes;
     listing->ensurePolished();
@@ -167,15 +106,6 @@ void TFenetre_Sprint::ajuster_listes() {
     const int lignes = std::max(LIGNES_LISTING_MINI, HAUTEUR_LISTING_PREVUE / interligne);
     const int cadre = listing->height() - listing->viewport()->height() + int(listing->document()->documentMargin());
     listing->setFixedHeight(lignes * interligne + cadre);
-
-    // The heats to come: their first lines whole, however their names wrap.
-    QListWidget* manches = ui.TList_courses_a_courrir;
-    manches->ensurePolished();
-    manches->doItemsLayout();
-    int hauteur = 0;
-    for (int i = 0; i < MANCHES_VISIBLES; ++i)
-        hauteur += i < manches->count() ? manches->sizeHintForRow(i) : QFontMetrics(manches->font()).height();
-    manches->setFixedHeight(hauteur + manches->height() - manches->viewport()->height());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -188,54 +118,7 @@ void TFenetre_Sprint::appliquer_contraste(bool eleve) {
         pilote_->retrouver_couleurs();
     }
     // The lists measured again in their new type.
-    ajuster_colonnes_classement();
-    ajuster_listes();
-}
-
-// ---------------------------------------------------------------------------------------
-// End of the race
-
-void TFenetre_Sprint::afficher_fin_course() {
-    const QString dossier = QDir::toNativeSeparators(session_.etat().repertoire_travail);
-    QStringList lignes;
-    const QList<ResultatsManche>& courues = session_.resultats_courus();
-    const QString manches = pluriel(courues.size(), QStringLiteral("manche courue"), QStringLiteral("manches courues"));
-    lignes << QStringLiteral("La course « %1 » est finie : %2.").arg(session_.etat().nom_course, manches);
-    lignes << QString();
-    // Each category's podium, from the day's standings.
-    const ClassementJournee& journee = session_.classement_journee();
-    if (!journee.vide()) {
-        // The heat beside the points: a final's riders stand first, whatever their points.
-        lignes << QStringLiteral("Podiums de la journée (points de la dernière manche courue par chacun) :");
-        for (const CategorieJournee& categorie : journee.categories) {
-            QStringList marches;
-            for (const LigneJournee& ligne : podium(categorie))
-                marches << QStringLiteral("%1 N° %2 %3 (%4, %5)")
-                               .arg(ligne.rang == 1 ? QStringLiteral("1er") : QStringLiteral("%1e").arg(ligne.rang))
-                               .arg(ligne.dossard)
-                               .arg(ligne.nom, texte_points(ligne.total), ligne.manche);
-            lignes << QStringLiteral("%1 : %2")
-                          .arg(categorie.categorie.isEmpty() ? QStringLiteral("Sans catégorie") : categorie.categorie,
-                               marches.join(QStringLiteral(", ")));
-        }
-        lignes << QString();
-    }
-    for (const ResultatsManche& manche : courues) {
-        QStringList fichiers{QStringLiteral("« %1 »").arg(nom_fichier_pdf(manche.titre))};
-        for (const QString& fichier : {manche.fichier_html, manche.fichier_csv})
-            if (!fichier.isEmpty())
-                fichiers << QStringLiteral("« %1 »").arg(fichier);
-        lignes << QStringLiteral("%1 : %2").arg(manche.nom_manche, fichiers.join(QStringLiteral(", ")));
-    }
-    if (!courues.isEmpty())
-        lignes << QString();
-    lignes << QStringLiteral("Les feuilles de classement (PDF), les résultats (HTML et CSV), les historiques des "
-                             "manches et les fichiers d'engagés avec leurs points sont dans le dossier de la course :")
-           << dossier;
-    ui.Label_fin_course->setText(lignes.join(QLatin1Char('\n')));
-    ui.Boutton_dossier_course->setToolTip(dossier);
-    ui.Groupe_fin_course->show();
-    // The day's standings can still be printed, for the prize-giving.
-    ui.Boutton_imprime_journee->setVisible(!journee.vide());
-    commandes_->suivre_session();
+    classement_->ajuster_colonnes();
+    ajuster_listing();
+    commandes_->ajuster_liste_manches();
 }

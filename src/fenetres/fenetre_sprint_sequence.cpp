@@ -49,7 +49,7 @@ void TFenetre_Sprint::creer_course() {
 
 void TFenetre_Sprint::charge_course() {
     afficher_groupes_chronometrage(false);
-    ui.Groupe_chargement_course->hide();
+    montrer_page(nullptr);
     chrono_->meilleurs_tours()->setVisible(false);
 
     const QString chemin =
@@ -74,8 +74,8 @@ void TFenetre_Sprint::ouvrir_course(const QString& chemin) {
 }
 
 void TFenetre_Sprint::annuler_chargement() {
-    ui.Edit4->clear();
-    ui.Groupe_chargement_course->hide();
+    chargement_->vider();
+    montrer_page(nullptr);
 }
 
 void TFenetre_Sprint::valider_chargement() {
@@ -202,7 +202,7 @@ void TFenetre_Sprint::lancement_depart() {
     // (the error box says why, the heat stays ready).
     session_.demarrer(plateforme_.maintenant());
     bandeau_->effacer();
-    ui.affichage_classement->setEnabled(true);
+    classement_->activer(true);
     saisie_->activer_journal(true);
     ui.Boutton_histo_pilote->show();
     chrono_->meilleurs_tours()->setVisible(true);
@@ -219,7 +219,7 @@ void TFenetre_Sprint::relancer_chronometrage() {
 }
 
 void TFenetre_Sprint::annuler_depart() {
-    ui.affichage_classement->setEnabled(false);
+    classement_->activer(false);
     saisie_->activer_journal(false);
     bandeau_->effacer();
     session_.faux_depart();
@@ -259,7 +259,7 @@ void TFenetre_Sprint::fin_de_manche_affichee() {
     if (session_.listing().isEmpty())
         ui.Memo_listing_pilotes->setEnabled(false);
     if (session_.nom_manche().isEmpty()) {
-        ui.affichage_classement->setEnabled(false);
+        classement_->activer(false);
         saisie_->activer_journal(false);
     }
     afficher_titre_manche();

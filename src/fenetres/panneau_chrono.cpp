@@ -1,6 +1,7 @@
 #include "fenetres/panneau_chrono.h"
 
 #include "fenetres/execution.h"
+#include "fenetres/rafraichissement.h"
 #include "noyau/session_course.h"
 #include "noyau/temps.h"
 #include "plateforme/plateforme.h"
@@ -30,7 +31,9 @@ PanneauChrono::PanneauChrono(SessionCourse& session, Plateforme& plateforme, QWi
     // The two underlined captions are clickable.
     ui_meilleurs_tours_->Label_meilleur_tour2->installEventFilter(this);
     ui_meilleurs_tours_->Label_Meilleur_tour_absolu2->installEventFilter(this);
-    connect(&session_, &SessionCourse::meilleurs_tours_changes, this, &PanneauChrono::afficher_meilleurs_tours);
+    // The best laps of a burst of passages are shown once, at the next turn of the event loop.
+    auto* meilleurs_tours = new Rafraichissement(this, [this]() { afficher_meilleurs_tours(); });
+    connect(&session_, &SessionCourse::meilleurs_tours_changes, meilleurs_tours, &Rafraichissement::demander);
     minuterie_ = new QTimer(this);
     minuterie_->setObjectName(QStringLiteral("Timer1"));
     minuterie_->setInterval(10);

@@ -1,9 +1,20 @@
 #include "fenetres/panneau_commandes_manche.h"
 
+#include "noyau/planning.h"
 #include "noyau/session_course.h"
 #include "ui_panneau_commandes_manche.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QListWidget>
 #include <QPushButton>
+
+namespace {
+
+// The list of heats shows its first three heats whole.
+constexpr int MANCHES_VISIBLES = 3;
+
+} // namespace
 
 PanneauCommandesManche::PanneauCommandesManche(SessionCourse& session, QWidget* parent)
     : QGroupBox(parent), session_(session), ui_(std::make_unique<Ui::PanneauCommandesManche>()) {
@@ -24,6 +35,17 @@ PanneauCommandesManche::PanneauCommandesManche(SessionCourse& session, QWidget* 
     bouton_feuille_->setMinimumSize(113, 25);
     bouton_feuille_->hide();
 
+    liste_manches_ = new QListWidget(parent);
+    liste_manches_->setObjectName(QStringLiteral("TList_courses_a_courrir"));
+    liste_manches_->hide();
+    // A heat's name too long for the list wraps instead of being cut.
+    liste_manches_->setWordWrap(true);
+    liste_manches_->setTextElideMode(Qt::ElideNone);
+    liste_manches_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    liste_manches_->setResizeMode(QListView::Adjust);
+    // Its type follows the high contrast once the style reaches it.
+    liste_manches_->installEventFilter(this);
+
     connect(start_, &QPushButton::clicked, this, &PanneauCommandesManche::start_demande);
     connect(arrivee_, &QPushButton::clicked, this, &PanneauCommandesManche::arrivee_demandee);
     connect(reprise_, &QPushButton::clicked, this, &PanneauCommandesManche::reprise_demandee);
@@ -32,7 +54,10 @@ PanneauCommandesManche::PanneauCommandesManche(SessionCourse& session, QWidget* 
     connect(bouton_feuille_, &QPushButton::clicked, this, &PanneauCommandesManche::feuille_demandee);
 
     SessionCourse* s = &session_;
-    connect(s, &SessionCourse::manche_chargee, this, [this]() { ui_->Edit_en_course->setText(session_.nom_manche()); });
+    connect(s, &SessionCourse::manche_chargee, this, [this]() {
+        ui_->Edit_en_course->setText(session_.nom_manche());
+        afficher_manches();
+    });
     connect(s, &SessionCourse::phase_changee, this, &PanneauCommandesManche::suivre_session);
     for (auto signal : {&SessionCourse::resultats_ecrits, &SessionCourse::journal_recharge})
         connect(s, signal, this, &PanneauCommandesManche::suivre_session);
@@ -67,4 +92,28 @@ void PanneauCommandesManche::suivre_session() {
         journee ? QStringLiteral("Imprime le classement de la journée par catégorie : les totaux de points des manches "
                                  "courues, le moins de points en tête.")
                 : QStringLiteral("Imprime le classement provisoire de la manche, avec l'heure."));
+}
+
+void PanneauCommandesManche::afficher_manches() {
+    liste_manches_->clear();
+    for (const QString& ligne : session_.planning())
+        liste_manches_->addItem(nom_ligne_planning(ligne));
+    liste_manches_->setCurrentItem(nullptr);
+    ajuster_liste_manches();
+}
+
+void PanneauCommandesManche::ajuster_liste_manches() {
+    liste_manches_->ensurePolished();
+    liste_manches_->doItemsLayout();
+    int hauteur = 0;
+    for (int i = 0; i < MANCHES_VISIBLES; ++i)
+        hauteur += i < liste_manches_->count() ? liste_manches_->sizeHintForRow(i)
+                                               : QFontMetrics(liste_manches_->font()).height();
+    liste_manches_->setFixedHeight(hauteur + liste_manches_->height() - liste_manches_->viewport()->height());
+}
+
+bool PanneauCommandesManche::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == liste_manches_ && evenement->type() == QEvent::FontChange)
+        ajuster_liste_manches();
+    return QGroupBox::eventFilter(objet, evenement);
 }

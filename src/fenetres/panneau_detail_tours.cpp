@@ -1,5 +1,6 @@
 #include "fenetres/panneau_detail_tours.h"
 
+#include "fenetres/rafraichissement.h"
 #include "fenetres/vues_course.h"
 #include "noyau/session_course.h"
 #include "ui_panneau_detail_tours.h"
@@ -13,7 +14,8 @@ PanneauDetailTours::PanneauDetailTours(SessionCourse& session, QWidget* parent)
     ui_->List_detail_tours->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A log replaced leaves no lap detail of the passages that were in it.
     connect(&session_, &SessionCourse::journal_recharge, modele_, &ModeleDetailTours::vider);
-    connect(&session_, &SessionCourse::pilote_courant_change, this, &PanneauDetailTours::montrer_dossard_courant);
+    rafraichissement_ = new Rafraichissement(this, [this]() { montrer_dossard_courant(); });
+    connect(&session_, &SessionCourse::pilote_courant_change, rafraichissement_, &Rafraichissement::demander);
 }
 
 PanneauDetailTours::~PanneauDetailTours() = default;

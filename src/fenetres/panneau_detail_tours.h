@@ -5,6 +5,7 @@
 #include <memory>
 
 class ModeleDetailTours;
+class Rafraichissement;
 class SessionCourse;
 namespace Ui {
 class PanneauDetailTours;
@@ -26,4 +27,6 @@ private:
     SessionCourse& session_;
     std::unique_ptr<Ui::PanneauDetailTours> ui_;
     ModeleDetailTours* modele_ = nullptr;
+    // The session's designations as they come, the laps shown once per turn of the event loop.
+    Rafraichissement* rafraichissement_ = nullptr;
 };

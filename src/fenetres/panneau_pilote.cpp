@@ -1,5 +1,6 @@
 #include "fenetres/panneau_pilote.h"
 
+#include "fenetres/rafraichissement.h"
 #include "noyau/passages.h"
 #include "noyau/session_course.h"
 #include "ui_panneau_pilote.h"
@@ -13,6 +14,7 @@ PanneauPilote::PanneauPilote(SessionCourse& session, QWidget* parent)
     labels_ = {ui_->info_dossard, ui_->info_nom,         ui_->info_categorie,    ui_->info_genre,
                ui_->info_machine, ui_->info_nbre_tours,  ui_->info_temps_cumule, ui_->info_meilleur_tour};
     lisible_de_loin();
+    rafraichissement_ = new Rafraichissement(this, [this]() { montrer_fiche(); });
     connect(&session_, &SessionCourse::pilote_courant_change, this, [this](bool panneau) {
         if (panneau)
             montrer_pilote_courant();
@@ -32,6 +34,10 @@ void PanneauPilote::montrer_pilote_courant() {
 }
 
 void PanneauPilote::rafraichir() {
+    rafraichissement_->demander();
+}
+
+void PanneauPilote::montrer_fiche() {
     if (!dossard_)
         return;
     const qint32 dossard = *dossard_;

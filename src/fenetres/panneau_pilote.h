@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class Rafraichissement;
 class SessionCourse;
 namespace Ui {
 class PanneauPilote;
@@ -33,8 +34,9 @@ private:
     // The rider the session designates now, if any.
     void montrer_pilote_courant();
     // The record of `dossard_` as the ranking now holds it, or nothing when that rider has no
-    // passage left.
+    // passage left: at the next turn of the event loop, once for a burst of passages.
     void rafraichir();
+    void montrer_fiche();
     void lisible_de_loin();
 
     SessionCourse& session_;
@@ -43,4 +45,5 @@ private:
     std::array<QLabel*, 8> labels_{};
     // The bib whose record the panel shows, if any.
     std::optional<qint32> dossard_;
+    Rafraichissement* rafraichissement_ = nullptr;
 };

@@ -1,16 +1,39 @@
 #include "temps.h"
 
+#include <iterator>
 #include <limits>
 
 namespace {
 
-QString deux_chiffres(qint64 valeur) {
-    return QString::number(valeur).rightJustified(2, QLatin1Char('0'));
-}
-
-QString texte_hms(qint64 heures, qint64 minutes, qint64 secondes, qint64 centiemes) {
-    return deux_chiffres(heures) + QLatin1Char(':') + deux_chiffres(minutes) + QLatin1Char(':')
-        + deux_chiffres(secondes) + QLatin1Char('.') + deux_chiffres(centiemes);
+// hh:mm:ss.cc written straight into the text's characters (the chronometer and the lists show
+// many of them): each field on two digits at least, the hours on as many as they need.
+QString texte_hms(qint64 heures, qint64 minutes, qint64 secondes, qint64 centiemes, bool negatif = false) {
+    char16_t tampon[32];
+    char16_t* fin = tampon + std::size(tampon);
+    char16_t* p = fin;
+    const auto champ = [&p](qint64 valeur) {
+        do {
+            *--p = char16_t(u'0' + valeur % 10);
+            valeur /= 10;
+        } while (valeur > 0);
+    };
+    const auto deux_chiffres = [&p](qint64 valeur) {
+        *--p = char16_t(u'0' + valeur % 10);
+        *--p = char16_t(u'0' + valeur / 10 % 10);
+    };
+    deux_chiffres(centiemes);
+    *--p = u'.';
+    deux_chiffres(secondes);
+    *--p = u':';
+    deux_chiffres(minutes);
+    *--p = u':';
+    if (heures < 10)
+        deux_chiffres(heures);
+    else
+        champ(heures);
+    if (negatif)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
 } // namespace
@@ -18,18 +41,16 @@ QString texte_hms(qint64 heures, qint64 minutes, qint64 secondes, qint64 centiem
 QString conversion_temps(qint32 valeur) {
     // Work on 64 bits so that the magnitude of the smallest 32-bit value does not overflow.
     qint64 reste = valeur;
-    QString signe;
-    if (reste < 0) {
-        signe = QStringLiteral("-");
+    const bool negatif = reste < 0;
+    if (negatif)
         reste = -reste;
-    }
     const qint64 heures = reste / CENTIEMES_PAR_HEURE;
     reste -= heures * CENTIEMES_PAR_HEURE;
     const qint64 minutes = reste / CENTIEMES_PAR_MINUTE;
     reste -= minutes * CENTIEMES_PAR_MINUTE;
     const qint64 secondes = reste / CENTIEMES_PAR_SECONDE;
     const qint64 centiemes = reste - secondes * CENTIEMES_PAR_SECONDE;
-    return signe + texte_hms(heures, minutes, secondes, centiemes);
+    return texte_hms(heures, minutes, secondes, centiemes, negatif);
 }
 
 Chronometre Chronometre::decoder(qint64 ecart_millisecondes) {

@@ -182,10 +182,12 @@ struct Banc {
         ATTENDRE_EQ(label->text(), session.chronometre(plateforme.maintenant()).texte());
         return label->text();
     }
-    // A bib typed in the entry and confirmed with Enter.
+    // A bib typed in the entry and confirmed with Enter, and the window as the operator then
+    // sees it (it shows the passage at the next turn of its event loop).
     void saisir(const QString& dossard) {
         QTest::keyClicks(controle<QLineEdit>(&sprint(), "saisie_dossard"), dossard);
         QTest::keyClick(controle<QLineEdit>(&sprint(), "saisie_dossard"), Qt::Key_Return);
+        QApplication::processEvents();
     }
     // A passage `dossard` at `ms` after the start.
     void passage(const QString& dossard, qint64 ms) {
@@ -205,6 +207,8 @@ struct Banc {
         QMenu* menu = controle<QMenu>(&sprint(), "menu_modif_passage");
         ASSERT_TRUE(menu->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entree).center());
+        // The window as the operator then sees it.
+        QApplication::processEvents();
     }
     // The answers typed into the next showings of a bib dialog (insertion or correction), one
     // per showing: digits then Enter; an empty answer closes the dialog with its close box.

@@ -411,7 +411,7 @@ TEST(ClavierALaLigne, UnClicSurUneListeOuUnPanneauRendLesTouchesALaSaisie) {
     QMenu* menu = controle<QMenu>(&s, "menu_modif_classement");
     ASSERT_TRUE(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(controle<QAction>(&s, "Dtaildestours1")).center());
-    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
+    ATTENDRE_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
     EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     b.passage_au_clavier(QStringLiteral("3"), ms += 1000);
     EXPECT_TRUE(b.plateforme.erreurs.isEmpty());

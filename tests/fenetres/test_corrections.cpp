@@ -57,7 +57,7 @@ TEST(CorrectionsFenetre, UneMancheCorrigeeDeboutEnBout) {
     EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
     EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")),
               (QStringList{QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:00.00")}));
-    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
+    EXPECT_EQ(focus_apres_dialogue(&s), controle<QLineEdit>(&s, "saisie_dossard"));
     EXPECT_EQ(controle<ListeJournal>(&s, "chronologie_de_passage")->ligne_selectionnee(), -1);
 
     // "Inserer passage" before 12's second passage: 99 is nobody in this heat (a beep and the

@@ -94,7 +94,7 @@ TEST(CourseEntiere, DeuxGroupesUnCalculEtLaFinale) {
     EXPECT_EQ(banc.plateforme.messages.last(), QStringLiteral("I: La course est finie."));
     EXPECT_TRUE(banc.plateforme.erreurs.isEmpty()) << banc.plateforme.erreurs.join('|').toStdString();
     for (QWidget* enfant : s.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && enfant != controle<QWidget>(&s, "Groupe_fin_course")) {
+        if (enfant != controle<QLabel>(&s, "affichage_course_en_cours") && !enfant->isAncestorOf(controle<QWidget>(&s, "Groupe_fin_course"))) {
             EXPECT_FALSE(enfant->isVisible()) << enfant->objectName().toStdString();
         }
     }

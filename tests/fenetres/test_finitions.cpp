@@ -47,8 +47,8 @@ TEST(Finitions, LePanneauDuPiloteSuitChaqueCorrection) {
 
     // Undone: the passage is back, and so is the rider on the panel.
     controle<QAction>(&s, "Annuler1")->trigger();
-    EXPECT_EQ(panneau(s), fiche_attendue(b.session, 12));
-    EXPECT_EQ(panneau(s).at(5), QStringLiteral("Nbre de Tours : 1"));
+    ATTENDRE_EQ(panneau(s), fiche_attendue(b.session, 12));
+    ATTENDRE_EQ(panneau(s).at(5), QStringLiteral("Nbre de Tours : 1"));
 
     // A record edited (the rebuild without a change of the log): the panel shows the new name.
     b.passage(QStringLiteral("7"), 150000);
@@ -58,7 +58,7 @@ TEST(Finitions, LePanneauDuPiloteSuitChaqueCorrection) {
     FichePilote apres = avant;
     apres.nom = QStringLiteral("Zoé Lefèvre-Marchal");
     b.session.corriger_fiches({EditionFiche{7, avant, apres}}, true);
-    EXPECT_EQ(panneau(s).at(1), QStringLiteral("Nom : Zoé Lefèvre-Marchal"));
+    ATTENDRE_EQ(panneau(s).at(1), QStringLiteral("Nom : Zoé Lefèvre-Marchal"));
 }
 
 TEST(Finitions, UnClicDroitDansLaSaisieNOuvreAucunMenu) {

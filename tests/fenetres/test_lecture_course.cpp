@@ -99,7 +99,7 @@ TEST(LectureCourse, LeClassementMontreToursDerniersEtMeilleursToursEtEcartsAuPre
     const QModelIndex ecart_de_7 = vue->model()->index(1, vue->model()->columnCount() - 1);
     QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(ecart_de_7).center());
     controle<QAction>(&s, "Dtaildestours1")->trigger();
-    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
+    ATTENDRE_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 7"));
 }
 
 TEST(LectureCourse, LeJournalMontreLeTempsDeChaquePassageASonDossard) {

@@ -230,7 +230,7 @@ TEST(ConduiteManche, EffacerLesMeilleursTours) {
     b.passage(QStringLiteral("12"), 60000);
     ASSERT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:00.00"));
     QTest::mouseClick(controle<QLabel>(&s, "Label_meilleur_tour2"), Qt::LeftButton);
-    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
+    ATTENDRE_VRAI(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
     EXPECT_EQ(b.session.etat().meilleur_tour_manche, TEMPS_SANS_TOUR);
     // The next completed lap of any rider becomes the heat's best, whatever its length.
     b.passage(QStringLiteral("12"), 200000);
@@ -238,7 +238,7 @@ TEST(ConduiteManche, EffacerLesMeilleursTours) {
 
     QTest::mouseClick(controle<QLabel>(&s, "Label_Meilleur_tour_absolu2"), Qt::LeftButton);
     EXPECT_EQ(b.session.etat().meilleur_tour_absolu, TEMPS_SANS_TOUR);
-    EXPECT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text().isEmpty());
+    ATTENDRE_VRAI(controle<QLabel>(&s, "Label_meilleur_tour_absolu")->text().isEmpty());
 }
 
 TEST(SaisiePassage, FiltreDesTouchesEtEntree) {
@@ -348,13 +348,13 @@ TEST(SaisiePassage, PassagesClassementPanneauEtDetail) {
     QAbstractItemView* classement = controle<QAbstractItemView>(&s, "affichage_classement");
     classement->setCurrentIndex(classement->model()->index(1, 0));
     controle<QAction>(&s, "Dtaildestours1")->trigger();
-    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
-    EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
+    ATTENDRE_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    ATTENDRE_EQ(items(controle<QListView>(&s, "List_detail_tours")), QStringList{QStringLiteral("Tour N° 1 en 00:01:01.00")});
     EXPECT_TRUE(controle<QAbstractItemView>(&s, "affichage_classement")->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(&s, "saisie_dossard"));
     // With no line selected it does nothing.
     controle<QAction>(&s, "Dtaildestours1")->trigger();
-    EXPECT_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
+    ATTENDRE_EQ(controle<QGroupBox>(&s, "Groupe_detail_tours")->title(), QStringLiteral("Détail des tours du dossard N° 12"));
 
     EXPECT_EQ(b.octets(b.historique()),
               QByteArray("14:05:33\r\n7;6000\r\n12;6100\r\n7;12500\r\n999;13000\r\n7;18100\r\n"));

@@ -2,6 +2,8 @@
 // through a kill and a resume, and scored at the end of the heat.
 #include "banc.h"
 
+#include "fenetres/fenetre_modif_info_pilote.h"
+
 #include <QListView>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -101,6 +103,36 @@ TEST(PenalitesFenetre, LHistoireDuDirecteurDeCourse) {
     EXPECT_EQ(b.lire(QStringLiteral("Engagés")),
               (QStringList{QStringLiteral("7;Quad;Senior;F;Zoé Lefèvre;450 cm3;1"), QStringLiteral("12;Quad;Junior;M;Hélène Marchal;250 cm3;3"),
                            QStringLiteral("21;Quad;Senior;M;Cédric Noël;450 cm3;4")}));
+}
+
+TEST(PenalitesFenetre, LesFenetresOuvertesDuClassementSeFermentSansRienChangerALaFinDeLaManche) {
+    BancPenalites b;
+    TFenetre_Sprint& s = b.sprint();
+    // A penalty for 7 and the record of 12 opened from the ranking, neither validated.
+    b.penalite_classement(1);
+    QWidget* penalite = fenetre_nommee<QWidget>("Fenetre_penalite");
+    ASSERT_NE(penalite, nullptr);
+    controle<QRadioButton>(penalite, "Radio_disqualifie")->click();
+    b.double_clic_classement(0);
+    TFenetre_modif_info_pilote& fiche = *b.fenetres->Fenetre_modif_info_pilote;
+    controle<QLineEdit>(&fiche, "Edit_nom_pilote")->setText(QStringLiteral("Hélène Marchal-Dupré"));
+    ASSERT_TRUE(penalite->isVisible());
+    ASSERT_TRUE(fiche.isVisible());
+
+    // Halted, the heat may still be resumed: the windows stay open.
+    b.top(130000);
+    controle<QPushButton>(&s, "Arrivee")->click();
+    EXPECT_TRUE(penalite->isVisible());
+    EXPECT_TRUE(fiche.isVisible());
+
+    // Ended: the points are final, both windows go without a change.
+    b.stop(true);
+    EXPECT_FALSE(penalite->isVisible());
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_EQ(b.lire(QStringLiteral("Engagés")).filter(QStringLiteral(";Hélène Marchal;")).size(), 1);
+    const QStringList historique = b.lire(nom_fichier_historique(QStringLiteral("Manche 1")));
+    ASSERT_FALSE(historique.isEmpty());
+    EXPECT_TRUE(historique.filter(QStringLiteral("Pénalité")).isEmpty());
 }
 
 } // namespace

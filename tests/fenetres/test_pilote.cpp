@@ -22,6 +22,8 @@ struct BancPilote : BancTroisPilotes {
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
         cliquer_dans_fiche();
         reponse(fiche());
+        // The race window as the operator then sees it.
+        QApplication::processEvents();
     }
     void cliquer_dans_fiche() {
         QApplication::setActiveWindow(&fiche());
@@ -80,7 +82,7 @@ TEST(FichePilote, LaCaseDeFermetureNeChangeRienMaisReconstruit) {
     TFenetre_Sprint& s = b.sprint();
     // The heat's best lap discarded by the operator comes back with the rebuild.
     QTest::mouseClick(controle<QLabel>(&s, "Label_meilleur_tour2"), Qt::LeftButton);
-    ASSERT_TRUE(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
+    ATTENDRE_VRAI(controle<QLabel>(&s, "Label_meilleur_tour")->text().isEmpty());
     b.double_clic(1, [](TFenetre_modif_info_pilote& f) {
         controle<QLineEdit>(&f, "Edit_nom_pilote")->setText(QStringLiteral("Quelqu'un d'autre"));
         f.close();

@@ -45,7 +45,7 @@ TEST(RepriseFenetre, LaMancheRepartDeSonDepartAvecSesPassages) {
     EXPECT_EQ(items(controle<ListeJournal>(&s, "chronologie_de_temps")), (QStringList{"6523", "6610", "13010"}));
     EXPECT_EQ(items(controle<QAbstractItemView>(&s, "affichage_classement")),
               (QStringList{QStringLiteral("1  N° 12  Hélène Marchal"), QStringLiteral("2  N° 7  Zoé Lefèvre")}));
-    EXPECT_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:04.87"));
+    ATTENDRE_EQ(controle<QLabel>(&s, "Label_meilleur_tour")->text(), QStringLiteral("Dossard N° 12 en 00:01:04.87"));
     // The heat runs as after Start, but for "Faux départ" and the "En course" label.
     EXPECT_TRUE(controle<QTimer>(&s, "Timer1")->isActive());
     EXPECT_TRUE(b.session.en_course());

@@ -13,7 +13,7 @@ struct CasTemps {
     const char* texte;
 };
 
-TEST(ConvertionTemps, TexteDesTempsDeCourse) {
+TEST(ConversionTemps, TexteDesTempsDeCourse) {
     const CasTemps cas[] = {
         {0, "00:00:00.00"},
         {4, "00:00:00.04"},
