@@ -5,13 +5,15 @@
 //   running: configuration, planning and entrants read, the history read back and checked,
 //   the rebuild, the passage log and the ranking filled, the history rewritten.
 // - BM_PassageFenetre: a bib typed into the entry (not timed) and confirmed with Enter (timed:
-//   from the key to the lists refreshed and the history line synced to disk); the heat goes on
-//   growing past 100,000 passages.
+//   from the key to the history line synced to disk and every view brought up to date, the
+//   refreshes the views leave to the next turn of the event loop included; the painting is
+//   measured by BM_RafalePassages); the heat goes on growing past 100,000 passages.
 // - BM_PassageFenetreAffichagePublic: the same with the public display open (1920 x 1080).
 // - BM_RafalePassages: 50 bibs typed together (a bunch of riders crossing the line, keys that
 //   waited while the disk was slow): their Enter keys one after the other, then the event loop
 //   once (timed: the 50 passages, their history lines, and the window laid out and painted).
-// - BM_AjoutHistorique: the floor, one durable history line, on the same disk.
+// - BM_AjoutHistorique: the floor, one durable history line appended to a history as long as
+//   the heat's, on the same disk.
 //
 // The race's files are written in a temporary directory ($TMPDIR, else /tmp).
 
@@ -138,11 +140,17 @@ void passages_fenetre(benchmark::State& state, bool affichage_public) {
     QLineEdit* saisie = s.findChild<QLineEdit*>(QStringLiteral("saisie_dossard"));
     for (auto _ : state) {
         // The digits are typed before the timing: a passage is measured from its Enter key.
+        // Between two passages the events left are handled, untimed, but for the painting,
+        // measured by BM_RafalePassages (events left waiting would slow every later post down).
         state.PauseTiming();
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents();
         f.plateforme.avancer(10);
         QTest::keyClicks(saisie, QString::number(engages[k++ % engages.size()].dossard));
         state.ResumeTiming();
         QTest::keyClick(saisie, Qt::Key_Return);
+        // What the views refresh once per turn of the event loop (not the painting).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     if (f.session.journal().taille() != NBRE_PASSAGES + int(state.iterations()) || !f.plateforme.erreurs.isEmpty())
         state.SkipWithError("des passages n'ont pas ete enregistres");

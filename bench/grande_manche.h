@@ -63,16 +63,21 @@ inline void compter_passages(benchmark::State& state, int par_iteration) {
 }
 
 // The floor: one durable history line (write, flush, fdatasync) in a temporary directory
-// ($TMPDIR, else /tmp).
+// ($TMPDIR, else /tmp), appended to a history as long as the big heat's, as a passage at the
+// line appends to its heat's (the file system's cost of a synced append grows with the file).
 inline void BM_AjoutHistorique(benchmark::State& state) {
     QTemporaryDir dossier;
     if (!dossier.isValid()) {
         state.SkipWithError("pas de dossier temporaire");
         return;
     }
+    const QString chemin = dossier.filePath(QStringLiteral("Historique Manche 1"));
+    QStringList lignes{QStringLiteral("14:05:33")};
+    for (const auto& [dossard, temps] : course().passages)
+        lignes << QStringLiteral("%1;%2").arg(dossard).arg(temps);
+    reecrire_fichier(chemin, lignes);
     FichierAjout fichier;
-    fichier.creer(dossier.filePath(QStringLiteral("Historique Manche 1")));
-    fichier.ajouter_ligne(QStringLiteral("14:05:33"));
+    fichier.ouvrir_en_ajout(chemin);
     const QString ligne = QStringLiteral("1234;4567890");
     for (auto _ : state)
         fichier.ajouter_ligne(ligne);

@@ -1,6 +1,7 @@
 #include "fenetres/vues_course.h"
 
 #include "fenetres/accessibilite_journal.h"
+#include "fenetres/rafraichissement.h"
 #include "noyau/erreurs.h"
 #include "noyau/passages.h"
 
@@ -86,6 +87,14 @@ ListeJournal::ListeJournal(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    defilement_ = new Rafraichissement(this, [this]() {
+        mettre_a_jour_defilement();
+        if (au_bas_) {
+            au_bas_ = false;
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        }
+        viewport()->update();
+    });
     installer_accessibilite_journal();
 }
 
@@ -93,10 +102,7 @@ void ListeJournal::afficher(ModeleJournal* modele, ModeleJournal::Colonne colonn
     modele_ = modele;
     colonne_ = colonne;
     a_cote_ = a_cote;
-    const auto apres_changement = [this]() {
-        mettre_a_jour_defilement();
-        viewport()->update();
-    };
+    const auto apres_changement = [this]() { defilement_->demander(); };
     connect(modele, &QAbstractItemModel::rowsInserted, this, [this, apres_changement](const QModelIndex&, int premiere, int derniere) {
         if (selection_ >= premiere)
             selection_ += derniere - premiere + 1;
@@ -137,6 +143,7 @@ QString ListeJournal::texte_a_cote(int j) const {
 }
 
 void ListeJournal::selectionner(int j) {
+    defilement_->achever();
     const int ancienne = selection_;
     selection_ = j >= 0 && j < count() ? j : -1;
     if (selection_ >= 0)
@@ -154,10 +161,12 @@ int ListeJournal::lignes_visibles() const {
 }
 
 QRect ListeJournal::rectangle_ligne(int j) const {
+    defilement_->achever();
     return QRect(0, (j - verticalScrollBar()->value()) * hauteur_ligne(), viewport()->width(), hauteur_ligne());
 }
 
 int ListeJournal::ligne_a(const QPoint& point) const {
+    defilement_->achever();
     if (point.y() < 0)
         return -1;
     const int j = verticalScrollBar()->value() + point.y() / hauteur_ligne();
@@ -181,7 +190,8 @@ void ListeJournal::rendre_visible(int j) {
 }
 
 void ListeJournal::scrollToBottom() {
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    au_bas_ = true;
+    defilement_->demander();
 }
 
 void ListeJournal::resizeEvent(QResizeEvent* evenement) {
@@ -190,6 +200,7 @@ void ListeJournal::resizeEvent(QResizeEvent* evenement) {
 }
 
 void ListeJournal::paintEvent(QPaintEvent*) {
+    defilement_->achever();
     QPainter peintre(viewport());
     const int premiere = verticalScrollBar()->value();
     const int derniere = std::min(count() - 1, premiere + lignes_visibles());

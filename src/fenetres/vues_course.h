@@ -42,6 +42,8 @@ private:
     int lignes_ = 0;
 };
 
+class Rafraichissement;
+
 // A list box over one column of the passage log. It draws only the lines in view, so that
 // appending a line costs the same whatever the length of the log (the item views of the
 // toolkit lay all their lines out again at each insertion: milliseconds at 100,000 passages).
@@ -86,6 +88,12 @@ private:
     void rendre_visible(int j);
 
     ModeleJournal* modele_ = nullptr;
+    // The scroll bar follows the log once per turn of the event loop (a burst of passages, and
+    // the hidden column of times of day, cost no more than one); what reads the lines' places
+    // brings it up to date first.
+    Rafraichissement* defilement_ = nullptr;
+    // The last line to be brought into view at that refresh.
+    bool au_bas_ = false;
     int colonne_ = 0;
     int a_cote_ = -1;
     int selection_ = -1;
