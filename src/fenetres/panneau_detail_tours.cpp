@@ -16,6 +16,12 @@ PanneauDetailTours::PanneauDetailTours(SessionCourse& session, QWidget* parent)
     connect(&session_, &SessionCourse::journal_recharge, modele_, &ModeleDetailTours::vider);
     rafraichissement_ = new Rafraichissement(this, [this]() { montrer_dossard_courant(); });
     connect(&session_, &SessionCourse::pilote_courant_change, rafraichissement_, &Rafraichissement::demander);
+    // A correction moves the log's lines under the laps shown: they are read again at once, so
+    // that no line of the detail points past the log or at a passage that moved, whatever is
+    // painted or read before the next turn of the event loop. (A passage typed only adds a
+    // line at the end of the log.)
+    for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
+        connect(&session_, signal, this, &PanneauDetailTours::montrer_dossard_courant);
 }
 
 PanneauDetailTours::~PanneauDetailTours() = default;

@@ -273,6 +273,11 @@ int ModeleDetailTours::rowCount(const QModelIndex& parent) const {
 QVariant ModeleDetailTours::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
+    // (Never a line of a passage the log no longer has: the lap and the one before it.)
+    const auto dans_le_journal = [this](std::size_t k) { return entrees_[k] < journal_.taille(); };
+    const auto k = static_cast<std::size_t>(index.row());
+    if (!dans_le_journal(k) || (k > 0 && !dans_le_journal(k - 1)))
+        return {};
     return ligne_detail_tour(journal_, entrees_, index.row() + 1);
 }
 

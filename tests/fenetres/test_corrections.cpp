@@ -182,6 +182,29 @@ TEST(CorrectionsFenetre, CorrigerPendantLArretEtInsererAuDepart) {
     EXPECT_EQ(b.historique(), QByteArray("14:05:33\r\n7;0\r\n12;6000\r\n"));
 }
 
+// A correction takes a lap of the rider whose laps are shown: the lap detail, read at once
+// (as a repaint or a screen reader may before the event loop turns again), shows the laps left,
+// never a lap of a passage the log no longer has, whichever passage went.
+TEST(CorrectionsFenetre, LeDetailDesToursSuitUneCorrectionSansAttendre) {
+    const struct {
+        int supprime;
+        QStringList tours;
+    } cas[] = {
+        {2, {QStringLiteral("Tour N° 1 en 00:01:00.00"), QStringLiteral("Tour N° 2 en 00:01:00.00")}},
+        {0, {QStringLiteral("Tour N° 1 en 00:02:00.00"), QStringLiteral("Tour N° 2 en 00:01:00.00")}},
+    };
+    for (const auto& c : cas) {
+        BancCorrections b;
+        TFenetre_Sprint& s = b.sprint();
+        b.passage(QStringLiteral("12"), 60000);
+        b.passage(QStringLiteral("12"), 120000);
+        b.passage(QStringLiteral("12"), 180000);
+        ASSERT_EQ(items(controle<QListView>(&s, "List_detail_tours")).size(), 3);
+        b.session.supprimer_passage(c.supprime);
+        EXPECT_EQ(items(controle<QListView>(&s, "List_detail_tours")), c.tours) << c.supprime;
+    }
+}
+
 // The operator scrolls the log back to the heat's first passages, then the next rider comes
 // by: the bib typed brings the log down to it, the newest passage in view.
 TEST(CorrectionsFenetre, UnPassageRameneLeJournalAuDernier) {
