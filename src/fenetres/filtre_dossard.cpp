@@ -29,8 +29,23 @@ bool FiltreDossard::eventFilter(QObject* objet, QEvent* evenement) {
     // A field claims the keys of its own editing commands (Ctrl+Z undoes the typing); here the
     // window's shortcuts come first ("Édition" > "Annuler" while timing). A control key that no
     // shortcut takes still reaches the field.
-    if (evenement->type() == QEvent::ShortcutOverride)
-        return static_cast<QKeyEvent*>(evenement)->modifiers().testFlag(Qt::ControlModifier);
+    if (evenement->type() == QEvent::ShortcutOverride) {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        // The keys of the line answered at once (the field would first compare them with each of
+        // its editing commands, a good part of a passage's cost): a digit is the field's, Enter
+        // goes on to the window's shortcuts, which take none; the key press follows.
+        if ((touche->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+                return true;
+            if (touche->key() >= Qt::Key_0 && touche->key() <= Qt::Key_9) {
+                touche->accept();
+                return true;
+            }
+        }
+        return false;
+    }
     if (evenement->type() != QEvent::KeyPress)
         return QObject::eventFilter(objet, evenement);
     const auto* touche = static_cast<QKeyEvent*>(evenement);
