@@ -63,14 +63,15 @@ public:
     std::function<std::unique_ptr<CanevasImpression>(const QString&)> fabrique_pdf;
     QStringList documents_pdf;
 
-    // The program's own folder (a test points it at a temporary folder), the programs that
-    // "are there", and every viewer start: the program followed by its arguments.
-    QString dossier_trelvane_factice;
-    QString dossier_programme_factice = QStringLiteral("/opt/trelvane/bin/");
     // The application data folder: a temporary folder of this platform's own, unless the test
     // points it elsewhere (a second platform resuming the same race, for instance).
     QTemporaryDir donnees_temporaires;
     QString dossier_donnees_factice = donnees_temporaires.path() + QLatin1Char('/');
+    // The program's own folder (the same temporary folder unless a test points it elsewhere:
+    // what the program writes there never lands in the folder the tests run from), the programs
+    // that "are there", and every viewer start: the program followed by its arguments.
+    QString dossier_trelvane_factice = dossier_donnees_factice;
+    QString dossier_programme_factice = QStringLiteral("/opt/trelvane/bin/");
     QStringList programmes_presents;
     QList<QStringList> visualiseurs_lances;
 
