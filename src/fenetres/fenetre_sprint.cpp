@@ -1,5 +1,6 @@
 #include "fenetres/fenetre_sprint.h"
 
+#include "fenetres/elements_nommes.h"
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
 #include "diffusion/serveur_resultats.h"
@@ -77,10 +78,8 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     // The window's shortcuts work wherever its focus is (the bib entry while timing).
     addAction(Annuler1);
     addAction(Retablir1);
-    Tour_minimum1 = ui.Fichier1->addAction(QStringLiteral("Tour minimum (double saisie)…"));
-    Tour_minimum1->setObjectName(QStringLiteral("Tour_minimum1"));
-    Verifier1 = ui.Lancement_course->addAction(QStringLiteral("Vérifier une course…"));
-    Verifier1->setObjectName(QStringLiteral("Verifier1"));
+    Tour_minimum1 = action_nommee(ui.Fichier1, QStringLiteral("Tour minimum (double saisie)…"), QStringLiteral("Tour_minimum1"));
+    Verifier1 = action_nommee(ui.Lancement_course, QStringLiteral("Vérifier une course…"), QStringLiteral("Verifier1"));
 
     // Where the last sheet went, in the free space under the list of heats to run.
     Label_impression = ligne_de_message(ui.Label_impression, Qt::AlignTop);
@@ -106,11 +105,9 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     affichage_public = std::make_unique<TFenetre_affichage_public>(session_, plateforme_);
     QMenu* affichage = new QMenu(QStringLiteral("Affichage"), ui.MainMenu1);
     affichage->setObjectName(QStringLiteral("Affichage1"));
-    Affichage_public1 = affichage->addAction(QStringLiteral("Affichage public"));
-    Affichage_public1->setObjectName(QStringLiteral("Affichage_public1"));
+    Affichage_public1 = action_nommee(affichage, QStringLiteral("Affichage public"), QStringLiteral("Affichage_public1"));
     Affichage_public1->setCheckable(true);
-    Plein_ecran1 = affichage->addAction(QStringLiteral("Affichage public en plein écran"));
-    Plein_ecran1->setObjectName(QStringLiteral("Plein_ecran1"));
+    Plein_ecran1 = action_nommee(affichage, QStringLiteral("Affichage public en plein écran"), QStringLiteral("Plein_ecran1"));
     Plein_ecran1->setShortcut(QKeySequence(Qt::Key_F11));
     addAction(Plein_ecran1);
     ui.MainMenu1->insertMenu(ui.Information1, affichage);
@@ -145,8 +142,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(&session_, &SessionCourse::resultats_ecrits, serveur_resultats.get(), &ServeurResultats::resultats_changes);
     resultats_direct = std::make_unique<TFenetre_resultats_direct>(*serveur_resultats, plateforme_, this);
     resultats_direct->setWindowFlag(Qt::Window);
-    Resultats_direct1 = affichage->addAction(QStringLiteral("Résultats en direct…"));
-    Resultats_direct1->setObjectName(QStringLiteral("Resultats_direct1"));
+    Resultats_direct1 = action_nommee(affichage, QStringLiteral("Résultats en direct…"), QStringLiteral("Resultats_direct1"));
     connect(Resultats_direct1, &QAction::triggered, this, [this]() {
         resultats_direct->show();
         resultats_direct->raise();
@@ -154,8 +150,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     connect(resultats_direct.get(), &TFenetre_resultats_direct::adresse_changee, affichage_public.get(),
             &TFenetre_affichage_public::afficher_adresse_directe);
     affichage->addSeparator();
-    Contraste_eleve1 = affichage->addAction(QStringLiteral("Contraste élevé"));
-    Contraste_eleve1->setObjectName(QStringLiteral("Contraste_eleve1"));
+    Contraste_eleve1 = action_nommee(affichage, QStringLiteral("Contraste élevé"), QStringLiteral("Contraste_eleve1"));
     Contraste_eleve1->setCheckable(true);
     Contraste_eleve1->setChecked(plateforme_.reglage(CLE_CONTRASTE, false).toBool());
     appliquer_contraste(Contraste_eleve1->isChecked());
@@ -323,17 +318,6 @@ void TFenetre_Sprint::annoncer_feuille(const QString& annonce, const QString& ch
     Label_impression->setText(annonces.join(QLatin1Char('\n')));
     Label_impression->setToolTip(chemins.join(QLatin1Char('\n')));
     Label_impression->show();
-}
-
-QLabel* TFenetre_Sprint::ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style) {
-    ligne->setWordWrap(true);
-    ligne->setAlignment(Qt::AlignLeft | alignement);
-    // A message is read, never clicked into: the keyboard stays where it is.
-    ligne->setFocusPolicy(Qt::NoFocus);
-    if (!style.isEmpty())
-        ligne->setStyleSheet(style);
-    ligne->hide();
-    return ligne;
 }
 
 bool TFenetre_Sprint::eventFilter(QObject* objet, QEvent* evenement) {

@@ -154,9 +154,6 @@ private:
     // Menus disabled from the first Start of a race to its end.
     void activer_menus_course(bool actifs);
     void afficher_groupes_chronometrage(bool visibles);
-    // A line of messages of the window's layout made ready: word-wrapped, never taking the
-    // focus, hidden until it has something to say, in the colours of `style`.
-    QLabel* ligne_de_message(QLabel* ligne, Qt::Alignment alignement, const QString& style = QString());
 
     // ---- Menus and race loading (fenetre_sprint_sequence.cpp) --------------------------
 

@@ -1,6 +1,7 @@
 #include "fenetres/panneau_classement.h"
 
 #include "fenetres/commandes_corrections.h"
+#include "fenetres/elements_nommes.h"
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_modif_info_pilote.h"
 #include "fenetres/fenetre_penalite.h"
@@ -135,10 +136,8 @@ void PanneauClassement::creer_menu() {
     // find it there, and a click in it is not taken for a click in the window's controls.
     menu_ = new QMenu(window());
     menu_->setObjectName(QStringLiteral("menu_modif_classement"));
-    penalite_ = menu_->addAction(QStringLiteral("Pénalité"));
-    penalite_->setObjectName(QStringLiteral("M1"));
-    detail_tours_ = menu_->addAction(QStringLiteral("Détail des tours"));
-    detail_tours_->setObjectName(QStringLiteral("Dtaildestours1"));
+    penalite_ = action_nommee(menu_, QStringLiteral("Pénalité"), QStringLiteral("M1"));
+    detail_tours_ = action_nommee(menu_, QStringLiteral("Détail des tours"), QStringLiteral("Dtaildestours1"));
     connect(penalite_, &QAction::triggered, this, [this]() { executer([this]() { penaliser_selection(); }); });
     connect(detail_tours_, &QAction::triggered, this, [this]() { executer([this]() { montrer_tours_selection(); }); });
 

@@ -1,6 +1,7 @@
 #include "fenetres/panneau_saisie_passages.h"
 
 #include "fenetres/commandes_corrections.h"
+#include "fenetres/elements_nommes.h"
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_insere_dossard.h"
 #include "fenetres/fenetre_modif_dossard.h"
@@ -39,13 +40,9 @@ PanneauSaisiePassages::PanneauSaisiePassages(SessionCourse& session, Plateforme&
     creer_menu_corrections();
 
     // The warning is read, never clicked into, and hidden until a passage looks doubled.
-    double_saisie_ = new QLabel(parent);
+    double_saisie_ = ligne_de_message(new QLabel(parent), Qt::AlignVCenter,
+                                      QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
     double_saisie_->setObjectName(QStringLiteral("Label_double_saisie"));
-    double_saisie_->setWordWrap(true);
-    double_saisie_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    double_saisie_->setFocusPolicy(Qt::NoFocus);
-    double_saisie_->setStyleSheet(QStringLiteral("color: #960000; background: #ffbe96; padding: 2px;"));
-    double_saisie_->hide();
 
     // The bib entry takes digits only; Enter confirms the bib with the moment of its key press.
     // A digit too many is said in the banner. Its editing menu, in the entry's huge type, would
@@ -181,12 +178,9 @@ void PanneauSaisiePassages::creer_menu_corrections() {
     // the window's central part (the high contrast).
     menu_corrections_ = new QMenu(window());
     menu_corrections_->setObjectName(QStringLiteral("menu_modif_passage"));
-    supprimer_ = menu_corrections_->addAction(QStringLiteral("Supprimer passage"));
-    supprimer_->setObjectName(QStringLiteral("Supprimer_passage"));
-    inserer_ = menu_corrections_->addAction(QStringLiteral("Insérer passage"));
-    inserer_->setObjectName(QStringLiteral("Inserer_passage"));
-    modifier_ = menu_corrections_->addAction(QStringLiteral("Modifier passage"));
-    modifier_->setObjectName(QStringLiteral("Modifier_passage"));
+    supprimer_ = action_nommee(menu_corrections_, QStringLiteral("Supprimer passage"), QStringLiteral("Supprimer_passage"));
+    inserer_ = action_nommee(menu_corrections_, QStringLiteral("Insérer passage"), QStringLiteral("Inserer_passage"));
+    modifier_ = action_nommee(menu_corrections_, QStringLiteral("Modifier passage"), QStringLiteral("Modifier_passage"));
     journal_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(journal_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { menu_corrections_->popup(journal_->viewport()->mapToGlobal(p)); });
