@@ -32,11 +32,28 @@ bool interdit_dans_un_nom(QChar c) {
     }
 }
 
+} // namespace
+
 QString ligne_passage(const Passage& passage) {
-    return QString::number(passage.dossard) + QLatin1Char(';') + QString::number(passage.temps);
+    QString ligne = QString::number(passage.dossard) + QLatin1Char(';') + QString::number(passage.temps);
+    if (passage.source == SourcePassage::Decodeur) {
+        ligne += QStringLiteral(";D");
+        if (passage.numero_decodeur != 0)
+            ligne += QString::number(passage.numero_decodeur);
+    }
+    return ligne;
 }
 
-} // namespace
+void lire_marque_source(const QString& champ, Passage& passage) {
+    if (!champ.startsWith(QLatin1Char('D')))
+        return;
+    bool lu = true;
+    const quint32 numero = champ.size() == 1 ? 0 : champ.mid(1).toUInt(&lu);
+    if (!lu)
+        return;
+    passage.source = SourcePassage::Decodeur;
+    passage.numero_decodeur = numero;
+}
 
 QString nom_sans_separateur(const QString& texte) {
     QString nom = texte;

@@ -12,6 +12,15 @@
 // The passage history file of a heat: a header line with the start time of day, then one
 // "bib;time" line per passage of the log, every line on disk as soon as it is written, so
 // that an interrupted heat can be resumed with all its passages.
+//
+// A passage of the transponder decoder carries a third field, "D" and the decoder's passing
+// number ("1234;4567890;D1523", "D" alone for a protocol without numbers). Readers that know
+// only two fields ignore it; a resume reads it back.
+
+// A passage's line, and the source mark of a third field read back into `passage` (a field
+// that is no mark leaves it typed).
+QString ligne_passage(const Passage& passage);
+void lire_marque_source(const QString& champ, Passage& passage);
 
 // A text made into a file name: every character that would put the file in another folder or
 // that a file name cannot hold ('/', '\\', ':', '*', '?', '"', '<', '>', '|' and control

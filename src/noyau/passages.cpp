@@ -50,15 +50,19 @@ void compter_tour(EtatCourse& etat, int rang, qint32 temps) {
 }
 
 int calcul_classement(EtatCourse& etat, qint32 dossard, qint32 temps) {
+    return calcul_classement(etat, Passage{dossard, temps});
+}
+
+int calcul_classement(EtatCourse& etat, const Passage& passage) {
     etat.ligne_pilote_courant = 0;
     etat.dossard_courant.reset();
-    const int rang = etat.pilotes.rang_du_dossard(dossard);
+    const int rang = etat.pilotes.rang_du_dossard(passage.dossard);
     if (rang != 0) {
-        compter_tour(etat, rang, temps);
+        compter_tour(etat, rang, passage.temps);
         etat.ligne_pilote_courant = rang;
-        etat.dossard_courant = dossard;
+        etat.dossard_courant = passage.dossard;
     }
-    etat.chronologie.ajouter(Passage{dossard, temps});
+    etat.chronologie.ajouter(passage);
     return rang;
 }
 
@@ -140,9 +144,15 @@ DeplacementClassement replacer_pilote(EtatCourse& etat, int rang) {
 }
 
 PassageEnregistre enregistrer_passage(EtatCourse& etat, qint32 dossard, qint32 temps) {
-    if (etat.pilotes.rang_du_dossard(dossard) == 0)
-        saisie_dossard_inconnu(etat, dossard);
-    const int rang = calcul_classement(etat, dossard, temps_apres_dernier_passage(etat.chronologie, temps));
+    return enregistrer_passage(etat, Passage{dossard, temps});
+}
+
+PassageEnregistre enregistrer_passage(EtatCourse& etat, const Passage& passage) {
+    if (etat.pilotes.rang_du_dossard(passage.dossard) == 0)
+        saisie_dossard_inconnu(etat, passage.dossard);
+    Passage p = passage;
+    p.temps = temps_apres_dernier_passage(etat.chronologie, passage.temps);
+    const int rang = calcul_classement(etat, p);
     const DeplacementClassement deplacement = replacer_pilote(etat, rang);
     etat.ligne_pilote_courant = deplacement.vers;
     return {rang, deplacement};

@@ -36,6 +36,8 @@ void compter_tour(EtatCourse& etat, int rang, qint32 temps);
 // for nobody: the passage is logged, and 0 is returned with ligne_pilote_courant 0 and no
 // dossard_courant.
 int calcul_classement(EtatCourse& etat, qint32 dossard, qint32 temps);
+// The same for a passage of any source (its bib and time as above, its source kept in the log).
+int calcul_classement(EtatCourse& etat, const Passage& passage);
 
 // Race time of a new passage at `temps`, never earlier than the log's last passage: times
 // never go backwards in the log, whatever the clock did between two passages.
@@ -98,6 +100,8 @@ struct PassageEnregistre {
 // temps_apres_dernier_passage), the rider moved to his place in scratch order.
 // ligne_pilote_courant follows the rider to his new row; dossard_courant is his bib.
 PassageEnregistre enregistrer_passage(EtatCourse& etat, qint32 dossard, qint32 temps);
+// The same for a passage of any source (a decoder passage keeps its source and number).
+PassageEnregistre enregistrer_passage(EtatCourse& etat, const Passage& passage);
 
 // Sorts the whole table into scratch order (stable), for the ranking rebuild.
 void boucle_de_triage(EtatCourse& etat);

@@ -218,9 +218,18 @@ inline Pilote pilote_engage(qint32 dossard, const QString& discipline, const QSt
 // One passage of the log: the bib and the race time (hundredths), kept together so that they
 // never part. Their texts exist only where they are shown or written (the race window's lists,
 // the history file).
+// Where a passage comes from: the bib typed at the line, or a passing of the transponder decoder.
+enum class SourcePassage : quint8 { Clavier, Decodeur };
+
 struct Passage {
     qint32 dossard = 0;
     qint32 temps = 0;
+    SourcePassage source = SourcePassage::Clavier;
+    // A decoder passage: the decoder's passing number (0 for a protocol without numbers).
+    quint32 numero_decodeur = 0;
+    // The other source saw the same crossing (the bib typed and the decoder's passing of the
+    // rider a few seconds apart): counted once, and shown as agreed. Kept in memory only.
+    bool confirme = false;
     bool operator==(const Passage&) const = default;
 };
 
@@ -240,6 +249,8 @@ public:
         passages_.insert(passages_.begin() + j, p);
         index_a_jour_ = false;
     }
+    // The other source agreed with passage j (see Passage::confirme).
+    void confirmer(int j) { passages_.at(static_cast<std::size_t>(j)).confirme = true; }
     void remplacer_dossard(int j, qint32 dossard) {
         passages_.at(static_cast<std::size_t>(j)).dossard = dossard;
         index_a_jour_ = false;

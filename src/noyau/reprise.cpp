@@ -55,7 +55,10 @@ HistoriqueLu lire_historique(const QString& chemin) {
         // when the file is next rewritten).
         const qint32 dossard = entier_de_ligne(nom, i + 1, ligne, champs.at(0));
         const qint32 temps = entier_de_ligne(nom, i + 1, ligne, champs.at(1));
-        historique.passages.ajouter(Passage{dossard, temps});
+        Passage passage{dossard, temps};
+        if (champs.size() > 2)
+            lire_marque_source(champs.at(2), passage);
+        historique.passages.ajouter(passage);
     }
     return historique;
 }

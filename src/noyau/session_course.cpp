@@ -7,6 +7,7 @@
 #include "planning.h"
 #include "reprise.h"
 #include "resultats.h"
+#include "sources_passages.h"
 #include "texte.h"
 
 #include <QDir>
@@ -467,8 +468,42 @@ void SessionCourse::terminer_manche() {
 // Passages and corrections
 
 PassageEnregistre SessionCourse::enregistrer_passage(qint32 dossard, qint32 temps) {
+    return ajouter_passage(Passage{dossard, temps});
+}
+
+SessionCourse::IssuePassage SessionCourse::confirmer_passage(int j) {
+    etat_.chronologie.confirmer(j);
+    emit passage_confirme(j);
+    return {IssuePassage::Nature::Confirme, j};
+}
+
+SessionCourse::IssuePassage SessionCourse::saisir_dossard(qint32 dossard, qint32 temps) {
+    const int j = passage_repete(etat_.chronologie, dossard, temps, SourcePassage::Clavier);
+    if (j >= 0)
+        return confirmer_passage(j);
+    ajouter_passage(Passage{dossard, temps});
+    return {IssuePassage::Nature::Compte, etat_.chronologie.taille() - 1};
+}
+
+SessionCourse::IssuePassage SessionCourse::enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero) {
+    const int j = passage_repete(etat_.chronologie, dossard, temps, SourcePassage::Decodeur);
+    if (j >= 0)
+        return confirmer_passage(j);
+    const Passage passage{dossard, temps, SourcePassage::Decodeur, numero};
+    const int place = place_chronologique(etat_.chronologie, temps);
+    if (place == etat_.chronologie.taille()) {
+        ajouter_passage(passage);
+    } else {
+        // Later passages are already in the log (typed while the passing was on its way, or
+        // while the link was cut): the passing goes to its place, as an inserted passage.
+        inserer_passage(place, passage);
+    }
+    return {IssuePassage::Nature::Compte, place};
+}
+
+PassageEnregistre SessionCourse::ajouter_passage(const Passage& p) {
     const QString meilleur_tour = etat_.texte_meilleur_tour;
-    const PassageEnregistre passage = ::enregistrer_passage(etat_, dossard, temps);
+    const PassageEnregistre passage = ::enregistrer_passage(etat_, p);
     const int j = etat_.chronologie.taille() - 1;
     // Counted as always; marked when it comes too soon after the same bib's previous passage.
     const bool marque = marques_.ajouter(etat_.chronologie, j);

@@ -182,6 +182,25 @@ public:
     // (or its fallback copy), the rider moved in the ranking.
     PassageEnregistre enregistrer_passage(qint32 dossard, qint32 temps);
 
+    // What became of a passage offered by one of the two sources (the keyboard, the decoder).
+    struct IssuePassage {
+        // Compte: a passage of the log (j), counted. Confirme: the other source had already
+        // given the same crossing (passage j): nothing more is counted, j is marked as agreed.
+        enum class Nature { Compte, Confirme };
+        Nature nature = Nature::Compte;
+        int j = -1;
+    };
+    // The bib typed at the line at race time `temps`: counted as enregistrer_passage does, unless
+    // the decoder gave the same crossing of that rider a few seconds before or after
+    // (passage_repete): that passage is then confirmed (passage_confirme).
+    IssuePassage saisir_dossard(qint32 dossard, qint32 temps);
+    // A passing of the decoder, bib `dossard` at race time `temps`, its passing number `numero`
+    // (0: none): confirms the typed passage of the same crossing, or is counted as a passage of
+    // its own, at its place in time in the log (a passing that arrives after later passages, a
+    // resend after the link was cut, is inserted, the history rewritten as for a correction).
+    // Only while timing, for a rider of the heat: the caller keeps the other passings aside.
+    IssuePassage enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero);
+
     // The corrections of the log; each rebuilds the heat and rewrites its history.
     // supprimer_passage removes passage j; inserer_passage puts `passage` at j;
     // modifier_passage gives passage j the bib `dossard`.
@@ -232,6 +251,8 @@ signals:
     void passage_supprime(int j);
     void passage_modifie(int j);
     void journal_recharge();
+    // Passage j was confirmed by the other source (Passage::confirme).
+    void passage_confirme(int j);
     // The double-entry marks changed (a passage appended marked, or the log corrected).
     void marques_changees();
     // The ranking: the rider moved from rank `de` to rank `vers`; or every line again.
@@ -259,6 +280,10 @@ signals:
 
 private:
     void changer_phase(Phase phase);
+    // A passage of either source appended to the log (see enregistrer_passage).
+    PassageEnregistre ajouter_passage(const Passage& passage);
+    // Passage j confirmed by the other source.
+    IssuePassage confirmer_passage(int j);
     void vider_journal();
     void manche_suivante();
     void calcul_en_tete();
