@@ -33,6 +33,8 @@ public:
     void ajouter(QByteArrayView octets);
     std::optional<PassageTexte> suivant();
     int lignes_illisibles() const { return illisibles_; }
+    // The bytes of the line begun, held until its end comes.
+    qsizetype octets_en_attente() const { return ligne_.size(); }
 
 private:
     // The line begun, its end not come yet.

@@ -61,18 +61,20 @@ QPair<quint8, QByteArray> champ_de(quint8 type_champ, Entier valeur) {
     return {type_champ, octets};
 }
 
-// The record between its SOR and EOR (both excluded), escapes undone; none on a bad escape:
+// The record as it came on the wire (SOR to EOR) with its escapes undone; none on a bad escape:
 // an escape byte at the end, one followed by a byte that no escaped byte gives, or a byte that
 // should have been escaped and was not.
-std::optional<QByteArray> sans_echappement(QByteArrayView interieur) {
+std::optional<QByteArray> sans_echappement(QByteArrayView sur_le_fil) {
     QByteArray octets;
-    octets.reserve(interieur.size());
-    for (qsizetype i = 0; i < interieur.size(); ++i) {
-        const quint8 octet = quint8(interieur[i]);
+    octets.reserve(sur_le_fil.size());
+    octets.append(trame::DEBUT);
+    const qsizetype fin = sur_le_fil.size() - 1;
+    for (qsizetype i = 1; i < fin; ++i) {
+        const quint8 octet = quint8(sur_le_fil[i]);
         if (octet == quint8(trame::ECHAPPEMENT)) {
-            if (++i == interieur.size())
+            if (++i == fin)
                 return std::nullopt;
-            const quint8 suivant = quint8(interieur[i]) - 0x20;
+            const quint8 suivant = quint8(sur_le_fil[i]) - 0x20;
             if (!a_echapper(suivant))
                 return std::nullopt;
             octets.append(char(suivant));
@@ -82,6 +84,7 @@ std::optional<QByteArray> sans_echappement(QByteArrayView interieur) {
             octets.append(char(octet));
         }
     }
+    octets.append(trame::FIN);
     return octets;
 }
 
@@ -180,58 +183,54 @@ QByteArray coder_enregistrement(const EnregistrementDecodeur& enregistrement) {
 
 void LecteurTrames::ajouter(QByteArrayView octets) {
     tampon_.append(octets.data(), octets.size());
-    // Only bytes from a SOR on can make a record: the others go at once, so that a stream of
-    // garbage holds no memory.
-    const qsizetype debut = tampon_.indexOf(trame::DEBUT);
-    tampon_.remove(0, debut < 0 ? tampon_.size() : debut);
-    // A last record that runs on past the longest one without its EOR will never check: it is
-    // dropped now, even when the reader is fed several times before being read.
-    const qsizetype dernier = tampon_.lastIndexOf(trame::DEBUT);
-    if (dernier >= 0 && tampon_.size() - dernier > trame::TAILLE_MAXIMALE_SUR_LE_FIL
-        && tampon_.indexOf(trame::FIN, dernier) < 0) {
-        ++corrompues_;
-        tampon_.truncate(dernier);
-    }
-}
-
-std::optional<EnregistrementDecodeur> LecteurTrames::suivant() {
+    // The records are cut as the bytes come, so that what is held is at most one record begun
+    // (whatever the number of reads before the records are taken).
+    qsizetype position = 0;
     for (;;) {
-        const qsizetype debut = tampon_.indexOf(trame::DEBUT);
+        const qsizetype debut = tampon_.indexOf(trame::DEBUT, position);
         if (debut < 0) {
-            tampon_.clear();
-            return std::nullopt;
+            // Only bytes from a SOR on can make a record: a stream of garbage holds no memory.
+            position = tampon_.size();
+            break;
         }
-        tampon_.remove(0, debut);
         // SOR and EOR never occur inside a record: a second SOR before the EOR starts another
         // record, the first one having been cut short.
-        const qsizetype fin = tampon_.indexOf(trame::FIN, 1);
-        const qsizetype autre_debut = tampon_.indexOf(trame::DEBUT, 1);
+        const qsizetype fin = tampon_.indexOf(trame::FIN, debut + 1);
+        const qsizetype autre_debut = tampon_.indexOf(trame::DEBUT, debut + 1);
         if (autre_debut >= 0 && (fin < 0 || autre_debut < fin)) {
             ++corrompues_;
-            tampon_.remove(0, autre_debut);
+            position = autre_debut;
             continue;
         }
         if (fin < 0) {
-            if (tampon_.size() > trame::TAILLE_MAXIMALE_SUR_LE_FIL) {
+            position = debut;
+            // A record that runs on past the longest one without its EOR will never check:
+            // dropped (what follows up to its EOR then goes as bytes before a SOR).
+            if (tampon_.size() - debut > trame::TAILLE_MAXIMALE_SUR_LE_FIL) {
                 ++corrompues_;
-                tampon_.clear();
+                position = tampon_.size();
             }
-            return std::nullopt;
+            break;
         }
-        const QByteArray sur_le_fil = tampon_.left(fin + 1);
-        tampon_.remove(0, fin + 1);
+        position = fin + 1;
+        const QByteArrayView sur_le_fil = QByteArrayView(tampon_).sliced(debut, fin + 1 - debut);
         std::optional<EnregistrementDecodeur> enregistrement;
         if (sur_le_fil.size() <= trame::TAILLE_MAXIMALE_SUR_LE_FIL) {
-            if (const std::optional<QByteArray> interieur = sans_echappement(QByteArrayView(sur_le_fil).sliced(1, fin - 1)))
-                enregistrement = decoder(trame::DEBUT + *interieur + trame::FIN);
+            if (std::optional<QByteArray> sans_echappes = sans_echappement(sur_le_fil))
+                enregistrement = decoder(std::move(*sans_echappes));
         }
-        if (!enregistrement) {
+        if (!enregistrement)
             ++corrompues_;
-            continue;
-        }
-        if (type_connu(enregistrement->type))
-            return enregistrement;
+        else if (type_connu(enregistrement->type))
+            prets_.enqueue(std::move(*enregistrement));
     }
+    tampon_.remove(0, position);
+}
+
+std::optional<EnregistrementDecodeur> LecteurTrames::suivant() {
+    if (prets_.isEmpty())
+        return std::nullopt;
+    return prets_.dequeue();
 }
 
 std::optional<PassageDecodeur> lire_passage(const EnregistrementDecodeur& enregistrement) {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
+#include <QQueue>
 #include <QtGlobal>
 
 #include <optional>
@@ -72,20 +73,26 @@ quint16 crc_decodeur(QByteArrayView octets);
 // The record as it goes on the wire: framed, with its length and CRC, escaped.
 QByteArray coder_enregistrement(const EnregistrementDecodeur& enregistrement);
 
-// Cuts a stream of bytes into records. The bytes come as the socket gives them, split anywhere;
-// a record whose end has not come yet is kept until it does. Bytes before a SOR are dropped; a
-// record that does not check (version, length, CRC, escape, fields, too long) is counted and
-// skipped, and reading goes on at the next SOR. Records of an unknown type are skipped without
-// being counted. The bytes held never exceed one record's maximum size.
+// Cuts a stream of bytes into records. The bytes come as the socket gives them, split anywhere,
+// and are cut into records as they come; a record whose end has not come yet is kept until it
+// does. Bytes before a SOR are dropped; a record that does not check (version, length, CRC,
+// escape, fields, too long) is counted and skipped, and reading goes on at the next SOR. Records
+// of an unknown type are skipped without being counted. The bytes held beside the records cut
+// never exceed one record's maximum size.
 class LecteurTrames {
 public:
     void ajouter(QByteArrayView octets);
     // The next complete valid record, or none until more bytes come.
     std::optional<EnregistrementDecodeur> suivant();
     int trames_corrompues() const { return corrompues_; }
+    // The bytes of the record begun, held until its EOR comes.
+    qsizetype octets_en_attente() const { return tampon_.size(); }
 
 private:
+    // The record begun, its EOR not come yet.
     QByteArray tampon_;
+    // The records cut, not yet taken.
+    QQueue<EnregistrementDecodeur> prets_;
     int corrompues_ = 0;
 };
 

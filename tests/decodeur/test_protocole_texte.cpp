@@ -98,6 +98,7 @@ TEST(LecteurLignesDecodeur, LigneSansFinBornee) {
     for (int i = 0; i < 1000; ++i) {
         lecteur.ajouter(QByteArray(1000, '1'));
         ASSERT_FALSE(lecteur.suivant().has_value());
+        ASSERT_LE(lecteur.octets_en_attente(), LecteurLignesDecodeur::LONGUEUR_MAXIMALE);
     }
     lecteur.ajouter("2;3\n1006;36000\n");
     EXPECT_EQ(lire_tout(lecteur), (QList<PassageTexte>{{1006, 36'000'000'000}}));

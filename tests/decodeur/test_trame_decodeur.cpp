@@ -147,6 +147,7 @@ TEST(LecteurTrames, MemoireBorneeSansEor) {
     for (int i = 0; i < 1000; ++i) {
         lecteur.ajouter(QByteArray(1000, 'x'));
         ASSERT_FALSE(lecteur.suivant().has_value());
+        ASSERT_LE(lecteur.octets_en_attente(), trame::TAILLE_MAXIMALE_SUR_LE_FIL);
     }
     EXPECT_EQ(lecteur.trames_corrompues(), 1);
     lecteur.ajouter(PASSAGE);
