@@ -156,10 +156,12 @@ QByteArray coder_enregistrement(const EnregistrementDecodeur& enregistrement) {
     ajouter_entier<quint16>(octets, enregistrement.drapeaux);
     ajouter_entier<quint16>(octets, enregistrement.type);
     for (const auto& [type_champ, valeur] : enregistrement.champs) {
+        // A field's length is one byte: no value of the records is longer.
         Q_ASSERT(valeur.size() <= 0xFF);
+        const QByteArrayView valeur_ecrite = QByteArrayView(valeur).first(qMin<qsizetype>(valeur.size(), 0xFF));
         octets.append(char(type_champ));
-        octets.append(char(quint8(valeur.size())));
-        octets.append(valeur.left(0xFF));
+        octets.append(char(quint8(valeur_ecrite.size())));
+        octets.append(valeur_ecrite.data(), valeur_ecrite.size());
     }
     octets.append(trame::FIN);
     ecrire_entier<quint16>(octets, POSITION_LONGUEUR, quint16(octets.size()));
