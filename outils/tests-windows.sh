@@ -62,10 +62,11 @@ declare -A executions=(
     [tests_fenetres]="tests_fenetres 1920x1080 ecran_1920x1080"
     [tests_visionneuse]="tests_visionneuse 1920x1080 ecran_1920x1080"
     [tests_diffusion]="tests_diffusion 1920x1080 ecran_1920x1080"
+    [tests_decodeur]="tests_decodeur 1920x1080 ecran_1920x1080"
     [tests_ecrans]="tests_ecrans 1366x768@1 ecran_1366x768;tests_ecrans 2560x1440@1 ecran_2560x1440;tests_ecrans 2560x1440@2 ecran_2560x1440_200"
 )
 programmes=("$@")
-[ ${#programmes[@]} -gt 0 ] || programmes=(tests_noyau tests_fenetres tests_ecrans tests_visionneuse tests_diffusion)
+[ ${#programmes[@]} -gt 0 ] || programmes=(tests_noyau tests_fenetres tests_ecrans tests_visionneuse tests_diffusion tests_decodeur)
 
 delai="${TRELVANE_DELAI_WINE:-1800}"
 total_reussis=0
