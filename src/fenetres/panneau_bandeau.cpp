@@ -58,20 +58,31 @@ void PanneauBandeau::signaler_impression(const QString& defaut) {
     afficher();
 }
 
+void PanneauBandeau::signaler_decodeur(const QString& defaut) {
+    if (defaut == defaut_decodeur_)
+        return;
+    defaut_decodeur_ = defaut;
+    afficher();
+}
+
 void PanneauBandeau::effacer() {
     defaut_historique_.clear();
     defaut_impression_.clear();
     refus_a_la_ligne_.clear();
-    en_defaut_ = false;
     defaut_historique_montre_ = false;
     defaut_impression_montre_ = false;
     minuterie_retabli_->stop();
     minuterie_refus_->stop();
-    hide();
+    // The decoder's link is not the heat's: while it is down, the next heat is told too.
+    en_defaut_ = !defaut_decodeur_.isEmpty();
+    if (en_defaut_)
+        montrer();
+    else
+        hide();
 }
 
 void PanneauBandeau::afficher() {
-    const bool en_defaut = !defaut_historique_.isEmpty() || !defaut_impression_.isEmpty();
+    const bool en_defaut = !defaut_historique_.isEmpty() || !defaut_impression_.isEmpty() || !defaut_decodeur_.isEmpty();
     if (en_defaut) {
         // A new fault rings; the same fault changing its words (the copy refused too) does not.
         if (!en_defaut_)
@@ -85,12 +96,15 @@ void PanneauBandeau::afficher() {
                           .arg(QDir::toNativeSeparators(session_.historique().chemin()));
         if (defaut_impression_montre_)
             regles << QStringLiteral("le classement provisoire a été imprimé");
+        if (defaut_decodeur_montre_)
+            regles << QStringLiteral("la liaison avec le décodeur est rétablie");
         texte_retabli_ = QStringLiteral("Le problème est réglé : %1.").arg(regles.join(QStringLiteral(" ; ")));
         minuterie_retabli_->start();
     }
     en_defaut_ = en_defaut;
     defaut_historique_montre_ = !defaut_historique_.isEmpty();
     defaut_impression_montre_ = !defaut_impression_.isEmpty();
+    defaut_decodeur_montre_ = !defaut_decodeur_.isEmpty();
     montrer();
     emit defaut_signale();
 }
@@ -112,7 +126,7 @@ void PanneauBandeau::oublier_refus() {
 void PanneauBandeau::montrer() {
     // The faults and a refusal in red; otherwise, for a while, the word of a fault cleared.
     QStringList alertes;
-    for (const QString& alerte : {defaut_historique_, defaut_impression_, refus_a_la_ligne_})
+    for (const QString& alerte : {defaut_historique_, defaut_impression_, defaut_decodeur_, refus_a_la_ligne_})
         if (!alerte.isEmpty())
             alertes << alerte;
     if (!alertes.isEmpty()) {

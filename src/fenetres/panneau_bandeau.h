@@ -15,7 +15,8 @@ inline const QString STYLE_BANDEAU_RETABLI =
 
 // The banner of a fault at the line, across the foot of the race window: red while the heat's
 // history cannot be written in the working folder or a provisional sheet cannot be printed
-// (what failed, where the passages are kept, what to do), then a short word once the fault has
+// (what failed, where the passages are kept, what to do) or the decoder's link is lost, then a
+// short word once the fault has
 // cleared. What was typed at the line and not taken is said there too, for a few seconds.
 // Never a box: keys typed at the line would go to it. It follows the history's state itself.
 class PanneauBandeau : public QLabel {
@@ -28,6 +29,8 @@ public:
     void effacer();
     // The fault of the provisional sheet just printed, or empty when it was printed.
     void signaler_impression(const QString& defaut);
+    // The fault of the decoder's link (lost, a frame refused), or empty once it works again.
+    void signaler_decodeur(const QString& defaut);
     // What was typed at the line and not taken (a bib outside timing, a digit too many): said
     // in red with a beep for a few seconds, or until timing begins.
     void refuser(const QString& refus);
@@ -54,6 +57,7 @@ private:
     QTimer* minuterie_refus_ = nullptr;
     QString defaut_historique_;
     QString defaut_impression_;
+    QString defaut_decodeur_;
     QString refus_a_la_ligne_;
     QString texte_retabli_;
     // The fault that the banner showed last, to beep once per new fault and to say when it
@@ -61,4 +65,5 @@ private:
     bool en_defaut_ = false;
     bool defaut_historique_montre_ = false;
     bool defaut_impression_montre_ = false;
+    bool defaut_decodeur_montre_ = false;
 };

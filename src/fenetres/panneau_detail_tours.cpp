@@ -22,6 +22,8 @@ PanneauDetailTours::PanneauDetailTours(SessionCourse& session, QWidget* parent)
     // line at the end of the log.)
     for (auto signal : {&SessionCourse::passage_insere, &SessionCourse::passage_supprime, &SessionCourse::passage_modifie})
         connect(&session_, signal, this, &PanneauDetailTours::montrer_dossard_courant);
+    // A passage confirmed by the other source changes its mark only.
+    connect(&session_, &SessionCourse::passage_confirme, rafraichissement_, &Rafraichissement::demander);
 }
 
 PanneauDetailTours::~PanneauDetailTours() = default;

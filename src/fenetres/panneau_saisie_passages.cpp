@@ -136,7 +136,9 @@ void PanneauSaisiePassages::enregistrer_dossard(quint64 horodatage) {
     const qint64 anciennete = anciennete_evenement(plateforme_.horloge_evenements(), horodatage);
     const QDateTime maintenant = plateforme_.maintenant();
     const QDateTime instant = anciennete < 0 ? maintenant : maintenant.addMSecs(-anciennete);
-    session_.enregistrer_passage(dossard, session_.temps_de_course_a(instant));
+    // A bib the decoder gave a moment ago is the same crossing: the session marks it as agreed
+    // instead of counting it twice (the log shows the mark).
+    session_.saisir_dossard(dossard, session_.temps_de_course_a(instant));
     saisie_->clear();
 }
 

@@ -33,6 +33,8 @@ ModeleJournal::ModeleJournal(const SessionCourse& session, QObject* parent)
         lignes_ = session_.journal().taille();
         endResetModel();
     });
+    connect(s, &SessionCourse::passage_confirme, this,
+            [this](int j) { emit dataChanged(index(j, Dossard), index(j, Dossard)); });
     connect(s, &SessionCourse::marques_changees, this, [this]() {
         if (lignes_ > 0)
             emit dataChanged(index(0, 0), index(lignes_ - 1, columnCount() - 1), ROLES_MARQUE);
@@ -53,6 +55,19 @@ int ModeleJournal::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 3;
 }
 
+QString marque_source(const Passage& passage) {
+    if (passage.source == SourcePassage::Decodeur)
+        return passage.confirme ? QStringLiteral(" ◆✓") : QStringLiteral(" ◆");
+    return passage.confirme ? QStringLiteral(" ✓") : QString();
+}
+
+QString bulle_source(const Passage& passage) {
+    if (passage.source == SourcePassage::Decodeur)
+        return passage.confirme ? QStringLiteral("Passage du décodeur, saisi aussi au clavier")
+                                : QStringLiteral("Passage du décodeur");
+    return passage.confirme ? QStringLiteral("Saisi au clavier, vu aussi par le décodeur") : QString();
+}
+
 QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= std::min(lignes_, session_.journal().taille()))
         return {};
@@ -60,11 +75,13 @@ QVariant ModeleJournal::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
         const Passage& passage = session_.journal()[index.row()];
         switch (index.column()) {
-        case Dossard: return QString::number(passage.dossard);
+        case Dossard: return QString::number(passage.dossard) + marque_source(passage);
         case Temps: return QString::number(passage.temps);
         default: return conversion_temps(passage.temps);
         }
     }
+    case Qt::ToolTipRole:
+        return index.column() == Dossard ? QVariant(bulle_source(session_.journal()[index.row()])) : QVariant();
     case Qt::BackgroundRole:
         return marque(index.row()) ? QVariant(QColor(255, 190, 150)) : QVariant();
     case Qt::ForegroundRole:
@@ -271,14 +288,18 @@ int ModeleDetailTours::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ModeleDetailTours::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount())
         return {};
     // (Never a line of a passage the log no longer has: the lap and the one before it.)
     const auto dans_le_journal = [this](std::size_t k) { return entrees_[k] < journal_.taille(); };
     const auto k = static_cast<std::size_t>(index.row());
     if (!dans_le_journal(k) || (k > 0 && !dans_le_journal(k - 1)))
         return {};
-    return ligne_detail_tour(journal_, entrees_, index.row() + 1);
+    // The lap ends with its passage: the mark of that passage's source.
+    const Passage& passage = journal_[entrees_[k]];
+    if (role == Qt::ToolTipRole)
+        return bulle_source(passage);
+    return ligne_detail_tour(journal_, entrees_, index.row() + 1) + marque_source(passage);
 }
 
 void ModeleDetailTours::afficher(qint32 dossard) {

@@ -21,6 +21,13 @@
 // lives (the session) and follows the session's signals, so that the views never hold a copy
 // of 100,000 passages. Passages that look like double entries stand out (Qt::BackgroundRole and
 // Qt::ForegroundRole).
+// The mark of a passage's source after its bib in the log and the lap detail: " ◆" for a
+// passing of the decoder, " ✓" once the other source saw the same crossing (" ◆✓" for a
+// decoder passage the operator typed too); nothing for a bib typed alone. And the same in words
+// for a tooltip (empty for a bib typed alone).
+QString marque_source(const Passage& passage);
+QString bulle_source(const Passage& passage);
+
 class ModeleJournal : public QAbstractTableModel {
 public:
     enum Colonne { Dossard = 0, Temps = 1, TempsCourse = 2 };
