@@ -92,6 +92,46 @@ QStringList analyse_transpondeurs(const QString& nom, const QStringList& lignes,
     return defauts;
 }
 
+TableTranspondeurs table_saisie_transpondeurs(const QList<QPair<QString, QString>>& rangees) {
+    TableTranspondeurs table;
+    QHash<quint32, int> premieres; // transponder -> the row that gave it
+    for (int i = 0; i < rangees.size(); ++i) {
+        const int rangee = i + 1;
+        const QString transpondeur_saisi = rangees.at(i).first.trimmed();
+        const QString dossard_saisi = rangees.at(i).second.trimmed();
+        const auto refus = [&](const QString& motif) {
+            return ErreurFormat(QStringLiteral("Rien n'a été enregistré : %1").arg(motif));
+        };
+        if (transpondeur_saisi.isEmpty())
+            throw refus(QStringLiteral("la ligne %1 n'a pas de transpondeur. Tapez son numéro, ou supprimez la ligne.")
+                            .arg(rangee));
+        if (dossard_saisi.isEmpty())
+            throw refus(QStringLiteral("la ligne %1 n'a pas de dossard. Tapez le dossard du pilote qui porte le "
+                                       "transpondeur %2, ou supprimez la ligne.")
+                            .arg(QString::number(rangee), citation(transpondeur_saisi)));
+        const std::optional<quint32> transpondeur = convertir_transpondeur(transpondeur_saisi);
+        if (!transpondeur)
+            throw refus(QStringLiteral("le transpondeur « %1 » de la ligne %2 n'est pas un nombre entier de 1 à "
+                                       "4294967295. Corrigez-le, puis enregistrez de nouveau.")
+                            .arg(citation(transpondeur_saisi), QString::number(rangee)));
+        qint32 dossard = 0;
+        try {
+            dossard = convertir_entier(dossard_saisi);
+        } catch (const ErreurConversion&) {
+            throw refus(QStringLiteral("le dossard « %1 » de la ligne %2 n'est pas une valeur entière correcte. Corrigez-le, "
+                                       "puis enregistrez de nouveau.")
+                            .arg(citation(dossard_saisi), QString::number(rangee)));
+        }
+        if (const auto premiere = premieres.constFind(*transpondeur); premiere != premieres.cend())
+            throw refus(QStringLiteral("le transpondeur %1 est aux lignes %2 et %3, et un transpondeur ne peut désigner "
+                                       "qu'un seul pilote. Supprimez l'une des deux lignes, puis enregistrez de nouveau.")
+                            .arg(QString::number(*transpondeur), QString::number(*premiere), QString::number(rangee)));
+        premieres.insert(*transpondeur, rangee);
+        table.definir(*transpondeur, dossard);
+    }
+    return table;
+}
+
 TableTranspondeurs lire_transpondeurs(const QString& chemin) {
     const QString nom = QFileInfo(chemin).fileName();
     TableTranspondeurs table;

@@ -48,6 +48,12 @@ std::optional<quint32> convertir_transpondeur(const QString& texte);
 QStringList analyse_transpondeurs(const QString& nom, const QStringList& lignes, TableTranspondeurs& table,
                                   QHash<quint32, int>* numeros = nullptr);
 
+// The transponders typed in a table, one row (transponder, bib) of texts each, rows counted from
+// 1: the table they make. A row that cannot be saved throws ErreurFormat, saying which row, why
+// and what to do: an empty cell, a transponder that is not a number from 1 to 4294967295, a bib
+// that is not an integer, a transponder of two rows (both named).
+TableTranspondeurs table_saisie_transpondeurs(const QList<QPair<QString, QString>>& rangees);
+
 // The transponders file `chemin`, read as every race file is read. Throws ErreurFichier (the file
 // cannot be read: "Fichier introuvable" when it does not exist), and ErreurFormat with the first
 // fault of analyse_transpondeurs or of its characters: the race never runs on a file that could

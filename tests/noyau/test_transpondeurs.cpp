@@ -112,4 +112,38 @@ TEST(Transpondeurs, LAnalyseDonneChaqueDefautEtGardeLesBonnesLignes) {
     EXPECT_EQ(numeros, (QHash<quint32, int>{{5, 1}, {6, 5}}));
 }
 
+TEST(Transpondeurs, LaSaisieDUnTableauEstRefuseeAvecSaRaison) {
+    using Rangees = QList<QPair<QString, QString>>;
+    const Rangees bonnes{{QStringLiteral("305"), QStringLiteral("12")}, {QStringLiteral(" 7 "), QStringLiteral("12")},
+                         {QStringLiteral("4294967295"), QStringLiteral("-3")}};
+    EXPECT_EQ(table_saisie_transpondeurs(bonnes).lignes(), (Lignes{{7, 12}, {305, 12}, {4294967295u, -3}}));
+    EXPECT_TRUE(table_saisie_transpondeurs({}).vide());
+
+    struct Cas {
+        Rangees rangees;
+        QString motif; // after "Rien n'a été enregistré : "
+    };
+    const Cas cas[] = {
+        {{{QStringLiteral("1"), QStringLiteral("2")}, {QString(), QStringLiteral("5")}},
+         QStringLiteral("la ligne 2 n'a pas de transpondeur. Tapez son numéro, ou supprimez la ligne.")},
+        {{{QStringLiteral("8"), QStringLiteral(" ")}},
+         QStringLiteral("la ligne 1 n'a pas de dossard. Tapez le dossard du pilote qui porte le transpondeur 8, ou supprimez "
+                        "la ligne.")},
+        {{{QStringLiteral("4294967296"), QStringLiteral("5")}},
+         QStringLiteral("le transpondeur « 4294967296 » de la ligne 1 n'est pas un nombre entier de 1 à 4294967295. "
+                        "Corrigez-le, puis enregistrez de nouveau.")},
+        {{{QStringLiteral("9"), QStringLiteral("2147483648")}},
+         QStringLiteral("le dossard « 2147483648 » de la ligne 1 n'est pas une valeur entière correcte. Corrigez-le, puis "
+                        "enregistrez de nouveau.")},
+        {{{QStringLiteral("9"), QStringLiteral("1")}, {QStringLiteral("10"), QStringLiteral("2")}, {QStringLiteral("009"), QStringLiteral("3")}},
+         QStringLiteral("le transpondeur 9 est aux lignes 1 et 3, et un transpondeur ne peut désigner qu'un seul pilote. "
+                        "Supprimez l'une des deux lignes, puis enregistrez de nouveau.")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.motif.toStdString());
+        EXPECT_EQ(message_de<ErreurFormat>([&] { table_saisie_transpondeurs(c.rangees); }),
+                  QStringLiteral("Rien n'a été enregistré : ") + c.motif);
+    }
+}
+
 } // namespace
