@@ -36,15 +36,18 @@ void TableTranspondeurs::retirer(quint32 transpondeur) {
 
 std::optional<quint32> convertir_transpondeur(const QString& texte) {
     const QString chiffres = texte.trimmed();
-    if (chiffres.isEmpty() || chiffres.size() > 10)
+    if (chiffres.isEmpty())
         return std::nullopt;
+    // Checked at every digit, so that no number of digits (leading zeros included) overflows.
     quint64 valeur = 0;
     for (const QChar c : chiffres) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
         valeur = valeur * 10 + quint64(c.unicode() - u'0');
+        if (valeur > std::numeric_limits<quint32>::max())
+            return std::nullopt;
     }
-    if (valeur == 0 || valeur > std::numeric_limits<quint32>::max())
+    if (valeur == 0)
         return std::nullopt;
     return quint32(valeur);
 }

@@ -52,7 +52,7 @@ TEST(Transpondeurs, LitUnFichierTapeALaMain) {
     // line without its end.
     QTemporaryDir dossier;
     const QString chemin = dossier.path() + QStringLiteral("/Transpondeurs.txt");
-    ecrire_octets(chemin, " 305 ; 42\n\n   \r\n0012;+7\r\n88;7");
+    ecrire_octets(chemin, " 305 ; 42\n\n   \r\n0000000000012;+7\r\n88;7");
     EXPECT_EQ(lire_transpondeurs(chemin).lignes(), (Lignes{{12, 7}, {88, 7}, {305, 42}}));
 }
 
@@ -71,6 +71,9 @@ TEST(Transpondeurs, UneLigneFautiveEstRefuseeEnNommantLeFichierEtLaLigne) {
                                             "correct (un nombre entier de 1 à 4294967295).")},
         {"-4;5\r\n", QStringLiteral("ligne 1 « -4;5 » : '-4' n'est pas un numéro de transpondeur correct (un nombre entier de "
                                     "1 à 4294967295).")},
+        {"99999999999999999999999;5\r\n",
+         QStringLiteral("ligne 1 « 99999999999999999999999;5 » : '99999999999999999999999' n'est pas un numéro de "
+                        "transpondeur correct (un nombre entier de 1 à 4294967295).")},
         {"A3F;5\r\n", QStringLiteral("ligne 1 « A3F;5 » : 'A3F' n'est pas un numéro de transpondeur correct (un nombre "
                                      "entier de 1 à 4294967295).")},
         {"7;\r\n", QStringLiteral("ligne 1 « 7; » : 1 champ au lieu de 2 (transpondeur;dossard).")},
