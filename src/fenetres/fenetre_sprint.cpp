@@ -3,6 +3,7 @@
 #include "fenetres/elements_nommes.h"
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_decodeur.h"
 #include "diffusion/serveur_resultats.h"
 #include "fenetres/fenetre_affichage_public.h"
 #include "fenetres/fenetre_resultats_direct.h"
@@ -80,6 +81,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     addAction(Retablir1);
     Tour_minimum1 = action_nommee(ui.Fichier1, QStringLiteral("Tour minimum (double saisie)…"), QStringLiteral("Tour_minimum1"));
     Verifier1 = action_nommee(ui.Lancement_course, QStringLiteral("Vérifier une course…"), QStringLiteral("Verifier1"));
+    Decodeur1 = action_nommee(ui.Fichier1, QStringLiteral("Décodeur…"), QStringLiteral("Decodeur1"));
 
     // Where the last sheet went, in the free space under the list of heats to run.
     Label_impression = ligne_de_message(ui.Label_impression, Qt::AlignTop);
@@ -168,6 +170,7 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     relier(ui.Creer1, &QAction::triggered, &TFenetre_Sprint::creer_course);
     relier(Tour_minimum1, &QAction::triggered, &TFenetre_Sprint::regler_tour_minimum);
     relier(Verifier1, &QAction::triggered, &TFenetre_Sprint::verifier_une_course);
+    relier(Decodeur1, &QAction::triggered, &TFenetre_Sprint::ouvrir_decodeur);
     relier(ui.Course_a_lancer, &QAction::triggered, &TFenetre_Sprint::charge_course);
     // "Cloturer une course" has no action.
     relier(chargement_, &PanneauChargement::confirmation_demandee, &TFenetre_Sprint::valider_chargement);

@@ -31,6 +31,7 @@ class QMenu;
 class QTimer;
 class TFenetre_affichage_public;
 class TFenetre_resultats_direct;
+class FenetreDecodeur;
 class ServeurResultats;
 
 class QUndoStack;
@@ -56,6 +57,10 @@ public:
     // chooser, its errors shown in the error box: the loading panel shows its name, for the
     // operator to confirm (a race named on the command line).
     void ouvrir_course(const QString& chemin);
+
+    // The window of "Configuration" > "Décodeur…", made at the first call (the menu's or the
+    // decoder link's, which connects to its signals).
+    FenetreDecodeur* fenetre_decodeur();
 
     // The settings that keep the window's size and place, and the high contrast of its display.
     static inline const QString CLE_GEOMETRIE = QStringLiteral("fenetre_course/geometrie");
@@ -83,6 +88,10 @@ private:
     QAction* Tour_minimum1 = nullptr;
     // "Lancement Course" > "Vérifier une course…": the race checker's report on a chosen race.
     QAction* Verifier1 = nullptr;
+    // "Configuration" > "Décodeur…": the decoder settings and the race's transponders, in a
+    // window that is not modal, made at its first opening.
+    QAction* Decodeur1 = nullptr;
+    std::unique_ptr<FenetreDecodeur> decodeur_;
     // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir" (the passage
     // panel and the ranking push theirs); emptied whenever the session says they cannot be
     // undone any more.
@@ -160,6 +169,9 @@ private:
     void montrer_a_propos();
     void creer_course();
     void regler_tour_minimum();
+    // Shows the decoder window (raised when it is open already); while a heat is on the track
+    // the keys stay at the bib entry.
+    void ouvrir_decodeur();
     void charge_course();
     void verifier_une_course();
     void valider_chargement();

@@ -9,6 +9,8 @@
 #include "fenetres/fenetre_verification.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_configuration.h"
+#include "fenetres/fenetre_decodeur.h"
+#include "fenetres/placement_ecran.h"
 #include "fenetres/fenetre_tour_minimum.h"
 #include "noyau/verification.h"
 #include "fenetres/fenetres.h"
@@ -38,6 +40,33 @@ void TFenetre_Sprint::regler_tour_minimum() {
     TFenetre_tour_minimum dialogue(plateforme_, this);
     if (dialogue.exec() == QDialog::Accepted)
         session_.regler_tour_minimum(TFenetre_tour_minimum::secondes(plateforme_) * CENTIEMES_PAR_SECONDE);
+}
+
+FenetreDecodeur* TFenetre_Sprint::fenetre_decodeur() {
+    if (!decodeur_) {
+        decodeur_ = std::make_unique<FenetreDecodeur>(plateforme_, session_, this);
+        decodeur_->setWindowFlag(Qt::Window);
+    }
+    return decodeur_.get();
+}
+
+void TFenetre_Sprint::ouvrir_decodeur() {
+    FenetreDecodeur* decodeur = fenetre_decodeur();
+    // At the line the window comes up beside the race without taking the keys: the operator
+    // clicks into it when he means to type there.
+    const bool a_la_ligne = session_.manche_en_piste();
+    decodeur->setAttribute(Qt::WA_ShowWithoutActivating, a_la_ligne);
+    if (a_la_ligne && !decodeur->isVisible())
+        placer_a_l_ecart(*decodeur, *this, {saisie_, commandes_});
+    decodeur->show();
+    decodeur->raise();
+    if (a_la_ligne) {
+        // A window system that activates a new window all the same gives the keys back here.
+        activateWindow();
+        clavier_->rendre_a_la_saisie();
+    } else {
+        decodeur->activateWindow();
+    }
 }
 
 void TFenetre_Sprint::creer_course() {

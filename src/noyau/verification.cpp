@@ -12,6 +12,7 @@
 #include "planning.h"
 #include "reprise.h"
 #include "texte.h"
+#include "transpondeurs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -153,6 +155,46 @@ public:
                                                                 "jusqu'au bout laisse son planning vide)."));
     }
 
+    // The transponders file, when the working directory has one: read as the race reads it,
+    // every fault of its lines listed; a bib that no entrants file of the race gives is a warning
+    // (its transponder's passages would go to no rider). Called after the planning, whose
+    // entrants files give the race's bibs.
+    void transpondeurs(const QString& repertoire) {
+        const QString chemin = chemin_transpondeurs(repertoire);
+        if (!QFileInfo::exists(chemin))
+            return;
+        LignesFichier fichier;
+        std::vector<bool> refusees;
+        if (!lire(chemin, NOM_FICHIER_TRANSPONDEURS, fichier, refusees))
+            return;
+        // The lines refused for their characters are listed already: passed blank, they keep
+        // the numbering of the others.
+        QStringList lignes = fichier.lignes;
+        for (int i = 0; i < lignes.size(); ++i)
+            if (refusees[static_cast<std::size_t>(i)])
+                lignes[i].clear();
+        TableTranspondeurs table;
+        QHash<quint32, int> numeros;
+        for (const QString& message : analyse_transpondeurs(NOM_FICHIER_TRANSPONDEURS, lignes, table, &numeros))
+            defaut(message);
+        // An entrants file that could not be read hides its bibs: no bib is then said unknown.
+        if (!dossards_complets_)
+            return;
+        QSet<qint32> dossards;
+        for (const QSet<qint32>& lus : std::as_const(dossards_lus_))
+            dossards.unite(lus);
+        std::map<int, qint32> inconnus; // line -> its bib, in file order
+        for (const auto& [transpondeur, dossard] : table.lignes())
+            if (!dossards.contains(dossard))
+                inconnus.emplace(numeros.value(transpondeur), dossard);
+        for (const auto& [numero, dossard] : inconnus)
+            avertissement(erreur_de_ligne(NOM_FICHIER_TRANSPONDEURS, numero, lignes.at(numero - 1),
+                                          QStringLiteral("le dossard %1 n'est dans aucun fichier d'engagés de la course : "
+                                                         "les passages de ce transpondeur n'iraient à aucun pilote")
+                                              .arg(QString::number(dossard)))
+                              .message());
+    }
+
 private:
     QString defaut_de_ligne(int numero, const QString& ligne, QString motif) const {
         // A message of the race's that is a whole sentence keeps one full stop.
@@ -259,6 +301,7 @@ private:
         if (produits.contains(cle_fichier(chemin))) {
             // Written by the computation line before it: not there yet, and rightly so.
         } else if (!QFileInfo::exists(chemin)) {
+            dossards_complets_ = false;
             defaut(defaut_de_ligne(numero, ligne, QStringLiteral("%1 « %2 »")
                                                       .arg(MESSAGE_PILOTE_INTROUVABLE, citation(manche.fichier_engages))));
         } else if (engages(repertoire, manche.fichier_engages) >= 0) {
@@ -315,6 +358,7 @@ private:
         LignesFichier fichier;
         std::vector<bool> refusees;
         if (!lire(repertoire + nom, nom, fichier, refusees)) {
+            dossards_complets_ = false;
             engages_lus_.insert(cle, -1);
             return -1;
         }
@@ -349,6 +393,7 @@ private:
     RapportVerification& r_;
     QHash<QString, int> engages_lus_;
     QHash<QString, QSet<qint32>> dossards_lus_; // the bibs of each entrants file read
+    bool dossards_complets_ = true;             // false once an entrants file could not be read
 };
 
 } // namespace
@@ -406,7 +451,9 @@ RapportVerification verifier_course(const QString& chemin_configuration) {
     rapport.chemin_configuration = chemin_configuration;
     Verificateur verificateur(rapport);
     const QString repertoire = verificateur.configuration(chemin_configuration);
-    if (!repertoire.isEmpty())
+    if (!repertoire.isEmpty()) {
         verificateur.planning(repertoire);
+        verificateur.transpondeurs(repertoire);
+    }
     return rapport;
 }

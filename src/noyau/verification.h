@@ -8,7 +8,8 @@
 
 // The race checker: a race's files read as the race would read them, the night before, without
 // changing any of them, every fault listed at once (one line each, naming the file and the
-// line), in file order: the configuration, the planning, then the files its lines name.
+// line), in file order: the configuration, the planning, the files its lines name, then the
+// transponders file.
 
 struct Constat {
     // A fault keeps the race from running as planned; a warning does not, but looks wrong.
@@ -62,6 +63,10 @@ struct RapportVerification {
 // - the history file of the planning's first heat, when there is one (an interrupted heat, which
 //   "Reprise Course" would resume): read as the resume reads it, its passage and penalty lines
 //   included; a penalty of a bib that is not among the heat's riders, or a last line cut short,
-//   is a warning (the resume would leave it aside).
+//   is a warning (the resume would leave it aside);
+// - the transponders file "Transpondeurs.txt", when the working directory has one: every line
+//   read as the race reads it (two fields, a transponder from 1 to 4294967295, an integer bib, no
+//   transponder twice), each faulty line listed; a bib that no entrants file of the race gives is
+//   a warning (the passages of its transponder would go to no rider).
 // Characters a race file cannot hold are faults of their lines. Nothing is written.
 RapportVerification verifier_course(const QString& chemin_configuration);

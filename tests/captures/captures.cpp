@@ -16,6 +16,7 @@
 #include "noyau/fichiers_durables.h"
 #include "noyau/planning.h"
 #include "noyau/session_course.h"
+#include "noyau/transpondeurs.h"
 #include "plateforme/impression_qt.h"
 #include "support/fichiers_test.h"
 #include "support/plateforme_factice.h"
@@ -337,6 +338,21 @@ int main(int argc, char** argv) {
     cliquer(*direct, "Boutton_arreter");
     direct->hide();
     affichage->hide();
+
+    // "Configuration" > "Décodeur…" during the heat: the race's transponders beside its riders
+    // (a spare for one of them, and a bib the heat does not have).
+    QStringList transpondeurs;
+    for (int i = 0; i < 9; ++i)
+        transpondeurs << QStringLiteral("%1;%2").arg(QString::number(4310150 + i * 1379), QString::number(101 + i * 3));
+    transpondeurs << QStringLiteral("4399001;101") << QStringLiteral("12;999");
+    reecrire_fichier(rep + NOM_FICHIER_TRANSPONDEURS, transpondeurs);
+    s.show();
+    controle<QAction>(&s, "Decodeur1")->trigger();
+    QWidget* decodeur = s.findChild<QWidget*>(QStringLiteral("Fenetre_decodeur"));
+    decodeur->move(120, 80);
+    decodeur->raise();
+    capturer(dossier, QStringLiteral("decodeur"));
+    decodeur->hide();
 
     // "Vérifier une course…" on a race prepared with several faults.
     QTemporaryDir fautive;

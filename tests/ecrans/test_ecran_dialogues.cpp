@@ -3,6 +3,7 @@
 #include "fenetres/banc.h"
 #include "fenetres/port_libre.h"
 
+#include "fenetres/fenetre_decodeur.h"
 #include "fenetres/fenetre_detail_tour.h"
 #include "fenetres/fenetre_fin_manche.h"
 #include "fenetres/fenetre_insere_dossard.h"
@@ -122,6 +123,26 @@ const CasDialogue cas_dialogues[] = {
      }},
     {"Verification",
      [](Banc& b) -> QWidget* { return ouvrir(new TFenetre_verification(rapport_long(), &b.sprint())); }},
+    {"Decodeur",
+     [](Banc& b) -> QWidget* {
+         // A race chosen, its transponders beside a rider of a long name; a long address and the
+         // answer of a test that failed, at length.
+         b.ecrire(QStringLiteral("Engagés"),
+                  {QStringLiteral("1047;Quad;Vétérans;M;Jean-Baptiste-Marie de La Tour d'Auvergne-Lauraguais;450 cm3;0")});
+         b.ecrire(NOM_FICHIER_PLANNING, {QStringLiteral("Manche 1;Engagés")});
+         b.ecrire(QStringLiteral("Transpondeurs.txt"), {QStringLiteral("4294967295;1047"), QStringLiteral("12;1047")});
+         b.montrer();
+         b.lancer_course(b.ecrire_configuration(QStringLiteral("Trophée des Écureuils de Haute-Savoie")));
+         controle<QAction>(&b.sprint(), "Decodeur1")->trigger();
+         auto* d = b.sprint().findChild<FenetreDecodeur*>(QStringLiteral("Fenetre_decodeur"));
+         if (!d)
+             return nullptr;
+         controle<QLineEdit>(d, "edit_adresse_decodeur")->setText(QStringLiteral("decodeur-ligne-arrivee.circuit.local"));
+         d->montrer_essai(QStringLiteral("Le décodeur « decodeur-ligne-arrivee.circuit.local » n'a pas répondu sur le port "
+                                         "5403 en 5 secondes : vérifiez qu'il est allumé, branché au même réseau que cet "
+                                         "ordinateur, et que son adresse est la bonne."));
+         return d;
+     }},
     {"ResultatsDirect",
      [](Banc& b) -> QWidget* {
          // Started: the addresses and their QR codes are shown.

@@ -320,6 +320,55 @@ TEST(Verification, LHistoriqueDeLaMancheAReprendre) {
     }
 }
 
+// The transponders file, when the working directory has one: every faulty line listed, a bib of
+// no entrants file of the race a warning.
+TEST(Verification, LeFichierDesTranspondeurs) {
+    struct Cas {
+        const char* quoi;
+        QByteArray contenu; // empty: no transponders file
+        QStringList constats;
+        bool groupe_b_illisible = false;
+    };
+    const QString fichier = QStringLiteral("Fichier « Transpondeurs.txt », ");
+    const QString deux_fois = QStringLiteral(" : le transpondeur 100 est déjà donné à la ligne 1 : un transpondeur ne peut "
+                                             "désigner qu'un seul pilote, gardez l'une des deux lignes.");
+    const QString inconnu = QStringLiteral(" n'est dans aucun fichier d'engagés de la course : les passages de ce "
+                                           "transpondeur n'iraient à aucun pilote.");
+    const Cas cas[] = {
+        {"no file", {}, {}},
+        {"riders of both groups, one with a spare", "100;1\r\n101;1\r\n\r\n200;13\r\n", {}},
+        {"every fault, and the bibs of no rider",
+         "100;1\r\nx;2\r\n100;3\r\n300;99\r\n7\r\n301;-5\r\n",
+         {QStringLiteral("D ") + fichier + QStringLiteral("ligne 2 « x;2 » : 'x' n'est pas un numéro de transpondeur correct (un "
+                                                         "nombre entier de 1 à 4294967295)."),
+          QStringLiteral("D ") + fichier + QStringLiteral("ligne 3 « 100;3 »") + deux_fois,
+          QStringLiteral("D ") + fichier + QStringLiteral("ligne 5 « 7 » : 1 champ au lieu de 2 (transpondeur;dossard)."),
+          QStringLiteral("A ") + fichier + QStringLiteral("ligne 4 « 300;99 » : le dossard 99") + inconnu,
+          QStringLiteral("A ") + fichier + QStringLiteral("ligne 6 « 301;-5 » : le dossard -5") + inconnu}},
+        {"a character no race file holds, and a transponder twice after it", "100;1\r\n101;\x01\r\n100;2\r\n",
+         {QStringLiteral("D ") + fichier + QStringLiteral("ligne 2 « 101;\uFFFD » : "),
+          QStringLiteral("D ") + fichier + QStringLiteral("ligne 3 « 100;2 »") + deux_fois}},
+        {"an entrants file that cannot be read hides no bib", "100;1\r\n200;13\r\n300;99\r\n",
+         {QStringLiteral("D Fichier « Groupe B » : ")}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierCourse d;
+        if (!c.contenu.isEmpty())
+            ecrire_octets(d.rep() + QStringLiteral("Transpondeurs.txt"), c.contenu);
+        if (c.groupe_b_illisible) {
+            QFile::remove(d.rep() + QStringLiteral("Groupe B"));
+            QDir(d.rep()).mkdir(QStringLiteral("Groupe B"));
+        }
+        const RapportVerification r = verifier_course(d.cfg());
+        const QStringList liste = constats(r);
+        ASSERT_EQ(liste.size(), c.constats.size()) << liste.join('\n').toStdString();
+        for (int i = 0; i < liste.size(); ++i)
+            EXPECT_TRUE(liste.at(i).startsWith(c.constats.at(i))) << liste.at(i).toStdString();
+        EXPECT_EQ(r.nbre_fichiers_lus, c.contenu.isEmpty() ? 4 : c.groupe_b_illisible ? 4 : 5);
+    }
+}
+
 TEST(Verification, PlusieursDefautsEnsembleDansLOrdreDesFichiers) {
     DossierCourse d;
     d.ecrire(QStringLiteral("course.cfg"), {QStringLiteral("Trophée"), d.rep() + QStringLiteral("Liste"), d.rep(), QStringLiteral("Rallye")});
