@@ -3,6 +3,7 @@
 #include "fenetres/elements_nommes.h"
 #include "fenetres/execution.h"
 #include "fenetres/fenetre_configuration.h"
+#include "decodeur/source_decodeur.h"
 #include "fenetres/fenetre_decodeur.h"
 #include "diffusion/serveur_resultats.h"
 #include "fenetres/fenetre_affichage_public.h"
@@ -43,6 +44,11 @@ TFenetre_Sprint::TFenetre_Sprint(Plateforme& plateforme, Fenetres& fenetres, Ses
     detail_tours_ = new PanneauDetailTours(session_, ui.centralwidget);
     ui.colonne_droite->addWidget(detail_tours_);
     connect(bandeau_, &PanneauBandeau::defaut_signale, this, [this]() { clavier_->rendre_a_la_saisie(); });
+    source_decodeur_ =
+        new SourceDecodeur(session_, [this]() { return plateforme_.maintenant().toMSecsSinceEpoch(); }, this);
+    connect(source_decodeur_, &SourceDecodeur::etat_change, this,
+            [this]() { bandeau_->signaler_decodeur(source_decodeur_->defaut()); });
+    source_decodeur_->regler(lire_reglages_decodeur(plateforme_));
     // The heats to run under the double-entry warning.
     ui.colonne_gauche->insertWidget(ui.colonne_gauche->indexOf(ui.Label_impression), commandes_->liste_manches());
     // The loading panel and the race's summary take turns in the middle of the window.

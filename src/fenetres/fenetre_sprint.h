@@ -32,6 +32,7 @@ class QTimer;
 class TFenetre_affichage_public;
 class TFenetre_resultats_direct;
 class FenetreDecodeur;
+class SourceDecodeur;
 class ServeurResultats;
 
 class QUndoStack;
@@ -92,6 +93,9 @@ private:
     // window that is not modal, made at its first opening.
     QAction* Decodeur1 = nullptr;
     std::unique_ptr<FenetreDecodeur> decodeur_;
+    // The transponder decoder at the line, a second source of passages (off unless this
+    // workstation's settings turn it on); its link's faults go to the banner.
+    SourceDecodeur* source_decodeur_ = nullptr;
     // The corrections of the current heat, for "Édition" > "Annuler" / "Rétablir" (the passage
     // panel and the ranking push theirs); emptied whenever the session says they cannot be
     // undone any more.

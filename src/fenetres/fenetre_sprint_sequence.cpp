@@ -9,6 +9,7 @@
 #include "fenetres/fenetre_verification.h"
 #include "fenetres/fenetre_logo.h"
 #include "fenetres/fenetre_configuration.h"
+#include "decodeur/source_decodeur.h"
 #include "fenetres/fenetre_decodeur.h"
 #include "fenetres/placement_ecran.h"
 #include "fenetres/fenetre_tour_minimum.h"
@@ -27,6 +28,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 // ---------------------------------------------------------------------------------------
@@ -46,6 +48,18 @@ FenetreDecodeur* TFenetre_Sprint::fenetre_decodeur() {
     if (!decodeur_) {
         decodeur_ = std::make_unique<FenetreDecodeur>(plateforme_, session_, this);
         decodeur_->setWindowFlag(Qt::Window);
+        // The window's settings and transponders go to the link at once; its try runs on a
+        // connection of its own, the link in use untouched.
+        connect(decodeur_.get(), &FenetreDecodeur::reglages_changes, source_decodeur_, &SourceDecodeur::regler);
+        connect(decodeur_.get(), &FenetreDecodeur::transpondeurs_changes, source_decodeur_,
+                [this]() { source_decodeur_->lire_transpondeurs_de_la_course(); });
+        connect(decodeur_.get(), &FenetreDecodeur::essai_demande, this, [this](const ReglagesDecodeur& reglages) {
+            QPointer<FenetreDecodeur> fenetre = decodeur_.get();
+            source_decodeur_->essayer(reglages, [fenetre](const QString& texte) {
+                if (fenetre)
+                    fenetre->montrer_essai(texte);
+            });
+        });
     }
     return decodeur_.get();
 }

@@ -1,0 +1,470 @@
+#include "decodeur/source_decodeur.h"
+
+#include "decodeur/protocole_texte.h"
+#include "decodeur/trame_decodeur.h"
+#include "noyau/erreurs.h"
+#include "noyau/fichiers_durables.h"
+#include "noyau/session_course.h"
+
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+// The readers of the protocol in use, made anew for each connection: what a cut link left half
+// read is not joined to what the next connection sends.
+struct SourceDecodeur::Lecteurs {
+    LecteurTrames trames;
+    LecteurLignesDecodeur lignes;
+    int illisibles_avant = 0;
+};
+
+namespace {
+
+
+QString adresse_de(const ReglagesDecodeur& reglages) {
+    return QStringLiteral("%1:%2").arg(reglages.adresse).arg(reglages.port);
+}
+
+} // namespace
+
+SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> maintenant_ms, QObject* parent)
+    : QObject(parent), session_(session), maintenant_ms_(std::move(maintenant_ms)),
+      lecteurs_(std::make_unique<Lecteurs>()) {
+    reconnexion_ = new QTimer(this);
+    reconnexion_->setSingleShot(true);
+    connect(reconnexion_, &QTimer::timeout, this, &SourceDecodeur::connecter);
+    confirmation_ = new QTimer(this);
+    confirmation_->setSingleShot(true);
+    connect(confirmation_, &QTimer::timeout, this, [this]() {
+        if (socket_ && socket_->state() == QAbstractSocket::ConnectedState && etat_ != Etat::Connecte)
+            changer_etat(Etat::Connecte, QString());
+    });
+    // The binary protocol's decoders answer a time request at once: asked regularly, a decoder
+    // that says nothing any more has lost its link, even when the cable was pulled and the
+    // system has not noticed yet.
+    veille_ = new QTimer(this);
+    connect(veille_, &QTimer::timeout, this, [this]() {
+        if (etat_ != Etat::Connecte)
+            return;
+        if (maintenant_ms_() - dernier_recu_ms_ > silence_ms_)
+            connexion_perdue(QStringLiteral("le décodeur ne répond plus"));
+        else
+            demander_heure();
+    });
+    connect(&session_, &SessionCourse::phase_changee, this, &SourceDecodeur::suivre_phase);
+    connect(&session_, &SessionCourse::journal_recharge, this, &SourceDecodeur::relire_numeros);
+    // The transponders are the race's: read again when a race is chosen and at each heat (a
+    // resumed race, a file put right between two heats).
+    for (auto signal : {&SessionCourse::course_choisie, &SessionCourse::manche_chargee})
+        connect(&session_, signal, this, [this]() { lire_transpondeurs_de_la_course(); });
+}
+
+SourceDecodeur::~SourceDecodeur() {
+    if (socket_)
+        socket_->abort();
+}
+
+void SourceDecodeur::regler(const ReglagesDecodeur& reglages) {
+    const bool meme_liaison = reglages == reglages_;
+    reglages_ = reglages;
+    if (meme_liaison && (etat_ != Etat::Eteint || !reglages_.actif))
+        return;
+    deconnecter();
+    if (reglages_.actif && !reglages_.adresse.isEmpty())
+        connecter();
+    else
+        changer_etat(Etat::Eteint, QString());
+}
+
+void SourceDecodeur::regler_transpondeurs(const TableTranspondeurs& transpondeurs) {
+    transpondeurs_ = transpondeurs;
+    emit etat_change();
+}
+
+QString SourceDecodeur::lire_transpondeurs_de_la_course() {
+    const QString repertoire = session_.etat().repertoire_travail;
+    if (repertoire.isEmpty()) {
+        regler_transpondeurs(TableTranspondeurs());
+        return QString();
+    }
+    const QString chemin = chemin_transpondeurs(repertoire);
+    if (!QFileInfo::exists(chemin)) {
+        regler_transpondeurs(TableTranspondeurs());
+        return QString();
+    }
+    try {
+        regler_transpondeurs(lire_transpondeurs(chemin));
+        return QString();
+    } catch (const ErreurTrelvane& e) {
+        regler_transpondeurs(TableTranspondeurs());
+        return e.message();
+    }
+}
+
+void SourceDecodeur::regler_delais(int reconnexion_ms, int silence_ms) {
+    delai_reconnexion_ms_ = reconnexion_ms;
+    silence_ms_ = silence_ms;
+}
+
+int SourceDecodeur::illisibles() const {
+    return lecteurs_->illisibles_avant + lecteurs_->trames.trames_corrompues() + lecteurs_->lignes.lignes_illisibles();
+}
+
+QString SourceDecodeur::nom_fichier_non_comptes() {
+    return QStringLiteral("Passages non comptés du décodeur.txt");
+}
+
+QString SourceDecodeur::texte_etat() const {
+    switch (etat_) {
+    case Etat::Eteint: return QStringLiteral("Décodeur non utilisé.");
+    case Etat::Connexion: return QStringLiteral("Connexion au décodeur %1…").arg(adresse_de(reglages_));
+    case Etat::Connecte:
+        return QStringLiteral("Décodeur %1 connecté : %2 passages reçus, %3 comptés, %4 confirmés au clavier, "
+                              "%5 non comptés, %6 en double, %7 illisibles.")
+            .arg(adresse_de(reglages_))
+            .arg(recus_)
+            .arg(comptes_)
+            .arg(confirmes_)
+            .arg(non_comptes_.size())
+            .arg(doublons_)
+            .arg(illisibles());
+    case Etat::Perdu: return defaut_;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// The link
+
+void SourceDecodeur::connecter() {
+    reconnexion_->stop();
+    if (!reglages_.actif || reglages_.adresse.isEmpty())
+        return;
+    if (socket_) {
+        socket_->abort();
+        socket_->deleteLater();
+    }
+    // What a connection left half read is dropped; the counts of what could not be read stay.
+    lecteurs_->illisibles_avant = illisibles();
+    lecteurs_->trames = LecteurTrames();
+    lecteurs_->lignes = LecteurLignesDecodeur();
+    socket_ = new QTcpSocket(this);
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    connect(socket_, &QTcpSocket::connected, this, &SourceDecodeur::connexion_etablie);
+    connect(socket_, &QTcpSocket::readyRead, this, &SourceDecodeur::lire);
+    QTcpSocket* socket = socket_;
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this, socket]() {
+        if (socket == socket_)
+            connexion_perdue(socket->errorString());
+    });
+    connect(socket_, &QTcpSocket::disconnected, this, [this, socket]() {
+        if (socket == socket_)
+            connexion_perdue(QStringLiteral("le décodeur a fermé la liaison"));
+    });
+    if (etat_ != Etat::Perdu)
+        changer_etat(Etat::Connexion, QString());
+    socket_->connectToHost(reglages_.adresse, reglages_.port);
+}
+
+void SourceDecodeur::deconnecter() {
+    reconnexion_->stop();
+    confirmation_->stop();
+    veille_->stop();
+    if (socket_) {
+        QTcpSocket* socket = socket_;
+        socket_ = nullptr;
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void SourceDecodeur::connexion_etablie() {
+    dernier_recu_ms_ = maintenant_ms_();
+    // After a fault, the link counts as back once the decoder speaks or the connection holds
+    // a moment: a decoder that accepts and closes at once (restarting) must not make the
+    // banner come and go at each try.
+    if (etat_ == Etat::Perdu)
+        confirmation_->start(std::min(1000, std::max(delai_reconnexion_ms_, 50)));
+    else
+        changer_etat(Etat::Connecte, QString());
+    if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire) {
+        demander_heure();
+        // What the decoder kept while the link was down (or while the program was stopped in
+        // the middle of a heat) is asked for again; what was already taken is recognised by
+        // its number.
+        if (dernier_numero_ > 0)
+            demander_renvoi();
+        veille_->start(std::max(silence_ms_ / 3, 50));
+    }
+}
+
+void SourceDecodeur::connexion_perdue(const QString& raison) {
+    if (!socket_)
+        return;
+    deconnecter();
+    const int secondes = std::max(1, (delai_reconnexion_ms_ + 999) / 1000);
+    const QString suite = reglages_.protocole == ReglagesDecodeur::Protocole::Binaire
+                            ? QStringLiteral("les passages manqués seront redemandés au décodeur")
+                            : QStringLiteral("les passages de la coupure sont perdus pour le décodeur");
+    const QString quoi = deja_connecte_ ? QStringLiteral("liaison perdue") : QStringLiteral("pas de liaison");
+    changer_etat(Etat::Perdu,
+                 QStringLiteral("Décodeur %1 : %2 (%3). Nouvel essai dans %4 s ; %5. "
+                                "Saisissez les dossards au clavier en attendant.")
+                     .arg(adresse_de(reglages_), quoi, raison)
+                     .arg(secondes)
+                     .arg(suite));
+    reconnexion_->start(delai_reconnexion_ms_);
+}
+
+void SourceDecodeur::changer_etat(Etat etat, const QString& defaut) {
+    if (etat == Etat::Connecte)
+        deja_connecte_ = true;
+    else if (etat == Etat::Eteint)
+        deja_connecte_ = false;
+    etat_ = etat;
+    defaut_ = defaut;
+    emit etat_change();
+}
+
+void SourceDecodeur::demander_heure() {
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->write(demande_heure());
+}
+
+void SourceDecodeur::demander_renvoi() {
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->write(demande_renvoi(dernier_numero_ + 1, std::numeric_limits<quint32>::max()));
+}
+
+void SourceDecodeur::lire() {
+    if (!socket_)
+        return;
+    const QByteArray octets = socket_->readAll();
+    dernier_recu_ms_ = maintenant_ms_();
+    if (etat_ != Etat::Connecte)
+        changer_etat(Etat::Connecte, QString());
+    const int illisibles_avant = illisibles();
+    if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire) {
+        lecteurs_->trames.ajouter(octets);
+        while (const std::optional<EnregistrementDecodeur> enregistrement = lecteurs_->trames.suivant()) {
+            if (const std::optional<PassageDecodeur> passage = lire_passage(*enregistrement))
+                recevoir(passage->transpondeur, passage->heure_us, passage->numero);
+            else if (const std::optional<qint64> heure = lire_heure_decodeur(*enregistrement))
+                recalage_.noter_heure(*heure, dernier_recu_ms_);
+        }
+    } else {
+        lecteurs_->lignes.ajouter(octets);
+        while (const std::optional<PassageTexte> passage = lecteurs_->lignes.suivant())
+            recevoir(passage->transpondeur, passage->heure_us, std::nullopt);
+    }
+    if (illisibles() != illisibles_avant)
+        emit etat_change();
+}
+
+// ---------------------------------------------------------------------------------------
+// Passings
+
+void SourceDecodeur::recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero) {
+    ++recus_;
+    if (numero) {
+        if (numeros_.contains(*numero)) {
+            ++doublons_;
+            emit etat_change();
+            return;
+        }
+        numeros_.insert(*numero);
+        dernier_numero_ = std::max(dernier_numero_, *numero);
+    } else {
+        const QPair<quint32, qint64> cle(transpondeur, heure_us);
+        if (sans_numero_.contains(cle)) {
+            ++doublons_;
+            emit etat_change();
+            return;
+        }
+        sans_numero_.insert(cle);
+    }
+
+    const qint64 recu_ms = maintenant_ms_();
+    const SessionCourse::Phase phase = session_.phase();
+    if (phase != SessionCourse::Phase::EnCours && !(phase == SessionCourse::Phase::Arretee && session_.manche_en_piste())) {
+        ne_pas_compter(transpondeur, heure_us,
+                       phase == SessionCourse::Phase::Prete ? QStringLiteral("avant le départ")
+                                                            : QStringLiteral("aucune manche en piste"));
+        return;
+    }
+    const std::optional<qint32> dossard = transpondeurs_.dossard(transpondeur);
+    if (!dossard) {
+        ne_pas_compter(transpondeur, heure_us, QStringLiteral("transpondeur absent de Transpondeurs.txt"));
+        return;
+    }
+    if (session_.pilotes().rang_du_dossard(*dossard) == 0) {
+        ne_pas_compter(transpondeur, heure_us, QStringLiteral("dossard %1 absent de la manche").arg(*dossard));
+        return;
+    }
+    const std::optional<qint32> temps = recalage_.temps_de_course(heure_us, recu_ms);
+    if (!temps) {
+        ne_pas_compter(transpondeur, heure_us, QStringLiteral("avant le départ"));
+        return;
+    }
+    // After "Arrivée" only a passing of before the halt counts (one that was on its way, or
+    // resent after a cut); the later ones are after the finish.
+    if (phase == SessionCourse::Phase::Arretee && *temps > session_.chronometre(QDateTime()).temps_passage()) {
+        ne_pas_compter(transpondeur, heure_us, QStringLiteral("après l'arrivée"));
+        return;
+    }
+    try {
+        const SessionCourse::IssuePassage issue =
+            session_.enregistrer_passage_decodeur(*dossard, *temps, numero.value_or(0));
+        if (issue.nature == SessionCourse::IssuePassage::Nature::Confirme)
+            ++confirmes_;
+        else
+            ++comptes_;
+    } catch (const ErreurTrelvane& e) {
+        // The session keeps what it could (a history refused goes to its fallback copy): what
+        // is left is told in the banner, never in a box.
+        changer_etat(etat_, QStringLiteral("Décodeur : le passage du transpondeur %1 (dossard %2) n'a pas pu être "
+                                           "enregistré : %3")
+                                .arg(transpondeur)
+                                .arg(*dossard)
+                                .arg(e.message()));
+        return;
+    }
+    emit etat_change();
+}
+
+void SourceDecodeur::ne_pas_compter(quint32 transpondeur, qint64 heure_us, const QString& raison) {
+    const QString ligne = QStringLiteral("%1;%2;%3;%4")
+                              .arg(session_.nom_manche(), QString::number(transpondeur), texte_heure_decodeur(heure_us), raison);
+    non_comptes_.append(ligne);
+    // Kept on disk beside the race's files, as the passages are; a disk that refuses it loses
+    // nothing the heat counts (the lines stay in memory, in the decoder window).
+    const QString repertoire = session_.etat().repertoire_travail;
+    if (!repertoire.isEmpty()) {
+        try {
+            const QString chemin = repertoire + nom_fichier_non_comptes();
+            if (!fichier_non_comptes_)
+                fichier_non_comptes_ = std::make_unique<FichierAjout>();
+            if (!fichier_non_comptes_->ouvert() || fichier_non_comptes_->chemin() != chemin)
+                fichier_non_comptes_->ouvrir_en_ajout(chemin);
+            fichier_non_comptes_->ajouter_ligne(ligne);
+        } catch (const ErreurTrelvane&) {
+            fichier_non_comptes_.reset();
+        }
+    }
+    emit etat_change();
+}
+
+void SourceDecodeur::suivre_phase() {
+    switch (session_.phase()) {
+    case SessionCourse::Phase::EnCours:
+        // A start, or a heat taken up again: the decoder's clock placed from this start (timing
+        // again after "Arrivée" keeps the start, and the clock as it was placed).
+        if (session_.heure_depart() != depart_cale_) {
+            depart_cale_ = session_.heure_depart();
+            recalage_.demarrer(depart_cale_.toMSecsSinceEpoch());
+            relire_numeros();
+            demander_heure();
+            if (dernier_numero_ > 0)
+                demander_renvoi();
+        }
+        break;
+    case SessionCourse::Phase::Arretee: break;
+    default:
+        depart_cale_ = QDateTime();
+        recalage_.arreter();
+        break;
+    }
+}
+
+void SourceDecodeur::relire_numeros() {
+    // A heat taken up again: its decoder passages are in its log, with their numbers.
+    for (const Passage& passage : session_.journal()) {
+        if (passage.source != SourcePassage::Decodeur || passage.numero_decodeur == 0)
+            continue;
+        numeros_.insert(passage.numero_decodeur);
+        dernier_numero_ = std::max(dernier_numero_, passage.numero_decodeur);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The try of the decoder window
+
+void SourceDecodeur::essayer(const ReglagesDecodeur& reglages, std::function<void(const QString&)> resultat,
+                             int duree_ms) {
+    struct Essai {
+        LecteurTrames trames;
+        LecteurLignesDecodeur lignes;
+        QList<quint32> transpondeurs;
+        std::optional<qint64> heure;
+        bool connecte = false;
+        QString erreur;
+    };
+    auto essai = std::make_shared<Essai>();
+    auto* socket = new QTcpSocket(this);
+    auto* fin = new QTimer(socket);
+    fin->setSingleShot(true);
+    const auto conclure = [socket, essai, reglages, resultat]() {
+        if (socket->property("conclu").toBool())
+            return;
+        socket->setProperty("conclu", true);
+        QString texte;
+        if (!essai->connecte) {
+            texte = QStringLiteral("Aucune liaison avec %1 : %2. Vérifiez l'adresse, le port, le câble réseau et que "
+                                   "le décodeur est allumé.")
+                        .arg(adresse_de(reglages), essai->erreur.isEmpty() ? QStringLiteral("pas de réponse") : essai->erreur);
+        } else {
+            QStringList vus;
+            for (quint32 t : essai->transpondeurs)
+                if (!vus.contains(QString::number(t)))
+                    vus << QString::number(t);
+            texte = QStringLiteral("Liaison établie avec %1. ").arg(adresse_de(reglages));
+            if (essai->heure)
+                texte += QStringLiteral("Le décodeur a donné son heure. ");
+            texte += essai->transpondeurs.isEmpty()
+                       ? QStringLiteral("Aucun passage reçu pendant l'essai.")
+                       : QStringLiteral("%1 passage(s) reçu(s), transpondeurs %2.")
+                             .arg(essai->transpondeurs.size())
+                             .arg(vus.join(QStringLiteral(", ")));
+            const int illisibles = essai->trames.trames_corrompues() + essai->lignes.lignes_illisibles();
+            if (illisibles > 0)
+                texte += QStringLiteral(" %1 message(s) illisible(s) : le protocole choisi est-il le bon ?").arg(illisibles);
+        }
+        socket->abort();
+        socket->deleteLater();
+        resultat(texte);
+    };
+    connect(fin, &QTimer::timeout, socket, conclure);
+    connect(socket, &QTcpSocket::connected, socket, [socket, essai, reglages]() {
+        essai->connecte = true;
+        if (reglages.protocole == ReglagesDecodeur::Protocole::Binaire)
+            socket->write(demande_heure());
+    });
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, essai, reglages]() {
+        const QByteArray octets = socket->readAll();
+        if (reglages.protocole == ReglagesDecodeur::Protocole::Binaire) {
+            essai->trames.ajouter(octets);
+            while (const auto enregistrement = essai->trames.suivant()) {
+                if (const auto passage = lire_passage(*enregistrement))
+                    essai->transpondeurs << passage->transpondeur;
+                else if (const auto heure = lire_heure_decodeur(*enregistrement))
+                    essai->heure = heure;
+            }
+        } else {
+            essai->lignes.ajouter(octets);
+            while (const auto passage = essai->lignes.suivant())
+                essai->transpondeurs << passage->transpondeur;
+        }
+    });
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket, essai, conclure]() {
+        if (!essai->connecte) {
+            essai->erreur = socket->errorString();
+            conclure();
+        }
+    });
+    fin->start(duree_ms);
+    socket->connectToHost(reglages.adresse, reglages.port);
+}
