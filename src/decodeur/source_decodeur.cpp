@@ -49,7 +49,7 @@ SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> m
     connect(veille_, &QTimer::timeout, this, [this]() {
         if (etat_ != Etat::Connecte)
             return;
-        if (maintenant_ms_() - dernier_recu_ms_ > silence_ms_)
+        if (depuis_reception_.elapsed() > silence_ms_)
             connexion_perdue(QStringLiteral("le décodeur ne répond plus"));
         else
             demander_heure();
@@ -171,6 +171,7 @@ void SourceDecodeur::connecter() {
 }
 
 void SourceDecodeur::deconnecter() {
+    heure_recue_ = false;
     reconnexion_->stop();
     confirmation_->stop();
     veille_->stop();
@@ -183,7 +184,7 @@ void SourceDecodeur::deconnecter() {
 }
 
 void SourceDecodeur::connexion_etablie() {
-    dernier_recu_ms_ = maintenant_ms_();
+    depuis_reception_.start();
     // After a fault, the link counts as back once the decoder speaks or the connection holds
     // a moment: a decoder that accepts and closes at once (restarting) must not make the
     // banner come and go at each try.
@@ -244,7 +245,8 @@ void SourceDecodeur::lire() {
     if (!socket_)
         return;
     const QByteArray octets = socket_->readAll();
-    dernier_recu_ms_ = maintenant_ms_();
+    depuis_reception_.start();
+    const qint64 recu_ms = maintenant_ms_();
     if (etat_ != Etat::Connecte)
         changer_etat(Etat::Connecte, QString());
     const int illisibles_avant = illisibles();
@@ -253,8 +255,13 @@ void SourceDecodeur::lire() {
         while (const std::optional<EnregistrementDecodeur> enregistrement = lecteurs_->trames.suivant()) {
             if (const std::optional<PassageDecodeur> passage = lire_passage(*enregistrement))
                 recevoir(passage->transpondeur, passage->heure_us, passage->numero);
-            else if (const std::optional<qint64> heure = lire_heure_decodeur(*enregistrement))
-                recalage_.noter_heure(*heure, dernier_recu_ms_);
+            else if (const std::optional<qint64> heure = lire_heure_decodeur(*enregistrement)) {
+                recalage_.noter_heure(*heure, recu_ms);
+                if (!heure_recue_) {
+                    heure_recue_ = true;
+                    emit etat_change();
+                }
+            }
         }
     } else {
         lecteurs_->lignes.ajouter(octets);

@@ -5,6 +5,7 @@
 #include "noyau/transpondeurs.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -57,6 +58,9 @@ public:
     void regler_delais(int reconnexion_ms, int silence_ms);
 
     Etat etat() const { return etat_; }
+    // The decoder told its time since the link came up (binary protocol): its passings can be
+    // placed in race time from the start.
+    bool heure_recue() const { return heure_recue_; }
     // The fault of the link to tell the operator, or an empty text when it works (or is off).
     const QString& defaut() const { return defaut_; }
     // The state in a few words, for the decoder window.
@@ -113,7 +117,9 @@ private:
     QTimer* confirmation_ = nullptr;
     // The link worked since the decoder was set (its fault is then a link lost).
     bool deja_connecte_ = false;
-    qint64 dernier_recu_ms_ = 0;
+    bool heure_recue_ = false;
+    // Since the decoder last said anything (real time, whatever the race's clock does).
+    QElapsedTimer depuis_reception_;
     int delai_reconnexion_ms_ = 2000;
     int silence_ms_ = 15000;
 
