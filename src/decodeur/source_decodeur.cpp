@@ -63,8 +63,11 @@ SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> m
 }
 
 SourceDecodeur::~SourceDecodeur() {
-    if (socket_)
+    // Closing the link now is no fault to tell: the views may be gone already.
+    if (socket_) {
+        socket_->disconnect(this);
         socket_->abort();
+    }
 }
 
 void SourceDecodeur::regler(const ReglagesDecodeur& reglages) {
@@ -122,9 +125,12 @@ QString SourceDecodeur::texte_etat() const {
     case Etat::Eteint: return QStringLiteral("Décodeur non utilisé.");
     case Etat::Connexion: return QStringLiteral("Connexion au décodeur %1…").arg(adresse_de(reglages_));
     case Etat::Connecte:
-        return QStringLiteral("Décodeur %1 connecté : %2 passages reçus, %3 comptés, %4 confirmés au clavier, "
-                              "%5 non comptés, %6 en double, %7 illisibles.")
-            .arg(adresse_de(reglages_))
+        return QStringLiteral("Décodeur %1 connecté%2 : %3 passages reçus, %4 comptés, %5 confirmés au clavier, "
+                              "%6 non comptés, %7 en double, %8 illisibles.")
+            .arg(adresse_de(reglages_),
+                 reglages_.protocole == ReglagesDecodeur::Protocole::Binaire && heure_recue_
+                     ? QStringLiteral(", à l'heure")
+                     : QString())
             .arg(recus_)
             .arg(comptes_)
             .arg(confirmes_)

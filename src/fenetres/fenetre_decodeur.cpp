@@ -98,6 +98,10 @@ ReglagesDecodeur FenetreDecodeur::reglages() const {
     return r;
 }
 
+void FenetreDecodeur::montrer_etat(const QString& texte) {
+    ui.texte_etat_decodeur->setText(texte);
+}
+
 void FenetreDecodeur::montrer_essai(const QString& texte) {
     ui.texte_essai_decodeur->setText(texte);
 }

@@ -37,6 +37,8 @@ public:
 public slots:
     // The answer to the last test asked, in the line under "Tester".
     void montrer_essai(const QString& texte);
+    // The link's state as it goes (connected, lost, what came through), above that line.
+    void montrer_etat(const QString& texte);
 
 signals:
     // "Tester": the link is to try the decoder of these settings.

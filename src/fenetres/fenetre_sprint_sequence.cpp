@@ -53,6 +53,9 @@ FenetreDecodeur* TFenetre_Sprint::fenetre_decodeur() {
         connect(decodeur_.get(), &FenetreDecodeur::reglages_changes, source_decodeur_, &SourceDecodeur::regler);
         connect(decodeur_.get(), &FenetreDecodeur::transpondeurs_changes, source_decodeur_,
                 [this]() { source_decodeur_->lire_transpondeurs_de_la_course(); });
+        const auto montrer_etat = [this]() { decodeur_->montrer_etat(source_decodeur_->texte_etat()); };
+        connect(source_decodeur_, &SourceDecodeur::etat_change, decodeur_.get(), montrer_etat);
+        montrer_etat();
         connect(decodeur_.get(), &FenetreDecodeur::essai_demande, this, [this](const ReglagesDecodeur& reglages) {
             QPointer<FenetreDecodeur> fenetre = decodeur_.get();
             source_decodeur_->essayer(reglages, [fenetre](const QString& texte) {
