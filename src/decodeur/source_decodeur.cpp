@@ -125,7 +125,7 @@ QString SourceDecodeur::texte_etat() const {
     case Etat::Eteint: return QStringLiteral("Décodeur non utilisé.");
     case Etat::Connexion: return QStringLiteral("Connexion au décodeur %1…").arg(adresse_de(reglages_));
     case Etat::Connecte:
-        return QStringLiteral("Décodeur %1 connecté%2 : %3 passages reçus, %4 comptés, %5 confirmés au clavier, "
+        return QStringLiteral("Décodeur %1 connecté%2.\nPassages : %3 reçus, %4 comptés, %5 confirmés au clavier, "
                               "%6 non comptés, %7 en double, %8 illisibles.")
             .arg(adresse_de(reglages_),
                  reglages_.protocole == ReglagesDecodeur::Protocole::Binaire && heure_recue_

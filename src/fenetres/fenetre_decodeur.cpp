@@ -51,6 +51,11 @@ FenetreDecodeur::FenetreDecodeur(Plateforme& plateforme, SessionCourse& session,
     ui.message_transpondeurs->setWordWrap(true);
     ui.message_transpondeurs->setFocusPolicy(Qt::NoFocus);
     ui.texte_essai_decodeur->setFocusPolicy(Qt::NoFocus);
+    ui.texte_etat_decodeur->setFocusPolicy(Qt::NoFocus);
+    // The link's state changes length as it goes: room for its lines from the start, so that
+    // the window does not have to grow (nor cut it) while it is open.
+    for (QLabel* texte : {ui.texte_etat_decodeur, ui.texte_essai_decodeur})
+        texte->setMinimumHeight(texte->fontMetrics().lineSpacing() * 4);
     ui.Label_enregistrement_decodeur->setFocusPolicy(Qt::NoFocus);
 
     QTableWidget* table = ui.table_transpondeurs;
