@@ -191,6 +191,8 @@ void SourceDecodeur::deconnecter() {
 
 void SourceDecodeur::connexion_etablie() {
     depuis_reception_.start();
+    // A link turned on while a heat is on the track: placed on it like at its start.
+    caler_sur_la_manche();
     // After a fault, the link counts as back once the decoder speaks or the connection holds
     // a moment: a decoder that accepts and closes at once (restarting) must not make the
     // banner come and go at each try.
@@ -371,25 +373,28 @@ void SourceDecodeur::ne_pas_compter(quint32 transpondeur, qint64 heure_us, const
     emit etat_change();
 }
 
-void SourceDecodeur::suivre_phase() {
-    switch (session_.phase()) {
-    case SessionCourse::Phase::EnCours:
-        // A start, or a heat taken up again: the decoder's clock placed from this start (timing
-        // again after "Arrivée" keeps the start, and the clock as it was placed).
-        if (session_.heure_depart() != depart_cale_) {
-            depart_cale_ = session_.heure_depart();
-            recalage_.demarrer(depart_cale_.toMSecsSinceEpoch());
-            relire_numeros();
-            demander_heure();
-            if (dernier_numero_ > 0)
-                demander_renvoi();
-        }
-        break;
-    case SessionCourse::Phase::Arretee: break;
-    default:
+bool SourceDecodeur::caler_sur_la_manche() {
+    if (!session_.manche_en_piste()) {
         depart_cale_ = QDateTime();
         recalage_.arreter();
-        break;
+        return false;
+    }
+    // Timing again after "Arrivée" keeps the start, and the clock as it was placed.
+    if (session_.heure_depart() == depart_cale_)
+        return false;
+    depart_cale_ = session_.heure_depart();
+    recalage_.demarrer(depart_cale_.toMSecsSinceEpoch());
+    relire_numeros();
+    return true;
+}
+
+void SourceDecodeur::suivre_phase() {
+    // A start, or a heat taken up again: the decoder's time asked for now, and what it kept
+    // since the last passing taken.
+    if (caler_sur_la_manche()) {
+        demander_heure();
+        if (dernier_numero_ > 0)
+            demander_renvoi();
     }
 }
 

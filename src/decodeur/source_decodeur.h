@@ -100,6 +100,9 @@ private:
     void recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero);
     void ne_pas_compter(quint32 transpondeur, qint64 heure_us, const QString& raison);
     void suivre_phase();
+    // The decoder's clock placed on the heat on the track, once per start (a start, a heat
+    // taken up again, a link turned on during a heat); true when it was placed now.
+    bool caler_sur_la_manche();
     void relire_numeros();
     void changer_etat(Etat etat, const QString& defaut);
 

@@ -48,12 +48,13 @@ struct LiaisonDecodeur : CourseDeDeuxManches {
     }
 
     void brancher(Protocole protocole = Protocole::Binaire) {
+        const qint64 heure = simulateur.heure() == 0 ? D0 : simulateur.heure();
         if (protocole != Protocole::Binaire) {
             simulateur.~SimulateurDecodeur();
             new (&simulateur) SimulateurDecodeur(protocole);
         }
         ASSERT_TRUE(simulateur.ecouter());
-        simulateur.regler_heure(D0);
+        simulateur.regler_heure(heure);
         source = std::make_unique<SourceDecodeur>(*session, [this]() { return horloge_ms; });
         source->regler_delais(50, 5000);
         source->lire_transpondeurs_de_la_course();
@@ -156,6 +157,18 @@ TEST_F(LiaisonDecodeur, SansHeureDuDecodeurLePremierPassageEstPlaceASonArrivee) 
     EXPECT_EQ(session->journal()[1], (Passage{7, 3150, D, 0}));
     EXPECT_TRUE(attendre([&]() { return source->doublons() == 1; }));
     EXPECT_EQ(historique(), (QStringList{QStringLiteral("14:00:00"), QStringLiteral("12;3000;D"), QStringLiteral("7;3150;D")}));
+}
+
+TEST_F(LiaisonDecodeur, UnDecodeurBrancheEnCoursDeMancheEstPlaceSurSonDepart) {
+    // The heat started on the keyboard; the decoder turned on two minutes later.
+    session->demarrer(depart);
+    session->saisir_dossard(21, 6000);
+    horloge_ms += 120'000;
+    simulateur.regler_heure(D0 + 120 * S);
+    brancher();
+    simulateur.passer(1012, D0 + 125 * S);
+    ASSERT_TRUE(journal_de(2));
+    EXPECT_EQ(session->journal()[1], (Passage{12, 12500, D, 1}));
 }
 
 TEST_F(LiaisonDecodeur, ApresUnArretDuProgrammeLaRepriseRedemandeCeQuiAEteManque) {
