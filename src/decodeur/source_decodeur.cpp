@@ -6,6 +6,7 @@
 #include "noyau/fichiers_durables.h"
 #include "noyau/session_course.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QTimer>
@@ -36,6 +37,9 @@ SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> m
     reconnexion_ = new QTimer(this);
     reconnexion_->setSingleShot(true);
     connect(reconnexion_, &QTimer::timeout, this, &SourceDecodeur::connecter);
+    suite_ = new QTimer(this);
+    suite_->setSingleShot(true);
+    connect(suite_, &QTimer::timeout, this, [this]() { traiter(false); });
     confirmation_ = new QTimer(this);
     confirmation_->setSingleShot(true);
     connect(confirmation_, &QTimer::timeout, this, [this]() {
@@ -153,7 +157,9 @@ void SourceDecodeur::connecter() {
         socket_->abort();
         socket_->deleteLater();
     }
-    // What a connection left half read is dropped; the counts of what could not be read stay.
+    // What a connection left half read is dropped, once what it received whole is handled; the
+    // counts of what could not be read stay.
+    traiter(true);
     lecteurs_->illisibles_avant = illisibles();
     lecteurs_->trames = LecteurTrames();
     lecteurs_->lignes = LecteurLignesDecodeur();
@@ -254,28 +260,63 @@ void SourceDecodeur::lire() {
         return;
     const QByteArray octets = socket_->readAll();
     depuis_reception_.start();
-    const qint64 recu_ms = maintenant_ms_();
+    recu_ms_ = maintenant_ms_();
     if (etat_ != Etat::Connecte)
         changer_etat(Etat::Connecte, QString());
-    const int illisibles_avant = illisibles();
-    if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire) {
+    if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire)
         lecteurs_->trames.ajouter(octets);
-        while (const std::optional<EnregistrementDecodeur> enregistrement = lecteurs_->trames.suivant()) {
+    else
+        lecteurs_->lignes.ajouter(octets);
+    // Records still waiting from an earlier read go first, at their turn.
+    if (!suite_->isActive())
+        traiter(false);
+}
+
+void SourceDecodeur::traiter(bool tout) {
+    const int illisibles_avant = illisibles();
+    QElapsedTimer duree;
+    duree.start();
+    bool reste = true;
+    // The passings of this turn are one run for the session: those that go among later
+    // passages (typed while they were on their way) cost one rewrite of the history, not one
+    // each.
+    session_.commencer_lot();
+    for (int traites = 0; tout || (traites < ENREGISTREMENTS_PAR_TOUR && duree.elapsed() < DUREE_PAR_TOUR_MS);
+         ++traites) {
+        if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire) {
+            const std::optional<EnregistrementDecodeur> enregistrement = lecteurs_->trames.suivant();
+            if (!enregistrement) {
+                reste = false;
+                break;
+            }
             if (const std::optional<PassageDecodeur> passage = lire_passage(*enregistrement))
                 recevoir(passage->transpondeur, passage->heure_us, passage->numero);
             else if (const std::optional<qint64> heure = lire_heure_decodeur(*enregistrement)) {
-                recalage_.noter_heure(*heure, recu_ms);
+                recalage_.noter_heure(*heure, recu_ms_);
                 if (!heure_recue_) {
                     heure_recue_ = true;
                     emit etat_change();
                 }
             }
-        }
-    } else {
-        lecteurs_->lignes.ajouter(octets);
-        while (const std::optional<PassageTexte> passage = lecteurs_->lignes.suivant())
+        } else {
+            const std::optional<PassageTexte> passage = lecteurs_->lignes.suivant();
+            if (!passage) {
+                reste = false;
+                break;
+            }
             recevoir(passage->transpondeur, passage->heure_us, std::nullopt);
+        }
     }
+    try {
+        session_.terminer_lot();
+    } catch (const ErreurTrelvane& e) {
+        changer_etat(etat_, QStringLiteral("Décodeur : des passages reçus n'ont pas pu être enregistrés : %1")
+                                .arg(e.message()));
+    }
+    if (reste)
+        suite_->start(0);
+    else
+        suite_->stop();
     if (illisibles() != illisibles_avant)
         emit etat_change();
 }

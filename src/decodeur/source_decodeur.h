@@ -83,6 +83,12 @@ public:
     // The file of the passings not counted, in the race's working folder.
     static QString nom_fichier_non_comptes();
 
+    // What a burst of passings (a resend of a whole heat) takes of each turn of the event loop:
+    // this many records, or this long, at most; the rest waits for the next turns, so that the
+    // window keeps painting and the bibs typed meanwhile get into the log.
+    static constexpr int ENREGISTREMENTS_PAR_TOUR = 50;
+    static constexpr int DUREE_PAR_TOUR_MS = 8;
+
 signals:
     // etat(), defaut() or the counters changed.
     void etat_change();
@@ -95,6 +101,7 @@ private:
     void connexion_etablie();
     void connexion_perdue(const QString& raison);
     void lire();
+    void traiter(bool tout);
     void demander_heure();
     void demander_renvoi();
     void recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero);
@@ -118,11 +125,16 @@ private:
     QTimer* reconnexion_ = nullptr;
     QTimer* veille_ = nullptr;
     QTimer* confirmation_ = nullptr;
+    // The records received and not handled yet are handled at the next turn of the loop.
+    QTimer* suite_ = nullptr;
     // The link worked since the decoder was set (its fault is then a link lost).
     bool deja_connecte_ = false;
     bool heure_recue_ = false;
     // Since the decoder last said anything (real time, whatever the race's clock does).
     QElapsedTimer depuis_reception_;
+    // When the last bytes came, on this computer's clock (the arrival of the decoder's time
+    // records among them).
+    qint64 recu_ms_ = 0;
     int delai_reconnexion_ms_ = 2000;
     int silence_ms_ = 15000;
 

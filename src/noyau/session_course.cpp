@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // What the operator must know of the results files of the heat `nom_manche` that could not be
@@ -516,7 +518,9 @@ PassageEnregistre SessionCourse::ajouter_passage(const Passage& p) {
 
     // The passage is on disk before it counts as recorded: in the working folder, or while that
     // refuses it in the fallback copy on the machine's own disk.
-    if (suivi_historique_->actif())
+    // After an insertion of the run still to be rewritten, the rewrite at its end writes this
+    // passage too.
+    if (suivi_historique_->actif() && !lot_a_recalculer_)
         suivi_historique_->historique().ajouter_passage(etat_.chronologie);
     emit classement_deplace(passage.deplacement.de, passage.deplacement.vers);
     suivi_historique_->suivre();
@@ -561,6 +565,20 @@ void SessionCourse::inserer_passage(int j, const Passage& passage) {
     marques_.inserer(j);
     emit passage_insere(j);
     etat_.dossard_courant = passage.dossard;
+    // In a run of decoder passings, the rebuild is done once at its end.
+    if (lot_ouvert_) {
+        lot_a_recalculer_ = true;
+        return;
+    }
+    recalculer(true);
+    pointer_pilote_courant();
+    emit pilote_courant_change(true);
+}
+
+void SessionCourse::terminer_lot() {
+    lot_ouvert_ = false;
+    if (!std::exchange(lot_a_recalculer_, false))
+        return;
     recalculer(true);
     pointer_pilote_courant();
     emit pilote_courant_change(true);

@@ -200,6 +200,12 @@ public:
     // resend after the link was cut, is inserted, the history rewritten as for a correction).
     // Only while timing, for a rider of the heat: the caller keeps the other passings aside.
     IssuePassage enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero);
+    // The decoder's passings handled in one run (a part of a burst): between commencer_lot() and
+    // terminer_lot() a passing inserted among later passages takes its place in the log at once,
+    // and the rebuild and history rewrite that insertions need are done once, by terminer_lot()
+    // (which throws what that rewrite throws). The views get to the log only after the run.
+    void commencer_lot() { lot_ouvert_ = true; }
+    void terminer_lot();
 
     // The corrections of the log; each rebuilds the heat and rewrites its history.
     // supprimer_passage removes passage j; inserer_passage puts `passage` at j;
@@ -314,6 +320,9 @@ private:
     QString chemin_configuration_;
     Chronometre chrono_arret_;
     MarquesDoubleSaisie marques_;
+    // A run of decoder passings is open; a passing was inserted in it (the rebuild is due).
+    bool lot_ouvert_ = false;
+    bool lot_a_recalculer_ = false;
     // The history of etat_.chronologie (a child of the session).
     SuiviHistorique* suivi_historique_ = nullptr;
     std::optional<ResultatsFinManche> resultats_enregistres_;

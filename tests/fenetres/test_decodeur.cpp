@@ -1,14 +1,19 @@
 #include "banc.h"
 
 #include "decodeur/reglages_decodeur.h"
+#include "decodeur/trame_decodeur.h"
 #include "fenetres/fenetre_decodeur.h"
 #include "noyau/transpondeurs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +336,92 @@ TEST(Decodeur, OuverteEnCourseLaSaisieGardeLeClavier) {
     EXPECT_EQ(b.sprint().findChildren<FenetreDecodeur*>().size(), 1);
     EXPECT_EQ(QApplication::focusWidget(), saisie);
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join('\n').toStdString();
+}
+
+// A decoder on the loopback address, the race window linked to it: "Décodeur…" set to it with
+// the transponders 305 of rider 12 and 8 of rider 21, saved; its connection accepted and the
+// window's side connected.
+struct DecodeurBranche {
+    QTcpServer serveur;
+    QTcpSocket* liaison = nullptr;
+
+    explicit DecodeurBranche(Banc& b) {
+        EXPECT_TRUE(serveur.listen(QHostAddress::LocalHost, 0));
+        FenetreDecodeur* f = ouvrir_decodeur(b);
+        controle<QCheckBox>(f, "case_decodeur_actif")->setChecked(true);
+        QTest::keyClicks(controle<QLineEdit>(f, "edit_adresse_decodeur"), QStringLiteral("127.0.0.1"));
+        controle<QSpinBox>(f, "edit_port_decodeur")->setValue(serveur.serverPort());
+        ajouter(f, QStringLiteral("305"), QStringLiteral("12"));
+        ajouter(f, QStringLiteral("8"), QStringLiteral("21"));
+        cliquer(f, "bouton_enregistrer_decodeur");
+        cliquer(f, "bouton_fermer_decodeur");
+        ATTENDRE_VRAI(serveur.hasPendingConnections());
+        liaison = serveur.nextPendingConnection();
+        ATTENDRE_VRAI(connectee(b));
+    }
+    static bool connectee(Banc& b) {
+        for (const QTcpSocket* socket : b.sprint().findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                return true;
+        return false;
+    }
+};
+
+// A burst of passings from the decoder (a resend of what it kept while the link was down) is
+// counted a part at each turn of the window's loop: a bib typed meanwhile gets into the log
+// before the burst is all counted, and every passing of the burst is counted once.
+TEST(Decodeur, UneRafaleDuDecodeurLaissePasserLaSaisie) {
+    BancTroisPilotes b;
+    DecodeurBranche d(b);
+    ASSERT_NE(d.liaison, nullptr);
+    b.top(150000);
+    constexpr int RAFALE = 400;
+    QByteArray octets;
+    for (int k = 0; k < RAFALE; ++k) {
+        PassageDecodeur passage;
+        passage.numero = quint32(k + 1);
+        passage.transpondeur = k % 2 == 0 ? 305 : 8;
+        passage.heure_us = 50'000'000'000 + qint64(k) * 10'000;
+        octets += trame_passage(passage);
+    }
+    int taille_a_la_saisie = -1;
+    QObject::connect(&b.session, &SessionCourse::passage_ajoute, &b.sprint(), [&](int j) {
+        if (b.session.journal()[j].source == SourcePassage::Clavier)
+            taille_a_la_saisie = b.session.journal().taille();
+    });
+    d.liaison->write(octets);
+    ATTENDRE_VRAI(b.session.journal().taille() > 3);
+    // Rider 7, who has no transponder, typed at the line: the keys wait in the window's queue
+    // as the keyboard's do.
+    QLineEdit* saisie = controle<QLineEdit>(&b.sprint(), "saisie_dossard");
+    for (const auto& [touche, texte] : {std::pair{int(Qt::Key_7), QStringLiteral("7")}, std::pair{int(Qt::Key_Return), QStringLiteral("\r")}})
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(saisie, new QKeyEvent(type, touche, Qt::NoModifier, texte));
+    (void)QTest::qWaitFor([&]() { return b.session.journal().taille() == 3 + RAFALE + 1; }, 20000);
+    ASSERT_EQ(b.session.journal().taille(), 3 + RAFALE + 1);
+    EXPECT_GT(taille_a_la_saisie, 3);
+    EXPECT_LT(taille_a_la_saisie, 3 + RAFALE + 1);
+    QSet<quint32> numeros;
+    for (const Passage& p : b.session.journal())
+        if (p.source == SourcePassage::Decodeur) {
+            EXPECT_EQ(p.dossard, p.numero_decodeur % 2 == 1 ? 12 : 21);
+            numeros.insert(p.numero_decodeur);
+        }
+    EXPECT_EQ(numeros.size(), RAFALE);
+    EXPECT_EQ(b.lire(QStringLiteral("Historique Manche 1")).size(), 1 + 3 + RAFALE + 1);
+    EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join('\n').toStdString();
+}
+
+// The program closed while the decoder is linked: the link is put away, not lost (no alert),
+// and the decoder sees it closed.
+TEST(Decodeur, FermerLeProgrammeFermeLaLiaison) {
+    BancTroisPilotes b;
+    DecodeurBranche d(b);
+    ASSERT_NE(d.liaison, nullptr);
+    const int alertes = b.plateforme.nbre_bips_alerte;
+    b.fenetres.reset();
+    ATTENDRE_VRAI(d.liaison->state() == QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(b.plateforme.nbre_bips_alerte, alertes);
 }
 
 } // namespace

@@ -187,4 +187,39 @@ TEST_F(MancheDeuxSources, UnPassageDuDecodeurArriveApresDAutresPrendSaPlaceEtLaR
     EXPECT_EQ(reprise.journal()[1], (Passage{21, 7000, C}));
 }
 
+// Passings handled in one run (a part of a burst): those that go among later passages take
+// their places at once, the laps and the history are rebuilt once at the end of the run, the
+// same as one by one.
+TEST_F(MancheDeuxSources, UnLotDePassagesEstRecalculeUneFois) {
+    session.saisir_dossard(21, 7000);
+    session.saisir_dossard(21, 14000);
+    QSignalSpy recharges(&session, &SessionCourse::classement_recharge);
+    QSignalSpy insertions(&session, &SessionCourse::passage_insere);
+    session.commencer_lot();
+    session.enregistrer_passage_decodeur(12, 6500, 1);
+    session.enregistrer_passage_decodeur(7, 6600, 2);
+    session.enregistrer_passage_decodeur(12, 15000, 3);
+    EXPECT_EQ(insertions.count(), 2);
+    EXPECT_EQ(recharges.count(), 0);
+    session.terminer_lot();
+    EXPECT_EQ(recharges.count(), 1);
+
+    ASSERT_EQ(session.journal().taille(), 5);
+    EXPECT_EQ(session.journal()[0], (Passage{12, 6500, D, 1}));
+    EXPECT_EQ(session.journal()[1], (Passage{7, 6600, D, 2}));
+    EXPECT_EQ(session.journal()[4], (Passage{12, 15000, D, 3}));
+    for (const auto& [dossard, tours] : {std::pair{12, 2}, std::pair{21, 2}, std::pair{7, 1}})
+        EXPECT_EQ(session.pilotes()[session.pilotes().rang_du_dossard(dossard)].nbre_tours, tours) << dossard;
+    EXPECT_EQ(historique(), (QStringList{QStringLiteral("14:00:00"), QStringLiteral("12;6500;D1"),
+                                         QStringLiteral("7;6600;D2"), QStringLiteral("21;7000"),
+                                         QStringLiteral("21;14000"), QStringLiteral("12;15000;D3")}));
+
+    // A run with no insertion rebuilds nothing; the passages appended are on disk.
+    session.commencer_lot();
+    session.enregistrer_passage_decodeur(7, 16000, 4);
+    session.terminer_lot();
+    EXPECT_EQ(recharges.count(), 1);
+    EXPECT_EQ(historique().constLast(), QStringLiteral("7;16000;D4"));
+}
+
 } // namespace
