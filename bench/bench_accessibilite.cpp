@@ -15,6 +15,7 @@
 #include "fenetres/accessibilite_journal.h"
 #include "fenetres/vues_course.h"
 #include "noyau/session_course.h"
+#include "principal_fenetres.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +67,5 @@ void BM_AjoutJournal(benchmark::State& state) {
 BENCHMARK(BM_AjoutJournal)->ArgsProduct({{0, 1, 2}, {1000, 100000}})->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lancer_benchmarks_fenetres(argc, argv);
 }

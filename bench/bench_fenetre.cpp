@@ -27,6 +27,7 @@
 #include "noyau/historique.h"
 #include "noyau/planning.h"
 #include "support/plateforme_factice.h"
+#include "principal_fenetres.h"
 
 #include <benchmark/benchmark.h>
 
@@ -174,11 +175,5 @@ BENCHMARK(BM_RafalePassages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AjoutHistorique)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lancer_benchmarks_fenetres(argc, argv);
 }
