@@ -373,9 +373,9 @@ void SourceDecodeur::recevoir(quint32 transpondeur, qint64 heure_us, std::option
         return;
     }
     try {
-        const SessionCourse::IssuePassage issue =
+        const SessionCourse::ResultatPassage resultat =
             session_.enregistrer_passage_decodeur(*dossard, *temps, numero.value_or(0));
-        if (issue.nature == SessionCourse::IssuePassage::Nature::Confirme)
+        if (resultat.nature == SessionCourse::ResultatPassage::Nature::Confirme)
             ++confirmes_;
         else
             ++comptes_;

@@ -473,21 +473,21 @@ PassageEnregistre SessionCourse::enregistrer_passage(qint32 dossard, qint32 temp
     return ajouter_passage(Passage{dossard, temps});
 }
 
-SessionCourse::IssuePassage SessionCourse::confirmer_passage(int j) {
+SessionCourse::ResultatPassage SessionCourse::confirmer_passage(int j) {
     etat_.chronologie.confirmer(j);
     emit passage_confirme(j);
-    return {IssuePassage::Nature::Confirme, j};
+    return {ResultatPassage::Nature::Confirme, j};
 }
 
-SessionCourse::IssuePassage SessionCourse::saisir_dossard(qint32 dossard, qint32 temps) {
+SessionCourse::ResultatPassage SessionCourse::saisir_dossard(qint32 dossard, qint32 temps) {
     const int j = passage_repete(etat_.chronologie, dossard, temps, SourcePassage::Clavier);
     if (j >= 0)
         return confirmer_passage(j);
     ajouter_passage(Passage{dossard, temps});
-    return {IssuePassage::Nature::Compte, etat_.chronologie.taille() - 1};
+    return {ResultatPassage::Nature::Compte, etat_.chronologie.taille() - 1};
 }
 
-SessionCourse::IssuePassage SessionCourse::enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero) {
+SessionCourse::ResultatPassage SessionCourse::enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero) {
     const int j = passage_repete(etat_.chronologie, dossard, temps, SourcePassage::Decodeur);
     if (j >= 0)
         return confirmer_passage(j);
@@ -500,7 +500,7 @@ SessionCourse::IssuePassage SessionCourse::enregistrer_passage_decodeur(qint32 d
         // while the link was cut): the passing goes to its place, as an inserted passage.
         inserer_passage(place, passage);
     }
-    return {IssuePassage::Nature::Compte, place};
+    return {ResultatPassage::Nature::Compte, place};
 }
 
 PassageEnregistre SessionCourse::ajouter_passage(const Passage& p) {

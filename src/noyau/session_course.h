@@ -183,7 +183,7 @@ public:
     PassageEnregistre enregistrer_passage(qint32 dossard, qint32 temps);
 
     // What became of a passage offered by one of the two sources (the keyboard, the decoder).
-    struct IssuePassage {
+    struct ResultatPassage {
         // Compte: a passage of the log (j), counted. Confirme: the other source had already
         // given the same crossing (passage j): nothing more is counted, j is marked as agreed.
         enum class Nature { Compte, Confirme };
@@ -193,13 +193,13 @@ public:
     // The bib typed at the line at race time `temps`: counted as enregistrer_passage does, unless
     // the decoder gave the same crossing of that rider a few seconds before or after
     // (passage_repete): that passage is then confirmed (passage_confirme).
-    IssuePassage saisir_dossard(qint32 dossard, qint32 temps);
+    ResultatPassage saisir_dossard(qint32 dossard, qint32 temps);
     // A passing of the decoder, bib `dossard` at race time `temps`, its passing number `numero`
     // (0: none): confirms the typed passage of the same crossing, or is counted as a passage of
     // its own, at its place in time in the log (a passing that arrives after later passages, a
     // resend after the link was cut, is inserted, the history rewritten as for a correction).
     // Only while timing, for a rider of the heat: the caller keeps the other passings aside.
-    IssuePassage enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero);
+    ResultatPassage enregistrer_passage_decodeur(qint32 dossard, qint32 temps, quint32 numero);
     // The decoder's passings handled in one run (a part of a burst): between commencer_lot() and
     // terminer_lot() a passing inserted among later passages takes its place in the log at once,
     // and the rebuild and history rewrite that insertions need are done once, by terminer_lot()
@@ -289,7 +289,7 @@ private:
     // A passage of either source appended to the log (see enregistrer_passage).
     PassageEnregistre ajouter_passage(const Passage& passage);
     // Passage j confirmed by the other source.
-    IssuePassage confirmer_passage(int j);
+    ResultatPassage confirmer_passage(int j);
     void vider_journal();
     void manche_suivante();
     void calcul_en_tete();

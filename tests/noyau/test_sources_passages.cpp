@@ -138,18 +138,18 @@ struct MancheDeuxSources : CourseDeDeuxManches {
 TEST_F(MancheDeuxSources, LaSaisieEtLeDecodeurDuMemePassageNeComptentQuUnTour) {
     QSignalSpy confirmations(&session, &SessionCourse::passage_confirme);
     // The decoder first, the operator 2 s later: one lap, at the decoder's time.
-    auto issue = session.enregistrer_passage_decodeur(12, 6000, 1);
-    EXPECT_EQ(issue.nature, SessionCourse::IssuePassage::Nature::Compte);
-    issue = session.saisir_dossard(12, 6200);
-    EXPECT_EQ(issue.nature, SessionCourse::IssuePassage::Nature::Confirme);
-    EXPECT_EQ(issue.j, 0);
+    auto resultat = session.enregistrer_passage_decodeur(12, 6000, 1);
+    EXPECT_EQ(resultat.nature, SessionCourse::ResultatPassage::Nature::Compte);
+    resultat = session.saisir_dossard(12, 6200);
+    EXPECT_EQ(resultat.nature, SessionCourse::ResultatPassage::Nature::Confirme);
+    EXPECT_EQ(resultat.j, 0);
     ASSERT_EQ(confirmations.count(), 1);
     EXPECT_TRUE(session.journal()[0].confirme);
     // The operator first (rider 7's transponder is slow to answer), the decoder 1 s later.
     session.saisir_dossard(7, 6500);
-    issue = session.enregistrer_passage_decodeur(7, 6400, 2);
-    EXPECT_EQ(issue.nature, SessionCourse::IssuePassage::Nature::Confirme);
-    EXPECT_EQ(issue.j, 1);
+    resultat = session.enregistrer_passage_decodeur(7, 6400, 2);
+    EXPECT_EQ(resultat.nature, SessionCourse::ResultatPassage::Nature::Confirme);
+    EXPECT_EQ(resultat.j, 1);
     // Rider 21's transponder is dead: typed, counted as typed.
     session.saisir_dossard(21, 7000);
     // The next lap of 12 from the decoder: a passage of its own.
@@ -170,9 +170,9 @@ TEST_F(MancheDeuxSources, UnPassageDuDecodeurArriveApresDAutresPrendSaPlaceEtLaR
     session.saisir_dossard(21, 14000);
     // Rider 12's passing at 65.00 s, resent after the link was cut, arrives after 21's second
     // lap: it goes to its place in time, and the laps are counted from there.
-    const auto issue = session.enregistrer_passage_decodeur(12, 6500, 9);
-    EXPECT_EQ(issue.nature, SessionCourse::IssuePassage::Nature::Compte);
-    EXPECT_EQ(issue.j, 0);
+    const auto resultat = session.enregistrer_passage_decodeur(12, 6500, 9);
+    EXPECT_EQ(resultat.nature, SessionCourse::ResultatPassage::Nature::Compte);
+    EXPECT_EQ(resultat.j, 0);
     EXPECT_EQ(insertions.count(), 1);
     EXPECT_EQ(session.journal()[0], (Passage{12, 6500, D, 9}));
     EXPECT_EQ(session.pilotes()[1].dossard, 21) << "deux tours devant un";
