@@ -327,12 +327,22 @@ void SourceDecodeur::traiter(bool tout) {
 void SourceDecodeur::recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero) {
     ++recus_;
     if (numero) {
-        if (numeros_.contains(*numero)) {
-            ++doublons_;
-            emit etat_change();
-            return;
+        const auto vu = numeros_.constFind(*numero);
+        if (vu != numeros_.cend()) {
+            // The same passing again (a resend) has the same transponder and time; one read back
+            // from the history, the same rider.
+            const bool meme = vu->transpondeur != 0 ? vu->transpondeur == transpondeur && vu->heure_us == heure_us
+                                                    : transpondeurs_.dossard(transpondeur) == vu->dossard;
+            if (meme) {
+                ++doublons_;
+                emit etat_change();
+                return;
+            }
+            // Another passing under a number already taken: the decoder numbers its passings
+            // anew (restarted with its memory emptied). It counts, and a resend starts from it.
+            dernier_numero_ = *numero;
         }
-        numeros_.insert(*numero);
+        numeros_.insert(*numero, NumeroVu{transpondeur, heure_us, 0});
         dernier_numero_ = std::max(dernier_numero_, *numero);
     } else {
         const QPair<quint32, qint64> cle(transpondeur, heure_us);
@@ -444,7 +454,8 @@ void SourceDecodeur::relire_numeros() {
     for (const Passage& passage : session_.journal()) {
         if (passage.source != SourcePassage::Decodeur || passage.numero_decodeur == 0)
             continue;
-        numeros_.insert(passage.numero_decodeur);
+        if (!numeros_.contains(passage.numero_decodeur))
+            numeros_.insert(passage.numero_decodeur, NumeroVu{0, 0, passage.dossard});
         dernier_numero_ = std::max(dernier_numero_, passage.numero_decodeur);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -140,9 +141,15 @@ private:
 
     Etat etat_ = Etat::Eteint;
     QString defaut_;
-    // Passing numbers already taken (binary protocol), and the highest; the passings of a
-    // protocol without numbers by transponder and time.
-    QSet<quint32> numeros_;
+    // Passing numbers already taken (binary protocol), with what they were (a number read
+    // back from the history: transponder 0 and the rider's bib), and the highest; the passings
+    // of a protocol without numbers by transponder and time.
+    struct NumeroVu {
+        quint32 transpondeur = 0;
+        qint64 heure_us = 0;
+        qint32 dossard = 0;
+    };
+    QHash<quint32, NumeroVu> numeros_;
     quint32 dernier_numero_ = 0;
     QSet<QPair<quint32, qint64>> sans_numero_;
 

@@ -171,6 +171,27 @@ TEST_F(LiaisonDecodeur, UnDecodeurBrancheEnCoursDeMancheEstPlaceSurSonDepart) {
     EXPECT_EQ(session->journal()[1], (Passage{12, 12500, D, 1}));
 }
 
+TEST_F(LiaisonDecodeur, UnDecodeurRedemarreQuiRenumeroteSesPassagesEstCompteQuandMeme) {
+    brancher();
+    session->demarrer(depart);
+    simulateur.passer(1012, D0 + 60 * S);
+    simulateur.passer(1007, D0 + 61 * S);
+    ASSERT_TRUE(journal_de(2));
+    // The decoder restarted with its memory emptied: its passings are numbered from 1 again.
+    const quint16 port = simulateur.port();
+    simulateur.~SimulateurDecodeur();
+    new (&simulateur) SimulateurDecodeur(Protocole::Binaire);
+    ASSERT_TRUE(simulateur.ecouter(port));
+    simulateur.regler_heure(D0 + 90 * S);
+    ASSERT_TRUE(attendre([&]() { return simulateur.client_present() && source->etat() == SourceDecodeur::Etat::Connecte; }));
+    EXPECT_EQ(simulateur.passer(1021, D0 + 95 * S), 1u);
+    EXPECT_EQ(simulateur.passer(1012, D0 + 120 * S), 2u);
+    ASSERT_TRUE(journal_de(4));
+    EXPECT_EQ(session->journal()[2], (Passage{21, 9500, D, 1}));
+    EXPECT_EQ(session->journal()[3], (Passage{12, 12000, D, 2}));
+    EXPECT_EQ(source->doublons(), 0);
+}
+
 TEST_F(LiaisonDecodeur, ApresUnArretDuProgrammeLaRepriseRedemandeCeQuiAEteManque) {
     brancher();
     session->demarrer(depart);
