@@ -92,6 +92,7 @@ void SourceDecodeur::regler_transpondeurs(const TableTranspondeurs& transpondeur
 }
 
 QString SourceDecodeur::lire_transpondeurs_de_la_course() {
+    defaut_transpondeurs_.clear();
     const QString repertoire = session_.etat().repertoire_travail;
     if (repertoire.isEmpty()) {
         regler_transpondeurs(TableTranspondeurs());
@@ -106,9 +107,25 @@ QString SourceDecodeur::lire_transpondeurs_de_la_course() {
         regler_transpondeurs(lire_transpondeurs(chemin));
         return QString();
     } catch (const ErreurTrelvane& e) {
+        // Without its transponders the decoder counts nobody: said at the line, not only in the
+        // decoder window.
+        defaut_transpondeurs_ = QStringLiteral("Décodeur : les transpondeurs de la course ne sont pas lus, ses "
+                                               "passages ne comptent pas. %1 Corrigez-les dans « Configuration » > "
+                                               "« Décodeur… » et saisissez les dossards au clavier en attendant.")
+                                    .arg(e.message());
         regler_transpondeurs(TableTranspondeurs());
         return e.message();
     }
+}
+
+QString SourceDecodeur::defaut() const {
+    if (!reglages_.actif)
+        return defaut_;
+    QStringList defauts;
+    for (const QString& d : {defaut_, defaut_transpondeurs_})
+        if (!d.isEmpty())
+            defauts << d;
+    return defauts.join(QLatin1Char('\n'));
 }
 
 void SourceDecodeur::regler_delais(int reconnexion_ms, int silence_ms) {

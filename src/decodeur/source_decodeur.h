@@ -62,8 +62,9 @@ public:
     // The decoder told its time since the link came up (binary protocol): its passings can be
     // placed in race time from the start.
     bool heure_recue() const { return heure_recue_; }
-    // The fault of the link to tell the operator, or an empty text when it works (or is off).
-    const QString& defaut() const { return defaut_; }
+    // The fault to tell the operator (the link, the race's transponders that cannot be read),
+    // or an empty text when it works (or is off).
+    QString defaut() const;
     // The state in a few words, for the decoder window.
     QString texte_etat() const;
 
@@ -141,6 +142,7 @@ private:
 
     Etat etat_ = Etat::Eteint;
     QString defaut_;
+    QString defaut_transpondeurs_;
     // Passing numbers already taken (binary protocol), with what they were (a number read
     // back from the history: transponder 0 and the rider's bib), and the highest; the passings
     // of a protocol without numbers by transponder and time.

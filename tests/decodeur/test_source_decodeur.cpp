@@ -171,6 +171,19 @@ TEST_F(LiaisonDecodeur, UnDecodeurBrancheEnCoursDeMancheEstPlaceSurSonDepart) {
     EXPECT_EQ(session->journal()[1], (Passage{12, 12500, D, 1}));
 }
 
+TEST_F(LiaisonDecodeur, DesTranspondeursIllisiblesSontDitsALaLigne) {
+    // The file broken on the evening before (a transponder given twice).
+    ecrire(NOM_FICHIER_TRANSPONDEURS, {QStringLiteral("1012;12"), QStringLiteral("1012;7")});
+    brancher();
+    EXPECT_TRUE(source->defaut().contains(QStringLiteral("les transpondeurs de la course ne sont pas lus")))
+        << source->defaut().toStdString();
+    EXPECT_TRUE(source->defaut().contains(QStringLiteral("1012"))) << source->defaut().toStdString();
+    // Put right and read again at the next heat or from the decoder window: nothing more to say.
+    ecrire(NOM_FICHIER_TRANSPONDEURS, {QStringLiteral("1012;12")});
+    EXPECT_TRUE(source->lire_transpondeurs_de_la_course().isEmpty());
+    EXPECT_TRUE(source->defaut().isEmpty());
+}
+
 TEST_F(LiaisonDecodeur, UnDecodeurRedemarreQuiRenumeroteSesPassagesEstCompteQuandMeme) {
     brancher();
     session->demarrer(depart);
