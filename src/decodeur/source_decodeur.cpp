@@ -14,12 +14,46 @@
 #include <algorithm>
 #include <limits>
 
-// The readers of the protocol in use, made anew for each connection: what a cut link left half
-// read is not joined to what the next connection sends.
+// What the decoder says, read in the protocol in use, made anew for each connection: what a
+// cut link left half read is not joined to what the next connection sends. The link and the
+// try of the decoder window read through it alike.
 struct SourceDecodeur::Lecteurs {
+    // One whole record or line: a passing (its number in the binary protocol), the decoder's
+    // time, or neither (a record of another kind, skipped).
+    struct Lu {
+        std::optional<PassageDecodeur> passage;
+        std::optional<qint64> heure;
+    };
+
+    explicit Lecteurs(ReglagesDecodeur::Protocole p) : protocole(p) {}
+
+    void ajouter(QByteArrayView octets) {
+        if (protocole == ReglagesDecodeur::Protocole::Binaire)
+            trames.ajouter(octets);
+        else
+            lignes.ajouter(octets);
+    }
+    // The next thing said in full, or none while nothing whole is left.
+    std::optional<Lu> suivant() {
+        if (protocole == ReglagesDecodeur::Protocole::Binaire) {
+            const std::optional<EnregistrementDecodeur> enregistrement = trames.suivant();
+            if (!enregistrement)
+                return std::nullopt;
+            return Lu{lire_passage(*enregistrement), lire_heure_decodeur(*enregistrement)};
+        }
+        const std::optional<PassageTexte> ligne = lignes.suivant();
+        if (!ligne)
+            return std::nullopt;
+        PassageDecodeur passage;
+        passage.transpondeur = ligne->transpondeur;
+        passage.heure_us = ligne->heure_us;
+        return Lu{passage, std::nullopt};
+    }
+    int illisibles() const { return trames.trames_corrompues() + lignes.lignes_illisibles(); }
+
+    ReglagesDecodeur::Protocole protocole;
     LecteurTrames trames;
     LecteurLignesDecodeur lignes;
-    int illisibles_avant = 0;
 };
 
 namespace {
@@ -33,7 +67,7 @@ QString adresse_de(const ReglagesDecodeur& reglages) {
 
 SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> maintenant_ms, QObject* parent)
     : QObject(parent), session_(session), maintenant_ms_(std::move(maintenant_ms)),
-      lecteurs_(std::make_unique<Lecteurs>()) {
+      lecteurs_(std::make_unique<Lecteurs>(ReglagesDecodeur::Protocole::Binaire)) {
     reconnexion_ = new QTimer(this);
     reconnexion_->setSingleShot(true);
     connect(reconnexion_, &QTimer::timeout, this, &SourceDecodeur::connecter);
@@ -60,10 +94,9 @@ SourceDecodeur::SourceDecodeur(SessionCourse& session, std::function<qint64()> m
     });
     connect(&session_, &SessionCourse::phase_changee, this, &SourceDecodeur::suivre_phase);
     connect(&session_, &SessionCourse::journal_recharge, this, &SourceDecodeur::relire_numeros);
-    // The transponders are the race's: read again when a race is chosen and at each heat (a
-    // resumed race, a file put right between two heats).
-    for (auto signal : {&SessionCourse::course_choisie, &SessionCourse::manche_chargee})
-        connect(&session_, signal, this, [this]() { lire_transpondeurs_de_la_course(); });
+    // The transponders are the race's: read again at each heat loaded (a race launched or
+    // resumed, a file put right between two heats).
+    connect(&session_, &SessionCourse::manche_chargee, this, [this]() { lire_transpondeurs_de_la_course(); });
 }
 
 SourceDecodeur::~SourceDecodeur() {
@@ -134,7 +167,7 @@ void SourceDecodeur::regler_delais(int reconnexion_ms, int silence_ms) {
 }
 
 int SourceDecodeur::illisibles() const {
-    return lecteurs_->illisibles_avant + lecteurs_->trames.trames_corrompues() + lecteurs_->lignes.lignes_illisibles();
+    return illisibles_avant_ + lecteurs_->illisibles();
 }
 
 QString SourceDecodeur::nom_fichier_non_comptes() {
@@ -177,9 +210,8 @@ void SourceDecodeur::connecter() {
     // What a connection left half read is dropped, once what it received whole is handled; the
     // counts of what could not be read stay.
     traiter(true);
-    lecteurs_->illisibles_avant = illisibles();
-    lecteurs_->trames = LecteurTrames();
-    lecteurs_->lignes = LecteurLignesDecodeur();
+    illisibles_avant_ = illisibles();
+    lecteurs_ = std::make_unique<Lecteurs>(reglages_.protocole);
     socket_ = new QTcpSocket(this);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
@@ -280,10 +312,7 @@ void SourceDecodeur::lire() {
     recu_ms_ = maintenant_ms_();
     if (etat_ != Etat::Connecte)
         changer_etat(Etat::Connecte, QString());
-    if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire)
-        lecteurs_->trames.ajouter(octets);
-    else
-        lecteurs_->lignes.ajouter(octets);
+    lecteurs_->ajouter(octets);
     // Records still waiting from an earlier read go first, at their turn.
     if (!suite_->isActive())
         traiter(false);
@@ -300,28 +329,22 @@ void SourceDecodeur::traiter(bool tout) {
     session_.commencer_lot();
     for (int traites = 0; tout || (traites < ENREGISTREMENTS_PAR_TOUR && duree.elapsed() < DUREE_PAR_TOUR_MS);
          ++traites) {
-        if (reglages_.protocole == ReglagesDecodeur::Protocole::Binaire) {
-            const std::optional<EnregistrementDecodeur> enregistrement = lecteurs_->trames.suivant();
-            if (!enregistrement) {
-                reste = false;
-                break;
+        const std::optional<Lecteurs::Lu> lu = lecteurs_->suivant();
+        if (!lu) {
+            reste = false;
+            break;
+        }
+        if (lu->passage) {
+            // A protocol without numbers gives 0: no number then.
+            const quint32 numero = lu->passage->numero;
+            recevoir(lu->passage->transpondeur, lu->passage->heure_us,
+                     numero != 0 ? std::optional<quint32>(numero) : std::nullopt);
+        } else if (lu->heure) {
+            recalage_.noter_heure(*lu->heure, recu_ms_);
+            if (!heure_recue_) {
+                heure_recue_ = true;
+                emit etat_change();
             }
-            if (const std::optional<PassageDecodeur> passage = lire_passage(*enregistrement))
-                recevoir(passage->transpondeur, passage->heure_us, passage->numero);
-            else if (const std::optional<qint64> heure = lire_heure_decodeur(*enregistrement)) {
-                recalage_.noter_heure(*heure, recu_ms_);
-                if (!heure_recue_) {
-                    heure_recue_ = true;
-                    emit etat_change();
-                }
-            }
-        } else {
-            const std::optional<PassageTexte> passage = lecteurs_->lignes.suivant();
-            if (!passage) {
-                reste = false;
-                break;
-            }
-            recevoir(passage->transpondeur, passage->heure_us, std::nullopt);
         }
     }
     try {
@@ -341,39 +364,42 @@ void SourceDecodeur::traiter(bool tout) {
 // ---------------------------------------------------------------------------------------
 // Passings
 
+bool SourceDecodeur::deja_recu(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero) {
+    if (!numero) {
+        const QPair<quint32, qint64> cle(transpondeur, heure_us);
+        if (sans_numero_.contains(cle))
+            return true;
+        sans_numero_.insert(cle);
+        return false;
+    }
+    const auto vu = numeros_.constFind(*numero);
+    if (vu != numeros_.cend()) {
+        // The same passing again (a resend) has the same transponder and time; one read back
+        // from the history, the same rider.
+        const bool meme = vu->transpondeur != 0 ? vu->transpondeur == transpondeur && vu->heure_us == heure_us
+                                                : transpondeurs_.dossard(transpondeur) == vu->dossard;
+        if (meme)
+            return true;
+        // Another passing under a number already taken: the decoder numbers its passings anew
+        // (restarted with its memory emptied). It counts, and a resend starts from it.
+        dernier_numero_ = *numero;
+    }
+    numeros_.insert(*numero, NumeroVu{transpondeur, heure_us, 0});
+    dernier_numero_ = std::max(dernier_numero_, *numero);
+    return false;
+}
+
 void SourceDecodeur::recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero) {
     ++recus_;
-    if (numero) {
-        const auto vu = numeros_.constFind(*numero);
-        if (vu != numeros_.cend()) {
-            // The same passing again (a resend) has the same transponder and time; one read back
-            // from the history, the same rider.
-            const bool meme = vu->transpondeur != 0 ? vu->transpondeur == transpondeur && vu->heure_us == heure_us
-                                                    : transpondeurs_.dossard(transpondeur) == vu->dossard;
-            if (meme) {
-                ++doublons_;
-                emit etat_change();
-                return;
-            }
-            // Another passing under a number already taken: the decoder numbers its passings
-            // anew (restarted with its memory emptied). It counts, and a resend starts from it.
-            dernier_numero_ = *numero;
-        }
-        numeros_.insert(*numero, NumeroVu{transpondeur, heure_us, 0});
-        dernier_numero_ = std::max(dernier_numero_, *numero);
-    } else {
-        const QPair<quint32, qint64> cle(transpondeur, heure_us);
-        if (sans_numero_.contains(cle)) {
-            ++doublons_;
-            emit etat_change();
-            return;
-        }
-        sans_numero_.insert(cle);
+    if (deja_recu(transpondeur, heure_us, numero)) {
+        ++doublons_;
+        emit etat_change();
+        return;
     }
 
     const qint64 recu_ms = maintenant_ms_();
     const SessionCourse::Phase phase = session_.phase();
-    if (phase != SessionCourse::Phase::EnCours && !(phase == SessionCourse::Phase::Arretee && session_.manche_en_piste())) {
+    if (!session_.manche_en_piste()) {
         ne_pas_compter(transpondeur, heure_us,
                        phase == SessionCourse::Phase::Prete ? QStringLiteral("avant le départ")
                                                             : QStringLiteral("aucune manche en piste"));
@@ -483,14 +509,14 @@ void SourceDecodeur::relire_numeros() {
 void SourceDecodeur::essayer(const ReglagesDecodeur& reglages, std::function<void(const QString&)> resultat,
                              int duree_ms) {
     struct Essai {
-        LecteurTrames trames;
-        LecteurLignesDecodeur lignes;
+        explicit Essai(ReglagesDecodeur::Protocole protocole) : lecteurs(protocole) {}
+        Lecteurs lecteurs;
         QList<quint32> transpondeurs;
         std::optional<qint64> heure;
         bool connecte = false;
         QString erreur;
     };
-    auto essai = std::make_shared<Essai>();
+    auto essai = std::make_shared<Essai>(reglages.protocole);
     auto* socket = new QTcpSocket(this);
     auto* fin = new QTimer(socket);
     fin->setSingleShot(true);
@@ -516,7 +542,7 @@ void SourceDecodeur::essayer(const ReglagesDecodeur& reglages, std::function<voi
                        : QStringLiteral("%1 passage(s) reçu(s), transpondeurs %2.")
                              .arg(essai->transpondeurs.size())
                              .arg(vus.join(QStringLiteral(", ")));
-            const int illisibles = essai->trames.trames_corrompues() + essai->lignes.lignes_illisibles();
+            const int illisibles = essai->lecteurs.illisibles();
             if (illisibles > 0)
                 texte += QStringLiteral(" %1 message(s) illisible(s) : le protocole choisi est-il le bon ?").arg(illisibles);
         }
@@ -530,20 +556,13 @@ void SourceDecodeur::essayer(const ReglagesDecodeur& reglages, std::function<voi
         if (reglages.protocole == ReglagesDecodeur::Protocole::Binaire)
             socket->write(demande_heure());
     });
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, essai, reglages]() {
-        const QByteArray octets = socket->readAll();
-        if (reglages.protocole == ReglagesDecodeur::Protocole::Binaire) {
-            essai->trames.ajouter(octets);
-            while (const auto enregistrement = essai->trames.suivant()) {
-                if (const auto passage = lire_passage(*enregistrement))
-                    essai->transpondeurs << passage->transpondeur;
-                else if (const auto heure = lire_heure_decodeur(*enregistrement))
-                    essai->heure = heure;
-            }
-        } else {
-            essai->lignes.ajouter(octets);
-            while (const auto passage = essai->lignes.suivant())
-                essai->transpondeurs << passage->transpondeur;
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, essai]() {
+        essai->lecteurs.ajouter(socket->readAll());
+        while (const std::optional<Lecteurs::Lu> lu = essai->lecteurs.suivant()) {
+            if (lu->passage)
+                essai->transpondeurs << lu->passage->transpondeur;
+            else if (lu->heure)
+                essai->heure = lu->heure;
         }
     });
     connect(socket, &QTcpSocket::errorOccurred, socket, [socket, essai, conclure]() {

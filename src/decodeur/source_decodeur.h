@@ -106,6 +106,8 @@ private:
     void traiter(bool tout);
     void demander_heure();
     void demander_renvoi();
+    // A passing already taken (received again after a resend); notes it otherwise.
+    bool deja_recu(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero);
     void recevoir(quint32 transpondeur, qint64 heure_us, std::optional<quint32> numero);
     void ne_pas_compter(quint32 transpondeur, qint64 heure_us, const QString& raison);
     void suivre_phase();
@@ -124,6 +126,8 @@ private:
 
     QTcpSocket* socket_ = nullptr;
     std::unique_ptr<Lecteurs> lecteurs_;
+    // What the readers of earlier connections could not read.
+    int illisibles_avant_ = 0;
     QTimer* reconnexion_ = nullptr;
     QTimer* veille_ = nullptr;
     QTimer* confirmation_ = nullptr;
