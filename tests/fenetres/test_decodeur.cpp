@@ -4,6 +4,7 @@
 #include "decodeur/trame_decodeur.h"
 #include "fenetres/fenetre_decodeur.h"
 #include "noyau/transpondeurs.h"
+#include "simulateur_decodeur.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +83,7 @@ TEST(Decodeur, LesReglagesEtLesTranspondeursEnregistres) {
     QSignalSpy reglages_changes(f, &FenetreDecodeur::reglages_changes);
     QSignalSpy transpondeurs_changes(f, &FenetreDecodeur::transpondeurs_changes);
     controle<QCheckBox>(f, "case_decodeur_actif")->setChecked(true);
-    QTest::keyClicks(controle<QLineEdit>(f, "edit_adresse_decodeur"), QStringLiteral("192.168.1.50"));
+    QTest::keyClicks(controle<QLineEdit>(f, "edit_adresse_decodeur"), QStringLiteral("127.0.0.1"));
     controle<QComboBox>(f, "choix_protocole_decodeur")->setCurrentIndex(1);
     controle<QSpinBox>(f, "edit_port_decodeur")->setValue(6000);
     ajouter(f, QStringLiteral("4000000000"), QStringLiteral("12"));
@@ -97,7 +98,7 @@ TEST(Decodeur, LesReglagesEtLesTranspondeursEnregistres) {
     EXPECT_EQ(b.octets(QStringLiteral("Transpondeurs.txt")), QByteArray("7;99\r\n305;12\r\n4000000000;12\r\n"));
     ReglagesDecodeur attendus;
     attendus.actif = true;
-    attendus.adresse = QStringLiteral("192.168.1.50");
+    attendus.adresse = QStringLiteral("127.0.0.1");
     attendus.port = 6000;
     attendus.protocole = ReglagesDecodeur::Protocole::Texte;
     EXPECT_EQ(lire_reglages_decodeur(b.plateforme), attendus);
@@ -120,20 +121,38 @@ TEST(Decodeur, LesReglagesEtLesTranspondeursEnregistres) {
     EXPECT_TRUE(b.plateforme.messages.isEmpty()) << b.plateforme.messages.join('\n').toStdString();
 }
 
-// "Tester" asks the link for a test of the settings shown, and shows its answer.
+// "Tester" tries the settings shown on a connection of its own and says what came: a decoder
+// that answers (its time, a passing), then a port where nothing listens.
 TEST(Decodeur, LEssaiDemandeEtSaReponse) {
     BancMancheChargee b;
+    SimulateurDecodeur decodeur(ReglagesDecodeur::Protocole::Binaire);
+    ASSERT_TRUE(decodeur.ecouter());
+    QObject::connect(&decodeur, &SimulateurDecodeur::client_connecte, &decodeur, [&decodeur]() { decodeur.passer(1012, 1000); });
     FenetreDecodeur* f = ouvrir_decodeur(b);
     QSignalSpy essais(f, &FenetreDecodeur::essai_demande);
-    QTest::keyClicks(controle<QLineEdit>(f, "edit_adresse_decodeur"), QStringLiteral("10.0.0.7"));
+    QTest::keyClicks(controle<QLineEdit>(f, "edit_adresse_decodeur"), QStringLiteral("127.0.0.1"));
+    controle<QComboBox>(f, "choix_protocole_decodeur")->setCurrentIndex(0);
+    controle<QSpinBox>(f, "edit_port_decodeur")->setValue(decodeur.port());
     cliquer(f, "bouton_tester_decodeur");
     ASSERT_EQ(essais.size(), 1);
-    EXPECT_EQ(essais.at(0).at(0).value<ReglagesDecodeur>().adresse, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(essais.at(0).at(0).value<ReglagesDecodeur>().adresse, QStringLiteral("127.0.0.1"));
     QLabel* essai = controle<QLabel>(f, "texte_essai_decodeur");
     EXPECT_EQ(essai->text(), QStringLiteral("Essai en cours…"));
     EXPECT_TRUE(essai->wordWrap());
-    f->montrer_essai(QStringLiteral("Décodeur joint."));
-    EXPECT_EQ(essai->text(), QStringLiteral("Décodeur joint."));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return essai->text() != QStringLiteral("Essai en cours…"); }, 10000));
+    EXPECT_EQ(essai->text(), QStringLiteral("Liaison établie avec 127.0.0.1:%1. Le décodeur a donné son heure. "
+                                            "1 passage(s) reçu(s), transpondeurs 1012.")
+                                 .arg(decodeur.port()));
+
+    // Nothing listens there any more.
+    const quint16 port = decodeur.port();
+    decodeur.~SimulateurDecodeur();
+    new (&decodeur) SimulateurDecodeur(ReglagesDecodeur::Protocole::Binaire);
+    controle<QSpinBox>(f, "edit_port_decodeur")->setValue(port);
+    cliquer(f, "bouton_tester_decodeur");
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return essai->text().startsWith(QStringLiteral("Aucune liaison avec")); }, 10000))
+        << essai->text().toStdString();
+    EXPECT_TRUE(essai->text().contains(QStringLiteral("127.0.0.1:%1").arg(port))) << essai->text().toStdString();
 }
 
 // Switching to the binary protocol puts back the race decoders' port, unless the organiser typed
@@ -301,7 +320,7 @@ TEST(Decodeur, FermerSansEnregistrer) {
     BancMancheChargee b;
     FenetreDecodeur* f = ouvrir_decodeur(b);
     ajouter(f, QStringLiteral("305"), QStringLiteral("12"));
-    controle<QLineEdit>(f, "edit_adresse_decodeur")->setText(QStringLiteral("10.0.0.7"));
+    controle<QLineEdit>(f, "edit_adresse_decodeur")->setText(QStringLiteral("127.0.0.9"));
     b.plateforme.reponses_boutons.push_back(QStringLiteral("Ne pas enregistrer"));
     cliquer(f, "bouton_fermer_decodeur");
     EXPECT_FALSE(f->isVisible());
